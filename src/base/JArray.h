@@ -1,0 +1,37 @@
+/** @file JArray.h  Shared, fixed-length arrays: the byte arrays of strings, streams and name fields. */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+/// A fixed-length array whose copies share the elements (copying a JArray never copies the data).
+/// Elements are zero-initialised. An empty JArray has length 0 and no storage.
+template <typename T>
+class JArray {
+ public:
+  JArray() = default;
+  /// Creates n zeroed elements.
+  explicit JArray(int n) : m_n(n > 0 ? n : 0) {
+    if (m_n > 0) m_p = std::shared_ptr<T[]>(new T[m_n]());
+  }
+  /// Creates a copy of n elements of src.
+  JArray(const T* src, int n) : JArray(n) {
+    if (m_n > 0) std::memcpy(m_p.get(), src, sizeof(T) * m_n);
+  }
+
+  int length() const { return m_n; }
+  T* data() { return m_p.get(); }
+  const T* data() const { return m_p.get(); }
+  T& operator[](int i) { return m_p[i]; }
+  const T& operator[](int i) const { return m_p[i]; }
+  /// Whether two arrays share the same elements.
+  bool same(const JArray& o) const { return m_p == o.m_p; }
+
+ private:
+  std::shared_ptr<T[]> m_p;
+  int m_n = 0;
+};
+
+using ByteArray = JArray<int8_t>;

@@ -1,0 +1,2 @@
+/** @file canvas_types.h  Headers whose types the gfx2d members of MainCanvas use. */
+#pragma once
