@@ -300,16 +300,9 @@ void MainCanvas::putMsg(const J_String& text, int ms) {
   m_bRepaint = 1;
 }
 
-/// New client size: the frame keeps it and the drawing objects drop their buffers for it.
-void MainCanvas::_wm_size(int height, int width) {
-  m_iHeight = height;
-  m_iWidth = width;
-  m_g._wm_size(height, width);
-  m_gl._wm_size(height, width);
-}
-
-/// Lays every window out again for the frame size and the font chosen for the current state.
-void MainCanvas::wm_size() {
-  QVWnd2::_wm_size(m_iHeight, m_iWidth, getFontSize());
-  m_bRepaint = true;
+/// Initialises the window pools (construction step of the toolkit).
+void MainCanvas::constructToolkit() {
+  QVWnd2::init();
+  m_iWndChoice = -1;
+  m_iaChoiceWnd = JArray<int32_t>();
 }
