@@ -1,8 +1,8 @@
-/** @file save_interim.cpp  Stand-in until the save format arrives: there is never a stored game. */
+/** @file save_interim.cpp  Status record (interim until the save format lands): nothing is written yet. */
 #include "shell/MainCanvas.h"
 
-/// Nothing stored yet.
-bool MainCanvas::loadGame(bool all, bool bNet) {
-  (void)all, (void)bNet;
-  return false;
-}
+/// Writes the status record; the save format is not built yet, so nothing is stored.
+void MainCanvas::saveStat() {}
+
+/// Loads a saved game; the save format is not built yet, so there is never a game to load.
+bool MainCanvas::loadGame(bool /*all*/, bool /*bNet*/) { return false; }

@@ -3,13 +3,7 @@
 #include <cstring>
 
 #include "shell/MainCanvas.h"
-
-/// Stores the start files.
-void MainCanvas::setStartFile(const char* csv, const char* dxf, const char* xml) {
-  m_sCSV = J_String(csv ? csv : "");
-  m_sDXF = J_String(dxf ? dxf : "");
-  m_sXML = J_String(xml ? xml : "");
-}
+#include "world/Map.h"
 
 namespace {
 /// Decimal 64-bit number at p with the usual conversion (leading blanks and a sign allowed).
@@ -62,3 +56,6 @@ void MainCanvas::copyData(const char* s) {
   }
   m_bRepaint = true;
 }
+
+/// The map's mesh size.
+int MainCanvas::copyDataMeshSize() const { return Map::m_ms; }

@@ -1,5 +1,6 @@
 /** @file states.cpp  The game-state table and the in-game dispatcher of state 17. */
 #include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
 
 /// Runs the handler of m_iState: title-side states go to the title flow, 14–16 start a game, 17 plays.
 void MainCanvas::execState(int ms) {
@@ -156,7 +157,7 @@ void MainCanvas::execGame(int ms) {
   // 15. a bankrupt company goes back to the title once its message is gone
   if (m_iCapitalState == 6 && m_iMsgWait == 0) {
     m_iState = 2;
-    startCmd(m_iWndTitleMenu);
+    QVWnd2::startCmd(m_iWndTitleMenu);
     wm_size();
     m_bRepaint = true;
   }

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
 
 namespace {
 constexpr int64_t TWO_HOURS = 7200000;
@@ -273,7 +274,7 @@ void MainCanvas::boot() {
   m_sba[10] = 0;
   m_sba[22] = 80;
   m_iState = 2;
-  startCmd(m_iWndTitleMenu);
+  QVWnd2::startCmd(m_iWndTitleMenu);
   m_bRepaint = true;
   m_bPaint = 0;
   m_dwCount = platform().timeGetTime();

@@ -84,14 +84,14 @@ TEST_F(Tick, TwoHourUpdatesRunOncePerBoundaryInOrderAcrossMidnight) {
   std::vector<MainCanvas::WorldUpdate> log;
   mc->m_pWorldLog = &log;
   const int64_t day = 86400000;
-  mc->m_la[0] = 90 * day - 3 * 3600000LL;  // 21:00
+  mc->m_la[0] = 100 * day - 3 * 3600000LL;  // 21:00 on 10 April
   int done = mc->nextFrame(4 * 90000, true);  // four hours
   EXPECT_EQ(done, 4 * 90000);
-  EXPECT_EQ(mc->m_la[0], 90 * day + 3600000LL);
+  EXPECT_EQ(mc->m_la[0], 100 * day + 3600000LL);
   ASSERT_EQ(log.size(), 10u);
   for (size_t i = 0; i < log.size(); i++) {
     EXPECT_EQ(log[i].step, static_cast<int>(i % 5));
-    EXPECT_EQ(log[i].clock, i < 5 ? 90 * day - 7200000LL : 90 * day);
+    EXPECT_EQ(log[i].clock, i < 5 ? 100 * day - 7200000LL : 100 * day);
   }
   mc->m_pWorldLog = nullptr;
 }
