@@ -4,6 +4,10 @@
 MainCanvas* g_mcp = nullptr;
 
 /// Creates the game object with empty world tables (see the construction steps of each subsystem).
-MainCanvas::MainCanvas() { constructTrack(); }
+MainCanvas::MainCanvas() {
+  constructToolkit();
+  constructMap();
+  constructTrack();
+}
 
 MainCanvas::~MainCanvas() {}
