@@ -34,7 +34,9 @@ class Antenna {
 
  private:
   static std::unordered_map<uint64_t, std::vector<int32_t>> s_at;
-  static uint64_t key(int y, int x) { return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x); }
+  static uint64_t key(int y, int x) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
+  }
   static void link(int n);
   static void unlink(int n);
 };

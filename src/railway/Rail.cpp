@@ -362,8 +362,7 @@ int Rail::add_main(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int
 
 /// Lengthens the one segment ending at P, collinear and of the same kind and class, to Q.
 /// `want` is the compareVector result that means "continues away from P" for the new vector.
-static int extendAt(int typ, int spd, const int64_t v[3], int want, int pz, int py, int px, int qz, int qy,
-                    int qx) {
+static int extendAt(int typ, int spd, const int64_t v[3], int want, int pz, int py, int px, int qz, int qy, int qx) {
   std::vector<int32_t> e = Rail::getAll_StartEnd(pz, py, px);
   if (e.size() != 1) return -1;
   int r = e[0], s = r & RAIL_MASK;
@@ -547,7 +546,7 @@ void Rail::rebuildPutList() {
       if ((m_iFY[n] < Map::m_rfy && m_iTY[n] < Map::m_rfy) || (m_iFY[n] > Map::m_rty && m_iTY[n] > Map::m_rty) ||
           (m_iFX[n] < Map::m_rfx && m_iTX[n] < Map::m_rfx) || (m_iFX[n] > Map::m_rtx && m_iTX[n] > Map::m_rtx))
         continue;
-      int32_t e[12] = {m_typ[n], m_spd[n], m_iHS[n], m_iFZ[n], m_iFY[n],        m_iFX[n],
+      int32_t e[12] = {m_typ[n], m_spd[n], m_iHS[n], m_iFZ[n],     m_iFY[n], m_iFX[n],
                        m_iTZ[n], m_iTY[n], m_iTX[n], length_cm(n), m_iSS[n], m_iSE[n]};
       m_iaPutList.insert(m_iaPutList.end(), e, e + 12);
     }

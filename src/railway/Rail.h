@@ -179,8 +179,8 @@ class Rail {
   /// 2 equal, 1 opposite, 0 otherwise, after reduction.
   static int compareVector(const int64_t a[3], const int64_t b[3]);
   /// Crossing of two planar segments (shared end, or exact line intersection inside both midpoint circles).
-  static bool crossOfSegment(int64_t fy0, int64_t fx0, int64_t ty0, int64_t tx0, int64_t fy1, int64_t fx1,
-                             int64_t ty1, int64_t tx1, int64_t& y, int64_t& x);
+  static bool crossOfSegment(int64_t fy0, int64_t fx0, int64_t ty0, int64_t tx0, int64_t fy1, int64_t fx1, int64_t ty1,
+                             int64_t tx1, int64_t& y, int64_t& x);
 
  private:
   static int s_count;
