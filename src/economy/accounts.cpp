@@ -1,5 +1,6 @@
 /** @file accounts.cpp  Company accounts: bookings, funds window, period ends, taxes and company state. */
 #include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
 
 namespace {
 
@@ -253,7 +254,6 @@ void MainCanvas::renewStationPassengers() {}
 /// Writes text item i of window n (and its colour when fc ≥ 0); windows that do not exist are skipped.
 void MainCanvas::setWndItem(int n, int i, const J_String& s, int fc) {
   if (n < 0) return;
-  (void)i;
-  (void)s;
-  (void)fc;
+  QVWnd::setString(n, i, s);
+  if (fc >= 0) QVWnd::setTextFC(n, i, fc);
 }

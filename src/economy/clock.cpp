@@ -174,21 +174,3 @@ void MainCanvas::upSpeed() {
     putMsg(s, 500);
   }
 }
-
-/// Year-end display timer: the status phase is followed by the tax phase, then both windows close.
-/// At the top speed each phase ends at once.
-void MainCanvas::renewAccountWait(int ms) {
-  if (m_iAccountWait <= 0) return;
-  m_iAccountWait -= ms;
-  if (m_sba[3] >= getMaxSpeed()) m_iAccountWait = 0;
-  if (m_iAccountWait <= 0) {
-    if (m_bAccount) {
-      m_bAccount = 0;
-      m_bCStatus = 0;
-    } else {
-      m_bAccount = 1;
-      m_iAccountWait = ACCOUNT_WAIT;
-    }
-    m_bRepaint = true;
-  }
-}

@@ -3,3 +3,6 @@
 
 /// Writes the status record; the save format is not built yet, so nothing is stored.
 void MainCanvas::saveStat() {}
+
+/// Loads a saved game; the save format is not built yet, so there is never a game to load.
+bool MainCanvas::loadGame(bool /*all*/, bool /*bNet*/) { return false; }

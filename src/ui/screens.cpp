@@ -297,12 +297,27 @@ void MainCanvas::setScreen() {
 void MainCanvas::putMsg(const J_String& text, int ms) {
   QVWnd::setString(m_iWndMsg, 0, text);
   m_iMsgWait = ms;
-  m_bRepaint = 1;
+  m_bRepaint = true;
 }
 
 /// Initialises the window pools (construction step of the toolkit).
 void MainCanvas::constructToolkit() {
   QVWnd2::init();
+  QVWnd2::m_tug = &m_tug;
   m_iWndChoice = -1;
   m_iaChoiceWnd = JArray<int32_t>();
+}
+
+/// New client size: the frame keeps it and the drawing objects drop their buffers for it.
+void MainCanvas::_wm_size(int height, int width) {
+  m_iHeight = height;
+  m_iWidth = width;
+  m_g._wm_size(height, width);
+  m_gl._wm_size(height, width);
+}
+
+/// Lays every window out again for the frame size and the font chosen for the current state.
+void MainCanvas::wm_size() {
+  QVWnd2::_wm_size(m_iHeight, m_iWidth, getFontSize());
+  m_bRepaint = true;
 }

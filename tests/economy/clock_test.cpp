@@ -216,30 +216,4 @@ TEST_F(Clock, FiscalYearEndAndMayTax) {
   EXPECT_EQ(yearEnds, 2);
 }
 
-TEST_F(Clock, YearEndDisplayPhases) {
-  mc->m_iAccountWait = MainCanvas::ACCOUNT_WAIT;
-  mc->m_bCStatus = 1;
-  mc->m_sba[3] = 8;
-  mc->renewAccountWait(19960);
-  EXPECT_EQ(mc->m_iAccountWait, 40);
-  mc->renewAccountWait(40);  // status phase over: tax window for another 20 s
-  EXPECT_EQ(mc->m_bAccount, 1);
-  EXPECT_EQ(mc->m_iAccountWait, MainCanvas::ACCOUNT_WAIT);
-  mc->shortenAccountWait();
-  mc->renewAccountWait(40);
-  EXPECT_EQ(mc->m_bAccount, 0);
-  EXPECT_EQ(mc->m_bCStatus, 0);
-  mc->renewAccountWait(40);  // nothing runs any more
-  EXPECT_EQ(mc->m_bAccount, 0);
-
-  mc->m_iAccountWait = MainCanvas::ACCOUNT_WAIT;
-  mc->m_bCStatus = 1;
-  mc->m_sba[3] = 22;  // top speed: each phase ends on the next tick
-  mc->renewAccountWait(40);
-  EXPECT_EQ(mc->m_bAccount, 1);
-  mc->renewAccountWait(40);
-  EXPECT_EQ(mc->m_bAccount, 0);
-  EXPECT_EQ(mc->m_bCStatus, 0);
-}
-
 }  // namespace
