@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 /// A fixed-length array whose copies share the elements (copying a JArray never copies the data).
@@ -21,7 +22,21 @@ class JArray {
     if (m_n > 0) std::memcpy(m_p.get(), src, sizeof(T) * m_n);
   }
 
+  /// A new array holding the given values: JArray<int32_t>::of({1, 2, 3}).
+  static JArray of(std::initializer_list<T> values) {
+    JArray a(static_cast<int>(values.size()));
+    int i = 0;
+    for (const T& v : values) a.m_p[i++] = v;
+    return a;
+  }
+
   int length() const { return m_n; }
+  /// Whether the array has no storage (a missing array; every empty array is one).
+  bool isNull() const { return !m_p; }
+  T* begin() { return m_p.get(); }
+  T* end() { return m_p.get() + m_n; }
+  const T* begin() const { return m_p.get(); }
+  const T* end() const { return m_p.get() + m_n; }
   T* data() { return m_p.get(); }
   const T* data() const { return m_p.get(); }
   T& operator[](int i) { return m_p[i]; }

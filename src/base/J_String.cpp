@@ -183,9 +183,7 @@ J_String J_String::substring(int begin) const {
   return J_String(m_ca, b0, n - b0);
 }
 
-std::string J_String::_toCP() const {
-  return std::string(reinterpret_cast<const char*>(m_ca.data()), zeroEnd(m_ca));
-}
+std::string J_String::_toCP() const { return std::string(reinterpret_cast<const char*>(m_ca.data()), zeroEnd(m_ca)); }
 
 std::string J_String::toUtf8() const { return cp932ToUtf8(_toCP()); }
 

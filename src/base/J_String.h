@@ -51,6 +51,7 @@ class J_String {
   J_String& operator+=(char b) { return addByte(static_cast<int8_t>(b)); }
   /// Appends a character code: one byte below 256, else code / 256 and code % 256.
   J_String& addChar(int code);
+  J_String& operator+=(char16_t code) { return addChar(code); }
   /// Appends the decimal text of an integer.
   J_String& operator+=(int32_t n) { return addLong(n); }
   J_String& operator+=(int64_t n) { return addLong(n); }
@@ -95,6 +96,13 @@ class J_String {
  private:
   ByteArray m_ca;
 };
+
+/// A new string: a followed by b (the same bytes as a += b).
+template <typename T>
+J_String operator+(J_String a, const T& b) {
+  a += b;
+  return a;
+}
 
 /// The Shift-JIS string of a UTF-8 program text (cached).
 inline J_String TX(std::string_view utf8) { return J_String::tx(utf8); }

@@ -69,7 +69,7 @@ std::string foldLookAlikes(std::string_view s) {
       {"\u301C", "\uFF5E"},  // wave dash → full-width tilde
       {"\u2016", "\u2225"},  // double vertical line → parallel to
       {"\u2212", "\uFF0D"},  // minus sign → full-width hyphen-minus
-      {"\u00A2", "\uFFE0"},  {"\u00A3", "\uFFE1"}, {"\u00AC", "\uFFE2"},
+      {"\u00A2", "\uFFE0"}, {"\u00A3", "\uFFE1"}, {"\u00AC", "\uFFE2"},
   };
   std::string out;
   out.reserve(s.size());

@@ -1,2 +1,3 @@
 /** @file canvas_types.h  Headers whose types the economy members of MainCanvas use. */
 #pragma once
+#include "economy/Calendar.h"

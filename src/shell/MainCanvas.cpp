@@ -4,6 +4,9 @@
 MainCanvas* g_mcp = nullptr;
 
 /// Creates the game object with empty world tables (see the construction steps of each subsystem).
-MainCanvas::MainCanvas() {}
+MainCanvas::MainCanvas() {
+  constructToolkit();
+  constructMap();
+}
 
 MainCanvas::~MainCanvas() {}

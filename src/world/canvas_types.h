@@ -1,2 +1,6 @@
 /** @file canvas_types.h  Headers whose types the world members of MainCanvas use. */
 #pragma once
+
+#include "world/Block.h"
+#include "world/Map.h"
+#include "world/Sub.h"

@@ -107,26 +107,26 @@ void MainCanvas::putMap(Graphics& g) {
   int mxLo = static_cast<int>(std::max<int64_t>(0, floorDiv(-blk - sx0, blk) + 1));
   int mxHi = static_cast<int>(std::min<int64_t>(Map::m_mx - 1, floorDiv(W - 1 - sx0, blk)));
 
-  if (sketch && !m_aBMP.empty() && m_iBMPH > 0 && m_iBMPW > 0 && myHi >= myLo) {
+  if (sketch && !m_aBMP.empty() && m_iBmpHeight > 0 && m_iBmpWidth > 0 && myHi >= myLo) {
     // The picture under the window, stretched with a plain copy (nearest pixel).
     int rowTop = myHi;  // top visible row
     int cy = H / blk + 3, cx = W / blk + 3;
-    int64_t srcY = static_cast<int64_t>(m_iBMPH) * (Map::m_my - rowTop - 1) / Map::m_my;
-    int64_t srcX = static_cast<int64_t>(m_iBMPW) * mxLo / Map::m_mx;
-    int64_t srcH = std::max<int64_t>(1, static_cast<int64_t>(m_iBMPH) * cy / Map::m_my);
-    int64_t srcW = std::max<int64_t>(1, static_cast<int64_t>(m_iBMPW) * cx / Map::m_mx);
+    int64_t srcY = static_cast<int64_t>(m_iBmpHeight) * (Map::m_my - rowTop - 1) / Map::m_my;
+    int64_t srcX = static_cast<int64_t>(m_iBmpWidth) * mxLo / Map::m_mx;
+    int64_t srcH = std::max<int64_t>(1, static_cast<int64_t>(m_iBmpHeight) * cy / Map::m_my);
+    int64_t srcW = std::max<int64_t>(1, static_cast<int64_t>(m_iBmpWidth) * cx / Map::m_mx);
     int dstY = getPYfromMY(rowTop + 1) + 1, dstX = getSXfromMX(mxLo);
     int dstH = cy * blk, dstW = cx * blk;
     uint32_t* px = g.pixels();
     if (px && g.width() == W && g.height() == H) {
       for (int y = std::max(0, dstY); y < std::min(H, dstY + dstH); y++) {
         int64_t by = srcY + static_cast<int64_t>(y - dstY) * srcH / dstH;
-        if (by < 0 || by >= m_iBMPH) continue;
-        const uint32_t* srow = &m_aBMP[static_cast<size_t>(by) * m_iBMPW];
+        if (by < 0 || by >= m_iBmpHeight) continue;
+        const uint32_t* srow = &m_aBMP[static_cast<size_t>(by) * m_iBmpWidth];
         uint32_t* drow = px + static_cast<size_t>(y) * W;
         for (int x = std::max(0, dstX); x < std::min(W, dstX + dstW); x++) {
           int64_t bx = srcX + static_cast<int64_t>(x - dstX) * srcW / dstW;
-          if (bx >= 0 && bx < m_iBMPW) drow[x] = srow[bx];
+          if (bx >= 0 && bx < m_iBmpWidth) drow[x] = srow[bx];
         }
       }
     }

@@ -77,6 +77,9 @@ TEST(J_String, SearchAndCut) {
   n += static_cast<int64_t>(-42);
   n.addChar(0x8977);
   EXPECT_TRUE(n.equals(TX("-42駅")));
+  n += u'\xB1';
+  EXPECT_EQ(n.charAt(4), 0xB1);
+  EXPECT_TRUE((TX("駅") + "A" + 12).equals(TX("駅A12")));
 }
 
 TEST(J_String, LeadByteAtTheEndCountsAsOneCharacter) {

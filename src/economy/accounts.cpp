@@ -1,0 +1,259 @@
+/** @file accounts.cpp  Company accounts: bookings, funds window, period ends, taxes and company state. */
+#include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
+
+namespace {
+
+/// 32-bit period total plus v, wrapping on overflow.
+int32_t add32(int32_t a, int64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(v)));
+}
+
+/// Underline flag of the window toolkit's text colours.
+constexpr int UNDERLINE = 0x2000000;
+constexpr int WHITE = 0xFFFFFF;
+constexpr int RED = 0xFF3333;
+
+/// Text colour of an amount in the funds window: red when negative, else white, both underlined.
+int fundColor(int64_t v) { return (v < 0 ? RED : WHITE) | UNDERLINE; }
+
+/// A label padded with spaces to 19 bytes.
+J_String label19(const char* utf8) {
+  J_String s = TX(utf8);
+  for (int n = s.byteCount(); n < 19; n++) s += ' ';
+  return s;
+}
+
+}  // namespace
+
+/// Books l (negative: expense, else income) into the day, month and period totals and moves the cash.
+void MainCanvas::addFund(int64_t l) {
+  if (l < 0) {
+    for (int i = 6; i <= 8; i++) m_sdwa[i] = add32(m_sdwa[i], -l);
+  } else {
+    for (int i = 0; i <= 2; i++) m_sdwa[i] = add32(m_sdwa[i], l);
+  }
+  setFund(m_la[1] + l);
+}
+
+/// Sets the cash to l and refreshes.
+void MainCanvas::setFund(int64_t l) {
+  m_la[1] = l;
+  setFund();
+}
+
+/// Refreshes the funds window, then clears a scenario stage when its goal is reached, or announces a change
+/// of the company state.
+void MainCanvas::setFund() {
+  int p = m_sba[15];
+  if (p < 0 || p > 2) p = 0;
+  int64_t cash = m_la[1];
+  int64_t before = static_cast<int64_t>(m_sdwa[3 + p]) - m_sdwa[9 + p];
+  int64_t now = static_cast<int64_t>(m_sdwa[p]) - m_sdwa[6 + p];
+  setWndItem(m_iWndFund, 1, LongToFundString(cash, 14), fundColor(cash));
+  setWndItem(m_iWndFund, 3, LongToFundString(getAssets(), 14));
+  setWndItem(m_iWndFund, 5, LongToFundString(before, 14), fundColor(before));
+  setWndItem(m_iWndFund, 7, LongToFundString(now, 14), fundColor(now));
+  setWndItem(m_iWndFund, 9, LongToFundString(m_sdwa[p], 14));
+  setWndItem(m_iWndFund, 11, LongToFundString(m_sdwa[6 + p], 14));
+
+  if (m_iState == 17 && m_sba[6] > 0 && cash + getAssets() >= STAGE_GOAL) {
+    J_String s = TX("ステージ");
+    s += static_cast<int32_t>(m_sba[6]);
+    s += TX("クリア！");
+    putMsg(s, -1);
+    if (m_sba[20] < m_sba[6]) m_sba[20] = m_sba[6];
+    saveStat();
+    m_iState = 18;
+    return;
+  }
+  int st = getCapitalState();
+  if (st != m_iCapitalState) {
+    m_iCapitalState = st;
+    static const char* const kText[] = {"自己資本比率30%以上", "自己資本比率30%未満", "自己資本比率20%未満",
+                                        "自己資本比率10%未満", "債務超過！！！"};
+    putMsg(TX(kText[st]), 3000);
+  }
+}
+
+/// Adds v to the expenses of the day, month and period.
+void MainCanvas::appropriateExpense(int64_t v) {
+  for (int i = 6; i <= 8; i++) m_sdwa[i] = add32(m_sdwa[i], v);
+}
+
+/// Land bought for l: land book value + l, booked as −l.
+void MainCanvas::buyAssetsL(int64_t l) {
+  m_la[7] += l;
+  addFund(-l);
+}
+
+/// Returns whether cash + assets ≥ cost; shows the shortage message for 2000 ms if not.
+bool MainCanvas::checkCost(int64_t cost, bool bPurchase) {
+  if (m_la[1] + getAssets() >= cost) return true;
+  putMsg(TX(bPurchase ? "資金不足です" : "資金が足りません"), 2000);
+  return false;
+}
+
+/// Returns the equity ratio in percent.
+int MainCanvas::getEquityRatio() const {
+  int64_t cash = m_la[1];
+  if (cash >= 0) return 100;
+  int64_t assets = getAssets();
+  if (assets == 0) return 0;
+  return static_cast<int>((assets + cash) * 100 / assets);
+}
+
+/// Returns the company state: 4 in debt beyond the assets, else 3 − ratio / 10, at least 0.
+int MainCanvas::getCapitalState() const {
+  if (getAssets() < -m_la[1]) return 4;
+  int st = 3 - getEquityRatio() / 10;
+  return st < 0 ? 0 : st;
+}
+
+/// Fills the assets window (trains, stations, land, track, total) and the income window (revenue, deductible
+/// expenses, profit); returns the profit of the fiscal period.
+int64_t MainCanvas::putStatus() {
+  int64_t profit = m_la[11] - m_la[12];
+  setWndItem(m_iWndAssets, 1, LongToFundString(m_la[4], 15));
+  setWndItem(m_iWndAssets, 3, LongToFundString(m_la[6], 11));
+  setWndItem(m_iWndAssets, 5, LongToFundString(m_la[8], 15));
+  setWndItem(m_iWndAssets, 7, LongToFundString(m_la[10], 15));
+  setWndItem(m_iWndAssets, 9, LongToFundString(getAssets(), 15));
+  setWndItem(m_iWndIncome, 1, LongToFundString(m_la[11], 15));
+  setWndItem(m_iWndIncome, 3, LongToFundString(m_la[12], 15));
+  setWndItem(m_iWndIncome, 5, LongToFundString(profit, 15), profit < 0 ? RED : WHITE);
+  return profit;
+}
+
+/// Returns 40 % of max(0, revenue − expenses).
+int64_t MainCanvas::getCorporateTax(int64_t revenue, int64_t expenses) {
+  int64_t income = revenue - expenses;
+  if (income < 0) income = 0;
+  return income * 4 / 10;
+}
+
+/// Fills the tax window and returns fixed-asset tax + corporate tax.
+int64_t MainCanvas::putAccount() {
+  int64_t assets = getAssets();
+  int64_t fixedTax = getFixedAssetTax(assets);
+  int64_t income = m_la[11] - m_la[12];
+  if (income < 0) income = 0;
+  int64_t corpTax = getCorporateTax(m_la[11], m_la[12]);
+  int64_t total = fixedTax + corpTax;
+  setWndItem(m_iWndAccount, 1, LongToFundString(assets, 14));
+  setWndItem(m_iWndAccount, 3, LongToFundString(fixedTax, 10));
+  setWndItem(m_iWndAccount, 5, LongToFundString(income, 14));
+  setWndItem(m_iWndAccount, 7, LongToFundString(corpTax, 10));
+  setWndItem(m_iWndAccount, 9, LongToFundString(total, 14));
+  return total;
+}
+
+/// Writes the period labels of the funds window (rows 4, 6, 8, 10).
+void MainCanvas::putBalanceName() {
+  static const char* const kLabel[3][4] = {{"前日利益", "本日利益", "本日収益", "本日費用"},
+                                           {"前月利益", "今月利益", "今月収益", "今月費用"},
+                                           {"前期利益", "今期利益", "今期収益", "今期費用"}};
+  int p = m_sba[15];
+  if (p < 0 || p > 2) p = 0;
+  for (int k = 0; k < 4; k++) setWndItem(m_iWndFund, 4 + 2 * k, label19(kLabel[p][k]));
+}
+
+/// Returns the construction cost of a house (25–36) or shop (37–48) type, −1 for any other type.
+int64_t MainCanvas::getConstructionCost(int tp) {
+  int i;
+  if (tp >= 25 && tp <= 36) {
+    i = tp - 25;
+  } else if (tp >= 37 && tp <= 48) {
+    i = tp - 37;
+  } else {
+    return -1;
+  }
+  return 500LL * (i + 2) * (1LL << i);
+}
+
+/// Returns the amount of the cost window: money text 14 wide and "-", or " *,***,***,***-" when n < 0.
+J_String MainCanvas::getCostString(int64_t n) {
+  if (n < 0) return J_String(" *,***,***,***-");
+  J_String s = LongToFundString(n, 14);
+  s += '-';
+  return s;
+}
+
+/// Shows n in the cost window.
+void MainCanvas::setWndCost(int64_t n) { setWndItem(m_iWndCost, 1, getCostString(n)); }
+
+/// Day end: previous day = current, current = 0; trains' day income cleared; daily upkeep charged.
+void MainCanvas::closeDay() {
+  m_sdwa[3] = m_sdwa[0];
+  m_sdwa[9] = m_sdwa[6];
+  m_sdwa[0] = 0;
+  m_sdwa[6] = 0;
+  resetTrainIncome(0);
+  chargeDailyUpkeep();
+}
+
+/// Month end: depreciation, snapshots of the four book values, month totals rolled, trains' month income
+/// cleared, 1 % interest on negative cash, station passenger counts rolled.
+void MainCanvas::closeMonth() {
+  m_la[12] += depreciateAssets();
+  m_la[4] = m_lAssetsT;
+  m_la[6] = m_la[5];
+  m_la[8] = m_la[7];
+  m_la[10] = m_la[9];
+  m_sdwa[4] = m_sdwa[1];
+  m_sdwa[10] = m_sdwa[7];
+  m_sdwa[1] = 0;
+  m_sdwa[7] = 0;
+  resetTrainIncome(1);
+  if (m_la[1] < 0) {
+    int64_t interest = -m_la[1] / 100;
+    addFund(-interest);
+    m_la[12] += interest;
+  }
+  renewStationPassengers();
+}
+
+/// Fiscal year end (after the March month end): period totals rolled, status and tax windows filled, the tax
+/// assessed, revenue and deductible expenses cleared, the year-end display started; a company in debt
+/// beyond its assets with a loss goes bankrupt.
+void MainCanvas::closeFiscalYear() {
+  m_sdwa[5] = m_sdwa[2];
+  m_sdwa[11] = m_sdwa[8];
+  m_sdwa[2] = 0;
+  m_sdwa[8] = 0;
+  resetTrainIncome(2);
+  int64_t profit = putStatus();
+  m_la[13] = putAccount();
+  m_la[11] = 0;
+  m_la[12] = 0;
+  m_iAccountWait = ACCOUNT_WAIT;
+  m_bAccount = 0;
+  m_bCStatus = 1;
+  if (m_iCapitalState == 4 && profit < 0) m_iCapitalState = 5;
+}
+
+/// End of May: the tax assessed at the fiscal year end is paid.
+void MainCanvas::payTax() {
+  addFund(-m_la[13]);
+  setFund();
+}
+
+/// Trains' income counters of a period; the train table clears them here.
+void MainCanvas::resetTrainIncome(int /*period*/) {}
+
+/// Daily upkeep of stations (20, yards 2) and station buildings (30); the station tables book it here.
+void MainCanvas::chargeDailyUpkeep() {}
+
+/// Monthly depreciation of trains and stations; the train and station tables reduce m_lAssetsT and m_la[5]
+/// here and return the reduction.
+int64_t MainCanvas::depreciateAssets() { return 0; }
+
+/// Passenger counts of the stations; the station table rolls them here.
+void MainCanvas::renewStationPassengers() {}
+
+/// Writes text item i of window n (and its colour when fc ≥ 0); windows that do not exist are skipped.
+void MainCanvas::setWndItem(int n, int i, const J_String& s, int fc) {
+  if (n < 0) return;
+  QVWnd::setString(n, i, s);
+  if (fc >= 0) QVWnd::setTextFC(n, i, fc);
+}

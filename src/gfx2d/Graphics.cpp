@@ -1,0 +1,251 @@
+/** @file Graphics.cpp  Raster primitives and text of the in-memory back buffer. */
+#include "gfx2d/Graphics.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "gfx2d/GlyphCache.h"
+
+namespace {
+
+/// Floor of n / d for d > 0.
+int64_t floorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+/// Ceiling of n / d for d > 0.
+int64_t ceilDiv(int64_t n, int64_t d) { return -floorDiv(-n, d); }
+
+/// Blends colour px over the pixel with coverage a (0–255).
+inline uint32_t blend(uint32_t dst, uint32_t px, unsigned a) {
+  if (a >= 255) return px;
+  unsigned na = 255 - a;
+  unsigned r = (((px >> 16) & 255) * a + ((dst >> 16) & 255) * na + 127) / 255;
+  unsigned g = (((px >> 8) & 255) * a + ((dst >> 8) & 255) * na + 127) / 255;
+  unsigned b = ((px & 255) * a + (dst & 255) * na + 127) / 255;
+  return r << 16 | g << 8 | b;
+}
+
+}  // namespace
+
+uint32_t Graphics::getPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_iBufW || y >= m_iBufH) return 0;
+  return m_pixels[static_cast<size_t>(y) * m_iBufW + x];
+}
+
+void Graphics::line(int x1, int y1, int x2, int y2, uint32_t px) {
+  int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+  int x = x1, y = y1;
+  if (dx >= dy) {
+    int e = 2 * dy - dx;
+    for (int i = 0; i < dx; i++) {
+      plot(x, y, px);
+      if (e > 0) {
+        y += sy;
+        e -= 2 * dx;
+      }
+      e += 2 * dy;
+      x += sx;
+    }
+  } else {
+    int e = 2 * dx - dy;
+    for (int i = 0; i < dy; i++) {
+      plot(x, y, px);
+      if (e > 0) {
+        x += sx;
+        e -= 2 * dy;
+      }
+      e += 2 * dx;
+      y += sy;
+    }
+  }
+}
+
+void Graphics::span(int y, int x0, int x1, uint32_t px) {
+  if (y < 0 || y >= m_iBufH) return;
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, m_iBufW);
+  if (x0 >= x1) return;
+  uint32_t* row = m_pixels.data() + static_cast<size_t>(y) * m_iBufW;
+  std::fill(row + x0, row + x1, px);
+}
+
+void Graphics::drawLine(int x1, int y1, int x2, int y2) {
+  uint32_t px = toPixel(m_iColor);
+  line(x1, y1, x2, y2, px);
+  line(x2, y2, x1, y1, px);
+}
+
+void Graphics::drawLine(int x1, int y1, int x2, int y2, int d) {
+  if (d <= 1) {
+    drawLine(x1, y1, x2, y2);
+    return;
+  }
+  // A pen of width d: every pixel whose centre lies closer than d / 2 to the segment. Doubled
+  // coordinates keep it integral; even widths sample half a pixel off so that they cover d rows.
+  uint32_t px = toPixel(m_iColor);
+  int off = (d & 1) ? 0 : 1;
+  int64_t ax = 2 * static_cast<int64_t>(x1), ay = 2 * static_cast<int64_t>(y1);
+  int64_t vx = 2 * static_cast<int64_t>(x2 - x1), vy = 2 * static_cast<int64_t>(y2 - y1);
+  int64_t l2 = vx * vx + vy * vy, dd = static_cast<int64_t>(d) * d;
+  int r = d / 2 + 1;
+  int top = std::max(std::min(y1, y2) - r, 0), bottom = std::min(std::max(y1, y2) + r, m_iBufH - 1);
+  int left = std::max(std::min(x1, x2) - r, 0), right = std::min(std::max(x1, x2) + r, m_iBufW - 1);
+  for (int y = top; y <= bottom; y++) {
+    for (int x = left; x <= right; x++) {
+      int64_t qx = 2 * static_cast<int64_t>(x) + off - ax, qy = 2 * static_cast<int64_t>(y) + off - ay;
+      int64_t t = qx * vx + qy * vy;
+      bool in;
+      if (t <= 0 || l2 == 0) {
+        in = qx * qx + qy * qy < dd;
+      } else if (t >= l2) {
+        int64_t ex = qx - vx, ey = qy - vy;
+        in = ex * ex + ey * ey < dd;
+      } else {
+        int64_t c = qx * vy - qy * vx;
+        // c² / l2 < dd, compared without overflow for frame-sized coordinates
+        in = static_cast<__int128>(c) * c < static_cast<__int128>(dd) * l2;
+      }
+      if (in) plot(x, y, px);
+    }
+  }
+}
+
+void Graphics::drawRect(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  uint32_t px = toPixel(m_iColor);
+  span(y, x, x + w, px);
+  if (h > 1) span(y + h - 1, x, x + w, px);
+  for (int r = y + 1; r < y + h - 1; r++) {
+    plot(x, r, px);
+    if (w > 1) plot(x + w - 1, r, px);
+  }
+}
+
+void Graphics::fillRect(int x, int y, int w, int h) {
+  if (w <= 0 || h <= 0) return;
+  uint32_t px = toPixel(m_iColor);
+  int y0 = std::max(y, 0), y1 = std::min(y + h, m_iBufH);
+  for (int r = y0; r < y1; r++) span(r, x, x + w, px);
+}
+
+void Graphics::drawPolyline(const int* xs, const int* ys, int n) {
+  if (!xs || !ys) return;
+  uint32_t px = toPixel(m_iColor);
+  for (int i = 0; i + 1 < n; i++) line(xs[i], ys[i], xs[i + 1], ys[i + 1], px);
+}
+
+void Graphics::fillPolygon(const int* xs, const int* ys, int n) {
+  if (!xs || !ys || n < 3 || m_pixels.empty()) return;
+  uint32_t px = toPixel(m_iColor);
+  int top = *std::min_element(ys, ys + n), bottom = *std::max_element(ys, ys + n);
+  top = std::max(top, 0);
+  bottom = std::min(bottom, m_iBufH);
+  for (int y = top; y < bottom; y++) {
+    // Row centre y + 0.5 in doubled units; each edge counts on the half-open range [ya, yb).
+    int64_t yc = 2 * static_cast<int64_t>(y) + 1;
+    m_cross.clear();
+    for (int i = 0; i < n; i++) {
+      int j = i + 1 == n ? 0 : i + 1;
+      int64_t xa = xs[i], ya = ys[i], xb = xs[j], yb = ys[j];
+      if (ya == yb) continue;
+      if (ya > yb) {
+        std::swap(xa, xb);
+        std::swap(ya, yb);
+      }
+      if (yc < 2 * ya || yc >= 2 * yb) continue;
+      int64_t dy = yb - ya;
+      // first pixel whose centre is at or right of the crossing: ceil(crossing − 0.5)
+      int64_t num = 2 * xa * dy - dy + (yc - 2 * ya) * (xb - xa);
+      m_cross.push_back(ceilDiv(num, 2 * dy));
+    }
+    std::sort(m_cross.begin(), m_cross.end());
+    for (size_t k = 0; k + 1 < m_cross.size(); k += 2) {
+      int64_t a = std::max<int64_t>(m_cross[k], 0), b = std::min<int64_t>(m_cross[k + 1], m_iBufW);
+      if (a < b) span(y, static_cast<int>(a), static_cast<int>(b), px);
+    }
+  }
+}
+
+void Graphics::setPixel(int x, int y) { plot(x, y, toPixel(m_iColor)); }
+
+void Graphics::setPixel(int x, int y, int32_t colorRef) {
+  int32_t keep = m_iColor;
+  m_iColor = colorRef;
+  setPixel(x, y);
+  m_iColor = keep;
+}
+
+void Graphics::drawString(const J_String& s, int x, int y) {
+  if (s.byteLength() == 0) return;
+  drawBytes(s.getBytes().data(), s.byteLength(), x, y);
+}
+
+void Graphics::drawString(const char* bytes, int x, int y) {
+  if (!bytes || !*bytes) return;
+  drawBytes(reinterpret_cast<const int8_t*>(bytes), static_cast<int>(std::strlen(bytes)), x, y);
+}
+
+void Graphics::drawBytes(const int8_t* bytes, int n, int x, int y) {
+  int size = m_font.getHeight();
+  if (!bytes || n <= 0 || size <= 0 || m_pixels.empty()) return;
+  if (y >= m_iBufH || y + size <= 0 || x >= m_iBufW) return;
+  GlyphCache& cache = GlyphCache::get();
+  std::lock_guard<std::mutex> lock(cache.mutex());
+  GlyphSet& set = cache.set(m_font.getPixelSize(), m_font.isBold());
+  uint32_t px = toPixel(m_iColor);
+  int base = y + (size - set.px) / 2 + set.ascent;
+  int pen = x;
+  for (int i = 0; i < n && pen < m_iBufW;) {
+    int b = bytes[i] & 0xFF;
+    if (b == 0) break;
+    int code = b;
+    if (QVL::isZen(b) && i + 1 < n) {
+      code = b * 256 + (bytes[i + 1] & 0xFF);
+      i += 2;
+    } else {
+      i += 1;
+    }
+    int cw = m_font.charWidth(code);
+    if (pen + cw > 0) {
+      if (const GlyphBitmap* g = cache.glyph(set, code)) {
+        int gx = pen + (cw - g->adv) / 2 + g->left, gy = base - g->top;
+        int c0 = std::max(0, -gx), c1 = std::min<int>(g->w, m_iBufW - gx);
+        int r0 = std::max(0, -gy), r1 = std::min<int>(g->h, m_iBufH - gy);
+        for (int r = r0; r < r1; r++) {
+          const uint8_t* cov = g->cov.data() + static_cast<size_t>(r) * g->w;
+          uint32_t* row = m_pixels.data() + static_cast<size_t>(gy + r) * m_iBufW + gx;
+          for (int c = c0; c < c1; c++)
+            if (unsigned a = cov[c]) row[c] = blend(row[c], px, a);
+        }
+      }
+    }
+    pen += cw;
+  }
+}
+
+void Graphics::lock() {
+  m_bLocked = true;
+  if (!m_pixels.empty() && !m_bDropped) return;
+  int w = std::max(m_iSizeX, 0), h = std::max(m_iSizeY, 0);
+  // The new buffer starts from what was shown last, cut or padded with black to the new size.
+  std::vector<uint32_t> fresh(static_cast<size_t>(w) * h, 0);
+  int cw = std::min(w, m_iBufW), ch = std::min(h, m_iBufH);
+  for (int r = 0; r < ch; r++)
+    std::memcpy(fresh.data() + static_cast<size_t>(r) * w, m_pixels.data() + static_cast<size_t>(r) * m_iBufW,
+                sizeof(uint32_t) * cw);
+  m_pixels.swap(fresh);
+  m_iBufW = w;
+  m_iBufH = h;
+  m_bDropped = false;
+}
+
+void Graphics::unlock(bool /*forced*/) {
+  m_bLocked = false;
+  if (m_present) m_present(*this);
+}
+
+void Graphics::_wm_size(int h, int w) {
+  m_iSizeY = h;
+  m_iSizeX = w;
+  m_bDropped = true;
+}

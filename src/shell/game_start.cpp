@@ -1,0 +1,161 @@
+/** @file game_start.cpp  Game start: new worlds, continued games, the scenario pre-run, entering play. */
+#include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
+#include "world/Destination.h"
+#include "world/Route.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
+
+/// Sets up scenario stage st on a 256 × 256 map of 10 m cells and goes to the start state.
+void MainCanvas::startScenario(int st) {
+  m_sba[6] = static_cast<int8_t>(st);
+  m_iState = 14;
+  setMeshSize(100);
+  setMapSize(256, 256);
+  m_bLoad = false;
+}
+
+/// Resets the play state, then continues the saved game or creates a new world, and prepares it for play.
+void MainCanvas::startGame(bool bNet) {
+  m_sba[1] = 2;
+  m_bCmd = 0;
+  m_bCRail = 0;
+  m_bCRSecchi = 0;
+  m_bCRKouka = 0;
+  m_bCRKFusetsu = 0;
+  m_bBunkiCmd = 0;
+  m_bTrain = 0;
+  m_iTrainC = 0;
+  m_iTrainS = 0;
+  m_iBuyTrainS = 0;
+  // The previous day is forgotten as well as the month, so that the first date tick closes nothing.
+  resetBeforeDate();
+  m_iFY = -1;
+  m_iArrowY = 0x7FFFFFFF;
+  m_bCursorR = 1;
+  m_iTrainIdx = -1;
+  m_sba[15] = 0;
+  for (int i = 0; i < 12; i++) m_sdwa[i] = 0;
+  m_iRailSpd = 24;
+  m_sba[2] = 0;
+
+  if (isContinueChosen()) {
+    if (m_sba[0] == 0) {
+      putMsg(TX("データがありません"), -1);
+      m_iState = 2;
+      return;
+    }
+    if (!loadGame(true, bNet)) {
+      m_iState = 2;
+      QVWnd2::startCmd(m_iWndTitleMenu);
+      return;
+    }
+    setFund();
+  } else {
+    startGame_main1();
+  }
+  startGame_main2();
+}
+
+/// Returns purchase colour k.
+int32_t MainCanvas::getBuyTrainClr(int k) {
+  int a = k % 3, b = (k / 3) % 3, c = k / 9;
+  return 0xFFFFFF - a * 0x222200 - b * 0x220022 - c * 0x2222;
+}
+
+/// Returns the starting cash: (area / 65536) × 1000000 on empty land, × 100000 otherwise.
+int64_t MainCanvas::getStartFund(int mode, int64_t area) { return (area / 65536) * (mode == 2 ? 1000000 : 100000); }
+
+/// Creates a new world for the chosen mode, map size and mesh size.
+void MainCanvas::startGame_main1() {
+  // The world tables of track, trains, stations and trips are emptied here by their issues' tables.
+  for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
+  m_lAssetsT = 0;
+  for (int i = 4; i <= 13; i++) m_la[i] = 0;
+  m_la[0] = START_TIME;
+  if (m_sba[6] > 0) m_la[0] -= SCENARIO_PRERUN;
+  initTimeScale();
+  int ms = m_swa[6];
+  int bm = 800 / ms;
+  createMap((m_swa[0] + bm - 1) / bm, (m_swa[1] + bm - 1) / bm);
+  m_sba[3] = 8;
+  m_swa[2] = 12;
+  m_swa[3] = 315;
+  m_sdwa[15] = m_swa[4] * ms;
+  m_sdwa[16] = m_swa[5] * ms;
+  m_la[15] = m_sdwa[15] * 1000LL;
+  m_la[16] = m_sdwa[16] * 1000LL;
+  int64_t area = static_cast<int64_t>(m_swa[0]) * m_swa[1] * ms / 10;
+  setFund(getStartFund(getGameMode(), area));
+  m_la[2] = 0;
+}
+
+/// Applies the table limits of the map height; tables above the limit are cut by their own classes.
+void MainCanvas::applyTableLimits() {
+  int lim = getTableLimit(m_swa[0]);
+  Traveler::m_max = lim;
+  Route::m_max = lim;
+  Transfer::m_max = lim;
+  Destination::m_max = lim;
+}
+
+/// Prepares the world for play and chooses the pre-run (scenario) or entering play.
+void MainCanvas::startGame_main2() {
+  initTimeScale();
+  // The train book value is the sum of the trains' current values (added with the train table).
+  applyTableLimits();
+  renewBlockSize(0);
+  putDT();
+  putBalanceName();
+  m_iState = m_la[0] < START_TIME ? 15 : 16;
+  m_iIdx = 0;
+  m_bRepaint = true;
+}
+
+/// One tick of the scenario pre-run: a day at a time, with a paint between the days for the progress.
+void MainCanvas::createScenario() {
+  for (;;) {
+    int64_t remaining = START_TIME - m_la[0];
+    if (remaining <= 0) break;
+    int d = static_cast<int>(remaining / 86400000) - 32;
+    if (d != m_iIdx) {
+      m_iIdx = d;
+      m_bRepaint = true;
+      return;
+    }
+    int64_t ms = remaining < 86400000 ? remaining : 86400000;
+    if (nextFrame(static_cast<int>(ms / 40), true) <= 0) return;
+  }
+  setFund(getScenarioFund(m_sba[6]));
+  m_iAccountWait = 0;
+  m_bAccount = 0;
+  m_bCStatus = 0;
+  m_iState = 16;
+  m_bRepaint = true;
+}
+
+/// Enters play: state 17, windows laid out, no owed frames, view altitude of the view mode.
+void MainCanvas::startGame_main3() {
+  // The track drawing lists are rebuilt here by the track layer.
+  m_iState = 17;
+  wm_size();
+  m_iNextCount = 0;
+  m_dwLastRefresh = m_dwCount;
+  m_iVA = m_sba[5] >= 2 ? 8000 : 0;
+}
+
+/// Stores the start files.
+void MainCanvas::setStartFile(const char* csv, const char* dxf, const char* xml) {
+  m_sCSV = J_String(csv);
+  m_sDXF = J_String(dxf);
+  m_sXML = J_String(xml);
+}
+
+/// Returns the highlighted entry of the mode menu (0 scenario, 1 free, 2 empty land).
+int MainCanvas::getGameMode() {
+  if (m_sba[6] > 0) return 0;
+  return m_iWndTitleHajime >= 0 ? QVWnd2::m_ia2Pos[m_iWndTitleHajime] : 1;
+}
+
+/// Returns whether the title menu's highlight is on "続きから".
+bool MainCanvas::isContinueChosen() { return m_iWndTitleMenu >= 0 && QVWnd2::m_ia2Pos[m_iWndTitleMenu] == 1; }

@@ -1,0 +1,36 @@
+/** @file Block.cpp  Allocation of the per-block arrays. */
+#include "world/Block.h"
+
+#include <utility>
+
+#include "world/Map.h"
+
+JArray<int16_t> Block::m_swLV;
+JArray<int16_t> Block::m_swaValue;
+
+/// Bytes of the per-block arrays of n blocks.
+int64_t Block::getNeedBytes(int64_t n) { return n * 2 + n * 2 * 2; }
+
+/// Allocates zeroed per-block arrays for n blocks.
+bool Block::allocate(int64_t n, Arrays& a) {
+  if (n < 0 || n * 2 > INT32_MAX) return false;
+  Arrays b;
+  if (!Map::allocate(b.lv, n) || !Map::allocate(b.value, n * 2)) return false;
+  a = std::move(b);
+  return true;
+}
+
+/// Makes the given arrays the live per-block arrays.
+void Block::init(Arrays&& a) {
+  m_swLV = std::move(a.lv);
+  m_swaValue = std::move(a.value);
+}
+
+/// Replaces the arrays by zeroed ones for n blocks; the old ones stay when memory runs out.
+bool Block::init(int n) {
+  if (!Map::isAllocatable(getNeedBytes(n))) return false;
+  Arrays a;
+  if (!allocate(n, a)) return false;
+  init(std::move(a));
+  return true;
+}

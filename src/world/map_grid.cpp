@@ -1,0 +1,150 @@
+/** @file map_grid.cpp  Map set-up, cell access, cell types with their block points, and elevation edits. */
+#include <algorithm>
+#include <utility>
+
+#include "shell/MainCanvas.h"
+
+/// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
+void MainCanvas::constructMap() {
+  Sub::create(m_sba, m_swa, m_sdwa, m_la);
+  m_swa[6] = 100;
+  m_swa[7] = 100;
+  setMapSize(0, 0);
+}
+
+/// Stores the mesh size and keeps the grid unit at most the mesh size.
+void MainCanvas::setMeshSize(int s) {
+  m_swa[6] = static_cast<int16_t>(s);
+  m_swa[7] = static_cast<int16_t>(std::min<int>(m_swa[7], s));
+  Map::init_gs(m_swa[7]);
+}
+
+/// Sets the map size from the mesh size and grid unit of `m_swa` and replaces every per-cell and
+/// per-block array. Everything is allocated before anything is replaced, so a shortage of memory leaves
+/// the current map, its blocks and its indexes as they were.
+bool MainCanvas::setMapSize(int y, int x) {
+  int ms = m_swa[6], gs = m_swa[7];
+  if (y < 0 || x < 0 || y > INT16_MAX || x > INT16_MAX || ms <= 0 || 800 / ms <= 0) return false;
+  int bm = 800 / ms;
+  int64_t blocks = static_cast<int64_t>((y + bm - 1) / bm) * ((x + bm - 1) / bm);
+  int64_t cells = static_cast<int64_t>(y) * x;
+  int64_t need = Map::getNeedBytes(y, x) + Block::getNeedBytes(blocks) + cells * 4 + cells;
+  Map::reclaimMemory();
+  Map::Arrays ma;
+  Block::Arrays ba;
+  JArray<int32_t> idx;
+  JArray<int8_t> sel;
+  bool ok = Map::isAllocatable(need) && Map::allocate(y, x, ma) && Block::allocate(blocks, ba) &&
+            Map::allocate(idx, cells) && Map::allocate(sel, cells);
+  if (!ok) {
+    ma = Map::Arrays();
+    ba = Block::Arrays();
+    idx = JArray<int32_t>();
+    sel = JArray<int8_t>();
+    Map::reclaimMemory();
+    return false;
+  }
+  m_swa[0] = static_cast<int16_t>(y);
+  m_swa[1] = static_cast<int16_t>(x);
+  Sub::init(y, x, ms);
+  Block::init(std::move(ba));
+  Map::init(y, x, ms, gs, std::move(ma));
+  m_sdwaMapIdx = std::move(idx);
+  m_sbaSelectRegion = std::move(sel);
+  m_iIdx = 0;
+  Map::reclaimMemory();
+  return true;
+}
+
+/// Type of a cell, −1 outside the map.
+int MainCanvas::getMapTyp(int y, int x) const { return Map::getTyp(y, x); }
+
+/// Object index of a cell, −1 outside the map.
+int MainCanvas::getMapIdx(int y, int x) const {
+  return Map::isInMap(y, x) ? m_sdwaMapIdx[y * Map::m_mx + x] : -1;
+}
+
+/// Sets the object index of a cell; cells outside the map are ignored.
+void MainCanvas::setMapIdx(int y, int x, int p) {
+  if (Map::isInMap(y, x)) m_sdwaMapIdx[y * Map::m_mx + x] = p;
+}
+
+/// Sets the object index of every cell of a list.
+void MainCanvas::setMapIdx(const JArray<int32_t>& list, int p) {
+  for (int i = 0; i + 1 < list.length(); i += 2) setMapIdx(list[i], list[i + 1], p);
+}
+
+/// First direction d4..3 whose neighbour cell is a road; −1 if none.
+int MainCanvas::searchNeiRoad4(int my, int mx, int d4) const {
+  for (int d = std::max(d4, 0); d < 4; d++) {
+    if (isRoad(my + Sub::getVY4(d), mx + Sub::getVX4(d))) return d;
+  }
+  return -1;
+}
+
+/// Number of the four neighbour cells that are roads (0..4).
+int MainCanvas::getRoadNeighbor(int y, int x) const {
+  int n = 0;
+  for (int d = 0; d < 4; d++) {
+    if (isRoad(y + Sub::getVY4(d), x + Sub::getVX4(d))) n++;
+  }
+  return n;
+}
+
+/// Adds s times the points of type t to the block of cell (y, x): house level to the house points,
+/// office level to the office points, 5 office points for a station building.
+void MainCanvas::addBlockP(int y, int x, int t, int s) {
+  if (!Map::isInMap(y, x) || Map::m_bms <= 0) return;
+  int n = (y / Map::m_bms) * Sub::m_iBX + x / Map::m_bms;
+  if (Map::isHouse(t)) {
+    Block::addHP(n, s * (t - 24));
+  } else if (Map::isOffice(t)) {
+    Block::addOP(n, s * (t - 36));
+  } else if (t == 24) {
+    Block::addOP(n, s * 5);
+  }
+}
+
+/// Changes the type of a cell inside the map to t with object index p, moving the cell's block points
+/// from the old type to the new one.
+void MainCanvas::setMapTyp(int y, int x, int t, int p) {
+  if (!Map::isInMap(y, x)) return;
+  addBlockP(y, x, Map::getTyp(y, x), -1);
+  Map::setTyp(y, x, t);
+  m_sdwaMapIdx[y * Map::m_mx + x] = p;
+  addBlockP(y, x, t, 1);
+  // The 3D object cache of block (y / m_bms, x / m_bms) is dropped here once the 3D view keeps one.
+}
+
+/// Sets every cell of a list to type t (index 0).
+void MainCanvas::setMapTyp(const JArray<int32_t>& list, int t) {
+  for (int i = 0; i + 1 < list.length(); i += 2) setMapTyp(list[i], list[i + 1], t);
+}
+
+/// Sets every cell of the map to type t.
+void MainCanvas::setMapTypAll(int t) {
+  for (int y = 0; y < Map::m_my; y++) {
+    for (int x = 0; x < Map::m_mx; x++) setMapTyp(y, x, t);
+  }
+}
+
+/// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
+/// every track-land cell (types 6 and 7) gets −1, and every other cell 0. Buildings, platform segments
+/// and station buildings add their numbers and points as their tables are restored.
+void MainCanvas::setMapIdxAll() {
+  std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
+  std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
+  const int n = Map::m_my * Map::m_mx;
+  for (int i = 0; i < n; i++) {
+    int t = Map::m_aTyp[i];
+    if (t == 6 || t == 7) m_sdwaMapIdx[i] = -1;
+  }
+}
+
+/// Sets to z every node from (y / ms, x / ms) upward whose position is less than 10 m beyond the point.
+void MainCanvas::changeSeaLevel(int z, int y, int x) {
+  const int ms = Map::m_ms;
+  for (int gy = y / ms; gy * ms < y + 100; gy++) {
+    for (int gx = x / ms; gx * ms < x + 100; gx++) Map::setSLv(gy, gx, z);
+  }
+}

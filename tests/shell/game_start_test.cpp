@@ -1,0 +1,107 @@
+/** @file game_start_test.cpp  New worlds by mode, the scenario pre-run, table limits and purchase colours. */
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "shell/MainCanvas.h"
+#include "world/Destination.h"
+#include "world/Route.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
+
+namespace {
+
+TEST(GameStart, PurchaseColours) {
+  EXPECT_EQ(MainCanvas::getBuyTrainClr(0), 0xFFFFFF);
+  EXPECT_EQ(MainCanvas::getBuyTrainClr(1), 0xDDDDFF);
+  EXPECT_EQ(MainCanvas::getBuyTrainClr(3), 0xDDFFDD);
+  EXPECT_EQ(MainCanvas::getBuyTrainClr(9), 0xFFDDDD);
+  EXPECT_EQ(MainCanvas::getBuyTrainClr(46), 0xDD3355);  // a = 1, b = 0, c = 5
+}
+
+TEST(GameStart, StartingCash) {
+  int64_t area = 256LL * 256 * 100 / 10;
+  EXPECT_EQ(MainCanvas::getStartFund(1, area), 1000000);
+  EXPECT_EQ(MainCanvas::getStartFund(2, area), 10000000);
+  EXPECT_EQ(MainCanvas::getStartFund(1, 256LL * 256 * 25 / 10), 200000);  // 163840 / 65536 = 2
+  EXPECT_EQ(MainCanvas::getStartFund(2, 8192LL * 8192 * 400 / 10), 40960000000LL);
+  EXPECT_EQ(MainCanvas::getScenarioFund(1), 100000);
+  EXPECT_EQ(MainCanvas::getScenarioFund(2), -200000);
+}
+
+class NewGame : public ::testing::Test {
+ protected:
+  std::unique_ptr<MainCanvas> mc = std::make_unique<MainCanvas>();
+
+  /// A free or empty-land game of the given size, set up as the title menus leave it.
+  void startFree(int mesh, int rows, int code = 6) {
+    mc->m_sba[6] = 0;
+    mc->m_sba[17] = static_cast<int8_t>(code);
+    mc->setMeshSize(mesh);
+    mc->setMapSize(rows, rows);
+    mc->m_iState = 14;
+    mc->startGame(false);
+  }
+};
+
+TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
+  mc->m_sdwa[0] = 55;  // totals and pause of an earlier game
+  mc->m_sba[2] = 1;
+  startFree(100, 256, 3);
+  EXPECT_EQ(mc->m_iState, 16);
+  EXPECT_EQ(mc->m_la[0], 7808400000LL);
+  EXPECT_EQ(mc->m_la[1], 1000000);
+  EXPECT_EQ(mc->m_sba[3], 8);
+  EXPECT_EQ(mc->m_sba[2], 0);
+  EXPECT_EQ(mc->m_sba[1], 2);
+  EXPECT_EQ(mc->m_sdwa[0], 0);
+  EXPECT_EQ(mc->m_swa[2], 12);
+  EXPECT_EQ(mc->m_swa[3], 315);
+  EXPECT_EQ(mc->m_timesc, 384);
+  EXPECT_EQ(mc->m_iBeforeMonth, 4);
+  EXPECT_EQ(mc->m_iBeforeDay, 1);
+  EXPECT_EQ(mc->BuyTrainClr[46], 0xDD3355);
+  EXPECT_EQ(Traveler::m_max, 7000);
+  mc->startGame_main3();
+  EXPECT_EQ(mc->m_iState, 17);
+}
+
+TEST_F(NewGame, TableLimitsFollowTheMapHeight) {
+  startFree(100, 512);
+  EXPECT_EQ(Traveler::m_max, 32768);
+  EXPECT_EQ(Route::m_max, 32768);
+  EXPECT_EQ(Transfer::m_max, 32768);
+  EXPECT_EQ(Destination::m_max, 32768);
+  startFree(100, 256);
+  EXPECT_EQ(Traveler::m_max, 7000);
+  EXPECT_EQ(Route::m_max, 7000);
+  EXPECT_EQ(Transfer::m_max, 7000);
+  EXPECT_EQ(Destination::m_max, 7000);
+}
+
+TEST_F(NewGame, ScenarioPreRun) {
+  for (int stage = 1; stage <= 2; stage++) {
+    mc->startScenario(stage);
+    EXPECT_EQ(mc->m_iState, 14);
+    EXPECT_EQ(mc->m_swa[6], 100);
+    EXPECT_EQ(mc->m_swa[0], 256);
+    mc->startGame(false);
+    ASSERT_EQ(mc->m_iState, 15);
+    EXPECT_EQ(mc->m_la[0], 7808400000LL - 2764800000LL);  // 28 February, 09:00
+    int ticks = 0, progress = 0, last = mc->m_iIdx;
+    while (mc->m_iState == 15 && ticks < 1000) {
+      mc->createScenario();
+      ticks++;
+      if (mc->m_iIdx != last) progress++, last = mc->m_iIdx;
+    }
+    EXPECT_EQ(mc->m_iState, 16);
+    EXPECT_EQ(mc->m_la[0], 7808400000LL);
+    EXPECT_GE(progress, 31);
+    EXPECT_EQ(mc->m_la[1], stage == 1 ? 100000 : -200000);
+    EXPECT_EQ(mc->m_iAccountWait, 0);  // the year end of 31 March is not shown
+    EXPECT_EQ(mc->m_bCStatus, 0);
+    EXPECT_EQ(mc->m_iBeforeMonth, 4);
+  }
+}
+
+}  // namespace
