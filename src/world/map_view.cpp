@@ -171,7 +171,6 @@ void MainCanvas::putMap(Graphics& g) {
   }
 
   // Track, signals, detectors and trains: the ground layer, then the elevated layer.
-  if (Rail::getPutList().empty() && Rail::count() > 0) Rail::renewPutList();
   m_pRailG = &g;
   for (int layer = 0; layer < 2; layer++) {
     putRailLayer2D(layer);
@@ -259,14 +258,14 @@ int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
       if (s >= -1) {
         q = t != 2 && t != 6 && t != 24;
         if (q) {
-          m_sqwCost += getLandPrice(my, mx);
-          result += getLandValue(my, mx);
+          m_sqwCost += getPrice(my, mx);
+          result += getLandValue_myx(my, mx);
           if (s >= 0) setMapTyp(my, mx, s);
         }
       } else if (s >= -9) {
         q = t == 2;
         if (q) {
-          m_sqwCost += getLandValue(my, mx);
+          m_sqwCost += getLandValue_myx(my, mx);
           if (s == -3) setMapTyp(my, mx, 3);
         }
       } else if (s == -10) {
