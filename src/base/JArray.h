@@ -3,9 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <new>
+#include <type_traits>
 
 /// A fixed-length array whose copies share the elements (copying a JArray never copies the data).
 /// Elements are zero-initialised. An empty JArray has length 0 and no storage.
@@ -14,8 +17,16 @@ class JArray {
  public:
   JArray() = default;
   /// Creates n zeroed elements.
+  /// Plain numbers come from calloc, so that pages the system hands out already zeroed are not touched.
   explicit JArray(int n) : m_n(n > 0 ? n : 0) {
-    if (m_n > 0) m_p = std::shared_ptr<T[]>(new T[m_n]());
+    if (m_n <= 0) return;
+    if constexpr (std::is_arithmetic_v<T>) {
+      T* p = static_cast<T*>(std::calloc(static_cast<size_t>(m_n), sizeof(T)));
+      if (!p) throw std::bad_alloc();
+      m_p = std::shared_ptr<T[]>(p, [](T* q) { std::free(q); });
+    } else {
+      m_p = std::shared_ptr<T[]>(new T[m_n]());
+    }
   }
   /// Creates a copy of n elements of src.
   JArray(const T* src, int n) : JArray(n) {

@@ -7,6 +7,7 @@ MainCanvas* g_mcp = nullptr;
 MainCanvas::MainCanvas() {
   constructToolkit();
   constructMap();
+  constructTrack();
 }
 
 MainCanvas::~MainCanvas() {}

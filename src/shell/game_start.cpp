@@ -1,6 +1,8 @@
 /** @file game_start.cpp  Game start: new worlds, continued games, the scenario pre-run, entering play. */
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
+#include "world/Map.h"
+#include "world/Sub.h"
 #include "world/Destination.h"
 #include "world/Route.h"
 #include "world/Transfer.h"
@@ -76,8 +78,7 @@ void MainCanvas::startGame_main1() {
   if (m_sba[6] > 0) m_la[0] -= SCENARIO_PRERUN;
   initTimeScale();
   int ms = m_swa[6];
-  int bm = 800 / ms;
-  createMap((m_swa[0] + bm - 1) / bm, (m_swa[1] + bm - 1) / bm);
+  createMap(Sub::m_iBY, Sub::m_iBX);
   m_sba[3] = 8;
   m_swa[2] = 12;
   m_swa[3] = 315;
@@ -85,8 +86,7 @@ void MainCanvas::startGame_main1() {
   m_sdwa[16] = m_swa[5] * ms;
   m_la[15] = m_sdwa[15] * 1000LL;
   m_la[16] = m_sdwa[16] * 1000LL;
-  int64_t area = static_cast<int64_t>(m_swa[0]) * m_swa[1] * ms / 10;
-  setFund(getStartFund(getGameMode(), area));
+  setFund(getStartFund(getGameMode(), Map::getArea()));
   m_la[2] = 0;
 }
 

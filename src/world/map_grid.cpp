@@ -21,7 +21,8 @@ void MainCanvas::setMeshSize(int s) {
 
 /// Sets the map size from the mesh size and grid unit of `m_swa` and replaces every per-cell and
 /// per-block array. Everything is allocated before anything is replaced, so a shortage of memory leaves
-/// the current map, its blocks and its indexes as they were.
+/// the current map, its blocks and its indexes as they were; the player then sees "メモリが足りません"
+/// until dismissed and the result is false (the caller goes back to the title).
 bool MainCanvas::setMapSize(int y, int x) {
   int ms = m_swa[6], gs = m_swa[7];
   if (y < 0 || x < 0 || y > INT16_MAX || x > INT16_MAX || ms <= 0 || 800 / ms <= 0) return false;
@@ -42,6 +43,7 @@ bool MainCanvas::setMapSize(int y, int x) {
     idx = JArray<int32_t>();
     sel = JArray<int8_t>();
     Map::reclaimMemory();
+    putMsg(TX("メモリが足りません"), -1);
     return false;
   }
   m_swa[0] = static_cast<int16_t>(y);
@@ -121,11 +123,47 @@ void MainCanvas::setMapTyp(const JArray<int32_t>& list, int t) {
   for (int i = 0; i + 1 < list.length(); i += 2) setMapTyp(list[i], list[i + 1], t);
 }
 
-/// Sets every cell of the map to type t.
+/// Sets every cell of the map to type t with index 0, as `setMapTyp` on each cell would: every block
+/// loses the points of its old cells and gains those of its new ones.
 void MainCanvas::setMapTypAll(int t) {
-  for (int y = 0; y < Map::m_my; y++) {
-    for (int x = 0; x < Map::m_mx; x++) setMapTyp(y, x, t);
+  const int my = Map::m_my, mx = Map::m_mx, bms = Map::m_bms;
+  if (my <= 0 || mx <= 0 || bms <= 0) return;
+  auto points = [](int typ, int& hp, int& op) {
+    hp = Map::isHouse(typ) ? typ - 24 : 0;
+    op = Map::isOffice(typ) ? typ - 36 : (typ == 24 ? 5 : 0);
+  };
+  int newHP, newOP;
+  points(t, newHP, newOP);
+  int8_t* typ = Map::m_aTyp.data();
+  for (int y = 0; y < my; y++) {
+    const int rowBlock = (y / bms) * Sub::m_iBX;
+    const int8_t* row = typ + static_cast<int64_t>(y) * mx;
+    for (int x = 0; x < mx; x++) {
+      int old = row[x];
+      if (old < 24 || old > 48) continue;
+      int hp, op;
+      points(old, hp, op);
+      int n = rowBlock + x / bms;
+      Block::addHP(n, -hp);
+      Block::addOP(n, -op);
+    }
   }
+  if (newHP != 0 || newOP != 0) {
+    for (int by = 0; by < Sub::m_iBY; by++) {
+      for (int bx = 0; bx < Sub::m_iBX; bx++) {
+        int cells = (std::min(my, (by + 1) * bms) - by * bms) * (std::min(mx, (bx + 1) * bms) - bx * bms);
+        Block::addHP(by * Sub::m_iBX + bx, newHP * cells);
+        Block::addOP(by * Sub::m_iBX + bx, newOP * cells);
+      }
+    }
+  }
+  std::fill_n(typ, Map::m_aTyp.length(), static_cast<int8_t>(t));
+  // Indexes are cleared where set: a fresh map's zero pages stay untouched.
+  int32_t* idx = m_sdwaMapIdx.data();
+  for (int i = 0, n = m_sdwaMapIdx.length(); i < n; i++) {
+    if (idx[i] != 0) idx[i] = 0;
+  }
+  // The 3D object cache of every block is dropped here once the 3D view keeps one.
 }
 
 /// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,

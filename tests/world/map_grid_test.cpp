@@ -198,6 +198,24 @@ TEST_F(MapGrid, SetMapTypMovesBlockPoints) {
   EXPECT_EQ(mc->getMapTyp(64, 0), -1);
 }
 
+TEST_F(MapGrid, WholeMapTypeKeepsBlockPoints) {
+  make(20, 12, 100);  // blocks of 8 × 8 cells; the last row and column of blocks are partial
+  mc->setMapTyp(1, 1, 40, 3);
+  mc->setMapTypAll(30);  // house level 6 everywhere
+  EXPECT_EQ(Block::getOP(0), 0);
+  EXPECT_EQ(Block::getHP(0), 64 * 6);
+  EXPECT_EQ(Block::getHP(1), 8 * 4 * 6);
+  EXPECT_EQ(Block::getHP(5), 4 * 4 * 6);
+  EXPECT_EQ(mc->getMapIdx(1, 1), 0);
+  mc->setMapTyp(19, 11, 24);
+  mc->setMapTypAll(4);
+  for (int n = 0; n < Block::size(); n++) {
+    EXPECT_EQ(Block::getHP(n), 0);
+    EXPECT_EQ(Block::getOP(n), 0);
+  }
+  EXPECT_EQ(mc->getMapTyp(19, 11), 4);
+}
+
 TEST_F(MapGrid, RoadNeighbours) {
   make(16, 16, 100);
   mc->setMapTyp(5, 6, 8);   // east of (5, 5)
@@ -317,7 +335,9 @@ TEST_F(MapGrid, FailedAllocationKeepsTheCurrentMap) {
   JArray<int16_t> lv = Block::m_swLV;
   JArray<int32_t> idx = mc->m_sdwaMapIdx;
   Map::m_lMemoryLimit = 1 << 20;
+  mc->m_iMsgWait = 0;
   EXPECT_FALSE(mc->setMapSize(8192, 8192));
+  EXPECT_EQ(mc->m_iMsgWait, -1);  // the shortage is shown until dismissed
   EXPECT_FALSE(Map::init(8192, 8192, 100, 50));
   EXPECT_FALSE(Block::init(1 << 20));
   Map::m_lMemoryLimit = -1;

@@ -1,0 +1,299 @@
+/** @file Heisoku.cpp  Blocks: new track, divisions at points, detector and signal upkeep, occupancy. */
+#include "railway/Heisoku.h"
+
+#include "railway/Antenna.h"
+#include "railway/Bunki.h"
+#include "railway/Rail.h"
+#include "railway/Signal.h"
+
+namespace {
+void noTrains() {}
+int seg(int r) { return r & RAIL_MASK; }
+}  // namespace
+
+std::vector<int16_t> Heisoku::m_ti, Heisoku::m_si0, Heisoku::m_si1;
+int32_t Heisoku::m_max = 32767;
+void (*Heisoku::m_pfnRenewTrains)() = noTrains;
+
+/// Blocks in use.
+int Heisoku::count() {
+  int c = 0;
+  for (int16_t t : m_ti) c += t != -2;
+  return c;
+}
+
+/// Resizes the store; new slots are free.
+bool Heisoku::resize(int n) {
+  if (n < 0 || n > m_max) return false;
+  m_ti.resize(n, -2);
+  m_si0.resize(n, -1);
+  m_si1.resize(n, -1);
+  return true;
+}
+
+/// A free block in the lowest free slot, growing by one; −1 when full.
+int Heisoku::add() {
+  int n = -1;
+  for (int i = 0; i < size(); i++)
+    if (m_ti[i] == -2) {
+      n = i;
+      break;
+    }
+  if (n < 0) {
+    if (!resize(size() + 1)) return -1;
+    n = size() - 1;
+  }
+  m_ti[n] = -1;
+  m_si0[n] = -1;
+  m_si1[n] = -1;
+  return n;
+}
+
+/// Frees a block slot.
+void Heisoku::remove(int n) {
+  if (!isValid(n)) return;
+  m_ti[n] = -2;
+  m_si0[n] = -1;
+  m_si1[n] = -1;
+}
+
+/// Stores a segment (or extends one) and gives it a block, detectors and signals; segment or −1.
+int Heisoku::addRail(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx) {
+  int n = Rail::add(typ, spd, fz, fy, fx, tz, ty, tx);
+  if (n < 0) return -1;
+  if (Rail::m_iHS[n] == -1) {
+    int b = add();
+    if (b >= 0) Rail::setHS(n, b);
+    Antenna::add(0, Rail::m_iFZ[n], Rail::m_iFY[n], Rail::m_iFX[n]);
+    Antenna::add(0, Rail::m_iTZ[n], Rail::m_iTY[n], Rail::m_iTX[n]);
+  }
+  for (int ref : {n, n | RAIL_REV}) {
+    if (Antenna::getType(Rail::getSZ(ref), Rail::getSY(ref), Rail::getSX(ref)) > 0) {
+      int s = Rail::addSignal(ref);
+      if (Rail::m_iHS[n] >= 0 && s >= 0) addsi(Rail::m_iHS[n], s);
+    }
+  }
+  return n;
+}
+
+/// Removes a segment: its switches, the segment, then both former end points are brought in line.
+void Heisoku::removeRail(int ri) {
+  if (!Rail::isValid(ri)) return;
+  ri &= RAIL_MASK;
+  Bunki::remove_rail(ri);
+  std::vector<int32_t> old = Rail::erase(ri);
+  if (old.empty()) return;
+  checkSignalAntennaHeisoku(old[0], old[1], old[2]);
+  checkSignalAntennaHeisoku(old[3], old[4], old[5]);
+}
+
+/// Makes the point a block boundary; the detector there, or −1 at a buffer stop or a switch.
+int Heisoku::division(int z, int y, int x) {
+  std::vector<int32_t> e = Rail::getAll_StartEnd(z, y, x);
+  if (e.empty()) {
+    Rail::division(z, y, x);
+    e = Rail::getAll_StartEnd(z, y, x);
+  }
+  if (e.size() <= 1) return -1;
+  int h0 = Rail::m_iHS[seg(e[0])], h1 = Rail::m_iHS[seg(e[1])];
+  if (e.size() == 2 && h0 != h1) {
+    int d = Antenna::searchIndex(z, y, x);
+    if (d < 0) d = Antenna::add(1, z, y, x);
+    return d;
+  }
+  if (e.size() >= 3) {
+    // A switch whose branches already are separate blocks stays as it is.
+    int h2 = Rail::m_iHS[seg(e[2])];
+    if (h0 != h1 && h0 != h2 && h1 != h2) return -1;
+  }
+  int d = Antenna::add(1, z, y, x);
+  if (d < 0) d = Antenna::searchIndex(z, y, x);
+  int nb = add();
+  if (nb >= 0) Rail::changeHeisokuOne(seg(e[1]), nb, seg(e[0]));
+  Rail::addSignal(e[0]);
+  Rail::addSignal(e[1]);
+  renewsi(Rail::m_iHS[seg(e[0])]);
+  renewsi(Rail::m_iHS[seg(e[1])]);
+  if (e.size() == 2) return d;
+  int s2 = Rail::addSignal(e[2]);
+  addsi(Rail::m_iHS[seg(e[2])], s2);
+  renewsi(Rail::m_iHS[seg(e[1])]);
+  if (Rail::m_iHS[seg(e[0])] == Rail::m_iHS[seg(e[2])]) {
+    int b = add();
+    if (b >= 0) {
+      Rail::changeHeisokuOne(seg(e[0]), b, seg(e[2]));
+      renewsi(b);
+    }
+    Antenna::add(2, z, y, x);
+  }
+  if (Rail::m_iHS[seg(e[1])] == Rail::m_iHS[seg(e[2])]) {
+    int b = add();
+    if (b >= 0) {
+      Rail::changeHeisokuOne(seg(e[1]), b, seg(e[2]));
+      renewsi(b);
+    }
+    Antenna::add(2, z, y, x);
+  }
+  renewsi(Rail::m_iHS[seg(e[2])]);
+  return -1;
+}
+
+/// Brings the detector, the signals and the blocks at a point in line with the track there.
+void Heisoku::checkSignalAntennaHeisoku(int z, int y, int x) {
+  int a = Antenna::searchIndex(z, y, x);
+  int k = Rail::investigateAntenna(z, y, x);
+  if (a < 0) {
+    if (k < 0)
+      Rail::removeSignal(z, y, x);
+    else
+      addSignalAntennaHeisoku(z, y, x, k);
+  } else if (Antenna::m_t[a] == k) {
+    Rail::setSignalAdd(z, y, x);
+  } else if (k < 0) {
+    eraseSignalAntennaHeisoku(z, y, x);
+  } else {
+    Antenna::setType(a, k);
+    if (k == 0)
+      Rail::removeSignal(z, y, x);
+    else
+      Rail::setSignalAdd(z, y, x);
+  }
+}
+
+/// The same for a list of (z, y, x) points.
+void Heisoku::checkSignalAntennaHeisoku(const std::vector<int32_t>& zyx) {
+  for (size_t i = 0; i + 2 < zyx.size(); i += 3) checkSignalAntennaHeisoku(zyx[i], zyx[i + 1], zyx[i + 2]);
+}
+
+/// The same at both ends of a segment.
+void Heisoku::checkSignalAntennaHeisoku(int ri) {
+  if (!Rail::isValid(ri)) return;
+  ri &= RAIL_MASK;
+  int fz = Rail::m_iFZ[ri], fy = Rail::m_iFY[ri], fx = Rail::m_iFX[ri];
+  int tz = Rail::m_iTZ[ri], ty = Rail::m_iTY[ri], tx = Rail::m_iTX[ri];
+  checkSignalAntennaHeisoku(fz, fy, fx);
+  checkSignalAntennaHeisoku(tz, ty, tx);
+}
+
+/// Divides at the point and gives its detector type t; whether the point now has that type.
+/// A buffer stop only takes type 0; a switch keeps type 2.
+bool Heisoku::addSignalAntennaHeisoku(int z, int y, int x, int t) {
+  size_t ends = Rail::getAll_StartEnd(z, y, x).size();
+  int d = division(z, y, x);
+  if (ends == 0) ends = Rail::getAll_StartEnd(z, y, x).size();
+  if (ends == 0) return false;
+  if (ends == 1) {
+    if (t != 0) return false;
+    d = Antenna::searchIndex(z, y, x);
+    if (d < 0) d = Antenna::add(0, z, y, x);
+    Antenna::setType(d, 0);
+    return true;
+  }
+  if (ends >= 3) {
+    d = Antenna::searchIndex(z, y, x);
+    if (d < 0) d = Antenna::add(2, z, y, x);
+    Antenna::setType(d, 2);
+    return t == 2;
+  }
+  if (d < 0) return false;
+  Antenna::setType(d, t);
+  return true;
+}
+
+/// Removes a detector the point no longer needs and joins what it separated.
+void Heisoku::eraseSignalAntennaHeisoku(int z, int y, int x) {
+  if (Rail::investigateAntenna(z, y, x) >= 0) return;
+  Antenna::remove(z, y, x);
+  if (!Rail::removeSignal(z, y, x)) return;
+  merge(z, y, x);
+  int m = Rail::merge(z, y, x);
+  if (m >= 0) checkSignalAntennaHeisoku(m);
+}
+
+/// Joins the blocks of all ends at a point into the block of the first end.
+void Heisoku::merge(int z, int y, int x) {
+  std::vector<int32_t> e = Rail::getAll_StartEnd(z, y, x);
+  for (size_t i = 1; i < e.size(); i++) merge(e[0], e[i]);
+}
+
+/// Gives the segments of rt's block the block of rf and frees rt's former block.
+void Heisoku::merge(int rf, int rt) {
+  int bf = Rail::m_iHS[seg(rf)], bt = Rail::m_iHS[seg(rt)];
+  if (bf == bt || bf < 0) return;
+  Rail::changeHeisoku(bt, bf);
+  if (bt >= 0) remove(bt);
+  renewsi(bf);
+}
+
+/// Gives every segment without a block a new one, spread along the line.
+void Heisoku::checkRail() {
+  for (int n = 0; n < Rail::size(); n++)
+    if (Rail::isValid(n) && Rail::m_iHS[n] == -1) {
+      int b = add();
+      if (b < 0) return;
+      Rail::changeHeisokuOne(n, b);
+    }
+}
+
+/// Frees every block the train occupies and updates their signals.
+void Heisoku::delTrain(int ti) {
+  for (int b = 0; b < size(); b++)
+    if (m_ti[b] == ti && ti >= 0) {
+      m_ti[b] = -1;
+      renewSignal(b);
+    }
+}
+
+/// Sets the occupant of a segment's block.
+void Heisoku::setTI_Rail(int ri, int ti) {
+  if (!Rail::isValid(ri)) return;
+  int b = Rail::m_iHS[seg(ri)];
+  if (!isValid(b)) return;
+  m_ti[b] = static_cast<int16_t>(ti);
+  renewSignal(b);
+}
+
+/// Occupant of a segment's block, −1 free or none.
+int Heisoku::getTI_ri(int ri) {
+  if (!Rail::isValid(ri)) return -1;
+  int b = Rail::m_iHS[seg(ri)];
+  return isValid(b) ? m_ti[b] : -1;
+}
+
+/// Red while occupied, green otherwise.
+void Heisoku::renewSignal(int b) {
+  if (!isValid(b)) return;
+  int st = m_ti[b] >= 0 ? 0 : 5;
+  Signal::setSt(m_si0[b], st);
+  Signal::setSt(m_si1[b], st);
+}
+
+/// Re-registers the two signals of a block.
+void Heisoku::renewsi(int b) {
+  if (!isValid(b)) return;
+  std::vector<int32_t> s = Rail::getSignalAll(b);
+  m_si0[b] = static_cast<int16_t>(s.size() > 0 ? s[0] : -1);
+  m_si1[b] = static_cast<int16_t>(s.size() > 1 ? s[1] : -1);
+}
+
+/// Registers a signal with a block: into m_si0 when empty, else m_si1.
+void Heisoku::addsi(int b, int s) {
+  if (!isValid(b) || s < 0) return;
+  if (m_si0[b] == -1)
+    m_si0[b] = static_cast<int16_t>(s);
+  else
+    m_si1[b] = static_cast<int16_t>(s);
+}
+
+/// A platform piece was added between F and T: both ends are brought in line.
+void Heisoku::addFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
+  checkSignalAntennaHeisoku(fz, fy, fx);
+  checkSignalAntennaHeisoku(tz, ty, tx);
+}
+
+/// A platform piece was removed between F and T: blocks for loose segments, then both ends in line.
+void Heisoku::removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
+  checkRail();
+  checkSignalAntennaHeisoku(fz, fy, fx);
+  checkSignalAntennaHeisoku(tz, ty, tx);
+}

@@ -1,0 +1,43 @@
+/** @file Heisoku.h  Signal blocks: occupant and the two signals shown for each block. */
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+/// Blocks as a structure of static arrays. m_ti: occupying train, −1 free, −2 a free slot.
+class Heisoku {
+ public:
+  static std::vector<int16_t> m_ti, m_si0, m_si1;
+  static int32_t m_max;
+  /// Called after every track change so that placed trains re-occupy their blocks (installed by the trains).
+  static void (*m_pfnRenewTrains)();
+
+  static int size() { return static_cast<int>(m_ti.size()); }
+  static int count();
+  static bool isValid(int n) { return n >= 0 && n < size() && m_ti[n] != -2; }
+  static bool resize(int n);
+  /// A free block in the lowest free slot (growing by one); −1 when full.
+  static int add();
+  static void remove(int n);
+
+  static int addRail(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx);
+  static void removeRail(int ri);
+  static int division(int z, int y, int x);
+  static void checkSignalAntennaHeisoku(int z, int y, int x);
+  static void checkSignalAntennaHeisoku(const std::vector<int32_t>& zyx);
+  static void checkSignalAntennaHeisoku(int ri);
+  static bool addSignalAntennaHeisoku(int z, int y, int x, int t);
+  static void eraseSignalAntennaHeisoku(int z, int y, int x);
+  static void merge(int z, int y, int x);
+  static void merge(int rf, int rt);
+  static void checkRail();
+  static void delTrain(int ti);
+  static void setTI_Rail(int ri, int ti);
+  static int getTI_ri(int ri);
+  static void renewSignal(int b);
+  static void renewsi(int b);
+  static void addsi(int b, int s);
+  /// Platform pieces added or removed between F and T: brings both ends in line (hook for the platforms).
+  static void addFoBuild(int fz, int fy, int fx, int tz, int ty, int tx);
+  static void removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx);
+};

@@ -1,0 +1,454 @@
+// Track segments, switches, blocks, detectors and signals: geometry edge cases, the renewal rules and a
+// randomised run of additions, removals and splits checked after every step.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "base/QVJLib.h"
+#include "shell/MainCanvas.h"
+#include "track_invariants.h"
+#include "world/Map.h"
+
+namespace {
+
+constexpr int REV = RAIL_REV;
+
+class Track : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mc = std::make_unique<MainCanvas>();
+    Map::m_my = Map::m_mx = 8192;
+    Map::m_ms = 400;
+  }
+  int lay(int spd, int fy, int fx, int ty, int tx, int fz = 0, int tz = 0, int typ = 0) {
+    return mc->addRail(typ, spd, fz, fy, fx, tz, ty, tx);
+  }
+  std::unique_ptr<MainCanvas> mc;
+};
+
+// ---------------------------------------------------------------- geometry of segments
+
+TEST_F(Track, ZeroLengthPieceIsNotStored) {
+  EXPECT_EQ(Rail::add(0, 24, 0, 100, 100, 5, 100, 100), -1);
+  EXPECT_EQ(Rail::count(), 0);
+  int n = Rail::add_main(0, 24, 0, 100, 100, 5, 100, 100);
+  EXPECT_FALSE(Rail::isValid(n));  // a slot whose ends coincide in the plane reads as free
+  EXPECT_EQ(Rail::count(), 0);
+}
+
+TEST_F(Track, ExtensionStopsAt16384) {
+  struct Case {
+    int extra, segments, firstLength;
+  } cases[] = {{384, 1, 16384}, {385, 2, 16000}};
+  for (const Case& c : cases) {
+    SetUp();
+    lay(24, 0, 0, 0, 16000);
+    lay(24, 0, 16000, 0, 16000 + c.extra);
+    EXPECT_EQ(Rail::count(), c.segments) << c.extra;
+    EXPECT_EQ(Rail::length_cm(0), c.firstLength) << c.extra;
+    EXPECT_TRUE(track_check::check().empty()) << track_check::check();
+  }
+}
+
+TEST_F(Track, HeightAbovePointRoundsAwayFromStart) {
+  int up = Rail::add(0, 24, 0, 0, 0, 1, 0, 3);
+  int down = Rail::add(0, 24, 0, 10, 0, -1, 10, 3);
+  EXPECT_EQ(Rail::getZ(up, 0, 1), 0);
+  EXPECT_EQ(Rail::getZ(up, 0, 2), 1);
+  EXPECT_EQ(Rail::getZ(down, 10, 1), 0);
+  EXPECT_EQ(Rail::getZ(down, 10, 2), -1);
+  EXPECT_EQ(Rail::getZ(99, 0, 0), -1);
+}
+
+TEST_F(Track, SixteenSectors) {
+  struct {
+    int d, s;
+  } cases[] = {{0, 0}, {11, 0}, {12, 1}, {33, 1}, {34, 2}, {327, 15}, {348, 15}, {349, 16}, {359, 16}};
+  for (auto c : cases) EXPECT_EQ(QVJLib::getAngle16from360(c.d), c.s) << c.d;
+}
+
+TEST_F(Track, AxisParallelReductionKeepsHeight) {
+  int64_t a[3] = {1, 200, 0}, b[3] = {2, 200, 0}, c[3] = {3, 200, 0};
+  int64_t r[3] = {3, 2, 0};
+  Rail::reduction(r);
+  EXPECT_EQ(r[1], 1);
+  EXPECT_EQ(r[0], 3);
+  EXPECT_EQ(Rail::compareVector(a, b), 2);  // gradients 1/200 and 1/100 along Y compare as collinear
+  EXPECT_EQ(Rail::compareVector(a, c), 0);
+  // So the second piece, steeper, still extends the first.
+  lay(24, 0, 0, 200, 0, 0, 1);
+  lay(24, 200, 0, 400, 0, 1, 3);
+  EXPECT_EQ(Rail::count(), 1);
+  EXPECT_EQ(Rail::m_iTZ[0], 3);
+}
+
+TEST_F(Track, DirectedReferenceGeometry) {
+  int n = Rail::add(0, 12, 10, 0, 0, 20, 300, 400);
+  EXPECT_EQ(Rail::length_h_cm(n), 500);
+  EXPECT_EQ(Rail::length_cm(n), 500);  // √(100 + 250000) + 0.5 truncated
+  EXPECT_EQ(Rail::length_um(n), 500LL * 72000);
+  EXPECT_EQ(Rail::getVectorY(n | REV), -300);
+  EXPECT_EQ(Rail::getSY(n | REV), 300);
+  EXPECT_EQ(Rail::getEX(n | REV), 0);
+  EXPECT_EQ(Rail::getPosRY(n, 250), 150);
+  EXPECT_EQ(Rail::getPosRYX(n | REV, 100), (std::vector<int32_t>{240, 320}));
+  EXPECT_EQ(Rail::getAngleYX360(n), 36);
+  EXPECT_EQ(Rail::getAngleYX360(n | REV), 216);
+  EXPECT_EQ(Rail::getMaxSP_km(n), 600);
+  EXPECT_TRUE(Rail::isPointOnLine(n, 150, 200));
+  EXPECT_FALSE(Rail::isPointOnLine(n, 151, 200));
+  EXPECT_FALSE(Rail::isPointOnLine(n, 600, 800));  // on the line, outside the segment
+  EXPECT_EQ(Rail::getRB_rzyxwv(15, 150, 200, 300, 400), n | REV);
+  EXPECT_EQ(Rail::getRB_rzyxwv(15, 150, 200, 3, 4), -1);  // vectors are compared as they are
+  EXPECT_EQ(Rail::getRB_rzyxwv(15, 150, 200, -300, -400), n);
+  EXPECT_EQ(Rail::getColor(24), 0xE7BF7F);
+  EXPECT_EQ(Rail::getColor(4), 0xAA9E3F);
+  EXPECT_TRUE(Rail::getVectorZYX(77).empty());
+}
+
+TEST_F(Track, FourEndsKeepTheTwoStraightestDepartures) {
+  int a = Rail::add(0, 12, 0, 0, -100, 0, 0, 0);  // arrives heading east (another class: no extension)
+  int b = Rail::add(0, 24, 0, 0, 0, 0, 0, 100);   // east, 0°
+  int c = Rail::add(0, 24, 0, 0, 0, 0, 20, 100);  // 11°
+  int d = Rail::add(0, 24, 0, 0, 0, 0, 100, 0);   // north, 90°
+  EXPECT_EQ(Rail::getConnect(a, 0), b);
+  EXPECT_EQ(Rail::getConnect(a, 1), c);
+  EXPECT_EQ(Rail::getConnect(d | REV, 0), -1);  // arriving southward: nothing within 48°
+  EXPECT_EQ(Rail::searchNext(a), -1);
+  EXPECT_EQ(Rail::searchNext(a | REV), -2);
+}
+
+TEST_F(Track, DivisionMovesTheSignalAtT) {
+  int n = lay(24, 0, 0, 0, 1000);
+  int s = Rail::addSignal(n | REV);
+  int m = Rail::division(n, 0, 0, 400);
+  ASSERT_GE(m, 0);
+  EXPECT_EQ(Rail::m_iSE[m], s);
+  EXPECT_EQ(Rail::m_iSE[n], -1);
+  EXPECT_EQ(Rail::m_iSS[m], -1);
+  EXPECT_EQ(Rail::m_iHS[m], Rail::m_iHS[n]);
+  EXPECT_EQ(Rail::getConnect(n, 0), m);
+  EXPECT_EQ(Rail::getConnect(m | REV, 0), n | REV);
+  EXPECT_EQ(Rail::division(n, 0, 0, 0), -1);  // at an end
+}
+
+TEST_F(Track, RegionReportsCrossingNotEnding) {
+  Map::m_ms = 100;
+  int through = Rail::add(0, 24, 0, 150, 0, 0, 150, 1000);  // crosses cell (1, 2) west to east
+  int ends = Rail::add(0, 24, 0, 500, 250, 0, 120, 250);    // ends inside cell (1, 2)
+  int inside = Rail::add(0, 24, 0, 120, 220, 0, 180, 280);  // wholly inside
+  (void)inside;
+  EXPECT_EQ(Rail::getAll_Region(100, 200, 200, 300), (std::vector<int32_t>{through}));
+  EXPECT_EQ(Rail::searchMP(1, 2), (std::vector<int32_t>{through}));
+  EXPECT_EQ(Rail::getCrossM(through, 1, 2), (std::vector<int32_t>{150, 200, 150, 300}));
+  EXPECT_TRUE(Rail::getCrossM(ends, 1, 2).empty());
+  EXPECT_EQ(Rail::getAllR(100, 200, 200, 300, 0), (std::vector<int32_t>{2, ends, through}));
+  EXPECT_EQ(Rail::getAll_Region(100, 200, 200, 300, 1, 10), std::vector<int32_t>{});  // height window
+}
+
+TEST_F(Track, DisplayListOrderAndCulling) {
+  Rail::add(1, 24, 50, 0, 0, 50, 0, 100);     // elevated
+  Rail::add(0, 24, 0, 0, 200, 0, 0, 300);     // ground
+  Rail::add(0, 12, 0, 0, 5000, 0, 0, 5100);   // outside the view
+  Rail::add(0, 12, 0, 10, 400, 10, 10, 500);  // ground
+  Map::m_rfy = -100;
+  Map::m_rfx = -100;
+  Map::m_rty = 1000;
+  Map::m_rtx = 1000;
+  Rail::renewPutList();
+  const std::vector<int32_t>& l = Rail::getPutList();
+  ASSERT_EQ(l.size(), 36u);
+  EXPECT_EQ(l[5], 400);  // segment 3 first (ground, highest index)
+  EXPECT_EQ(l[12 + 5], 200);
+  EXPECT_EQ(l[24 + 0], 1);  // then the elevated one
+  EXPECT_EQ(l[24 + 9], 100);
+}
+
+// ---------------------------------------------------------------- switches, blocks, detectors
+
+TEST_F(Track, BranchAt20DegreesMakesASwitch) {
+  lay(24, 0, 0, 0, 2000);
+  int b = lay(24, 0, 1000, 200, 1550);  // 19.98° from the middle of the line
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(Rail::count(), 3);
+  EXPECT_EQ(Bunki::count(), 1);
+  EXPECT_GE(Bunki::searchIndex(0, 0, 1000), 0);
+  EXPECT_EQ(Rail::getAll_StartEnd(0, 0, 1000).size(), 3u);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 2);
+  std::set<int> blocks;
+  for (int n = 0; n < 3; n++) blocks.insert(Rail::m_iHS[n]);
+  EXPECT_EQ(blocks.size(), 3u);
+  EXPECT_EQ(track_check::check(), "");
+
+  // Routing: a facing switch has two successors; slot value 1 takes the branch, 0 the straight line.
+  int west = Rail::getAll_RZYX(0, 0, 500)[0], east = Rail::getAll_RZYX(0, 0, 1500)[0];
+  int sw = Bunki::searchIndex(0, 0, 1000);
+  auto route = [&](int ref, int slot) {
+    int c1 = Rail::getConnect(ref, 1);
+    if (c1 < 0) return Rail::getConnect(ref, 0);
+    return Bunki::isStraight(sw, slot) ? Rail::getConnect(ref, 0) : c1;
+  };
+  int fromWest = Rail::isEnd(west, 0, 0, 1000) ? west : (west | REV);
+  Bunki::setDia(sw, 7, 1);
+  EXPECT_EQ(route(fromWest, 7) & RAIL_MASK, b);
+  EXPECT_EQ(route(fromWest, 8) & RAIL_MASK, east);
+  int fromBranch = Rail::isStart(b, 0, 0, 1000) ? (b | REV) : b;
+  int fromEast = Rail::isStart(east, 0, 0, 1000) ? (east | REV) : east;
+  EXPECT_EQ(route(fromBranch, 7) & RAIL_MASK, west);
+  EXPECT_EQ(route(fromEast, 7) & RAIL_MASK, west);
+  EXPECT_EQ(Bunki::getDia(-1, 0), -1);
+  EXPECT_FALSE(Bunki::isStraight(-1, 0));
+
+  // Removing the branch frees the switch and joins the line into one segment and one block.
+  Heisoku::removeRail(b);
+  EXPECT_EQ(Bunki::count(), 0);
+  EXPECT_EQ(Rail::count(), 1);
+  EXPECT_EQ(Antenna::searchIndex(0, 0, 1000), -1);
+  EXPECT_EQ(track_check::check(), "");
+}
+
+TEST_F(Track, SteepBranchMakesNoSwitch) {
+  lay(24, 0, 0, 0, 2000);
+  EXPECT_FALSE(Bunki::isSet(0, 0, 1000, 60, 100, 1057));
+  EXPECT_FALSE(Bunki::isSet(0, 0, 0, 20, 100, 300));   // the only segment ends there
+  EXPECT_FALSE(Bunki::isSet(0, 0, 1000, 0, 0, 1004));  // would run along the line
+  EXPECT_TRUE(Bunki::isSet(0, 0, 1000, 20, 100, 1275));
+}
+
+TEST_F(Track, ExtendingMovesTheBufferStopDetector) {
+  lay(24, 0, 0, 0, 1000);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 0);
+  lay(24, 0, 1000, 0, 2000);
+  EXPECT_EQ(Rail::count(), 1);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), -1);
+  EXPECT_EQ(Antenna::getType(0, 0, 2000), 0);
+  EXPECT_EQ(Antenna::count(), 2);
+  EXPECT_EQ(Heisoku::count(), 1);
+  EXPECT_EQ(track_check::check(), "");
+}
+
+TEST_F(Track, ClassBoundaryGetsType3AndSignals) {
+  lay(24, 0, 0, 0, 1000);
+  lay(12, 0, 1000, 0, 2000);
+  EXPECT_EQ(Rail::count(), 2);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 3);
+  for (int r : Rail::getAll_StartEnd(0, 0, 1000)) EXPECT_GE(Rail::getSignal(r), 0);
+  EXPECT_NE(Rail::m_iHS[0], Rail::m_iHS[1]);
+  EXPECT_EQ(track_check::check(), "");
+}
+
+TEST_F(Track, PlayerSignalsDivideBlocksAndCost1000) {
+  lay(24, 0, 0, 0, 2000);
+  int64_t cash = mc->m_la[1];
+  EXPECT_TRUE(mc->setSignal(0, 0, 800));
+  EXPECT_EQ(mc->m_la[1], cash - 1000);
+  EXPECT_EQ(Rail::count(), 2);
+  EXPECT_EQ(Antenna::getType(0, 0, 800), 3);
+  EXPECT_NE(Rail::m_iHS[0], Rail::m_iHS[1]);
+  EXPECT_TRUE(mc->setSignal(0, 0, 800));  // set again: rewritten and charged again
+  EXPECT_EQ(mc->m_la[1], cash - 2000);
+  EXPECT_FALSE(mc->setSignal(0, 0, 2000));  // a buffer stop
+  EXPECT_EQ(track_check::check(), "");
+
+  mc->eraseSignal(0, 0, 800);
+  EXPECT_EQ(Rail::count(), 1);
+  EXPECT_EQ(Heisoku::count(), 1);
+  EXPECT_EQ(Antenna::searchIndex(0, 0, 800), -1);
+  EXPECT_EQ(track_check::check(), "");
+}
+
+TEST_F(Track, SignalAtASwitchChangesNothing) {
+  lay(24, 0, 0, 0, 2000);
+  lay(24, 0, 1000, 200, 1550);
+  int64_t cash = mc->m_la[1];
+  std::vector<int16_t> hs = Rail::m_iHS;
+  EXPECT_FALSE(mc->setSignal(0, 0, 1000));
+  EXPECT_EQ(mc->m_la[1], cash);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 2);
+  EXPECT_EQ(Rail::m_iHS, hs);
+  mc->eraseSignal(0, 0, 1000);  // the switch still needs its detector
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 2);
+}
+
+TEST_F(Track, ClosingAGapJoinsTheBlocks) {
+  lay(24, 0, 0, 0, 1000);
+  lay(24, 500, 1500, 500, 2500);
+  lay(24, 0, 1000, 500, 1500);  // joins both buffer stops at an angle
+  EXPECT_EQ(Rail::count(), 3);
+  EXPECT_EQ(Antenna::count(), 2);
+  EXPECT_EQ(Rail::m_iHS[0], Rail::m_iHS[1]);
+  EXPECT_EQ(Rail::m_iHS[1], Rail::m_iHS[2]);
+  EXPECT_EQ(track_check::check(), "");
+}
+
+TEST_F(Track, OccupancyTurnsSignalsRed) {
+  lay(24, 0, 0, 0, 1000);
+  lay(12, 0, 1000, 0, 2000);
+  int b = Rail::m_iHS[1];
+  Heisoku::renewsi(b);
+  ASSERT_GE(Heisoku::m_si0[b], 0);
+  Heisoku::setTI_Rail(1, 4);
+  EXPECT_EQ(Heisoku::getTI_ri(1), 4);
+  EXPECT_EQ(Signal::getSt(Heisoku::m_si0[b]), 0);
+  Heisoku::delTrain(4);
+  EXPECT_EQ(Heisoku::getTI_ri(1), -1);
+  EXPECT_EQ(Signal::getSt(Heisoku::m_si0[b]), 5);
+}
+
+TEST_F(Track, RemovingTheMiddleLeavesDetectedBufferStops) {
+  lay(24, 0, 0, 0, 1000);
+  lay(24, 0, 1000, 300, 2000);
+  lay(24, 300, 2000, 300, 3000);
+  Heisoku::removeRail(1);
+  EXPECT_EQ(Rail::count(), 2);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 0);
+  EXPECT_EQ(Antenna::getType(0, 300, 2000), 0);
+  EXPECT_EQ(track_check::check(), "");
+}
+
+// ---------------------------------------------------------------- randomised sequences
+
+/// Lattice points of segment n, ends excluded.
+std::vector<std::pair<int, int>> interior(int n) {
+  int dy = Rail::m_iTY[n] - Rail::m_iFY[n], dx = Rail::m_iTX[n] - Rail::m_iFX[n];
+  int g = static_cast<int>(QVJLib::getGCD(dy, dx));
+  std::vector<std::pair<int, int>> out;
+  for (int k = 1; k < g; k++) out.push_back({Rail::m_iFY[n] + dy / g * k, Rail::m_iFX[n] + dx / g * k});
+  return out;
+}
+
+/// Whether addRail of F–T keeps the network one that the laying walk could have made: no running
+/// along track, no end touching the middle of the piece, and joints only where a switch forms or at most
+/// two ends meet.
+bool acceptable(int fy, int fx, int ty, int tx) {
+  if (fy == ty && fx == tx) return false;
+  int dy = ty - fy, dx = tx - fx;
+  int g = static_cast<int>(QVJLib::getGCD(dy, dx));
+  for (int k = 1; k < g; k++)
+    if (!Rail::getAll_StartEnd(0, fy + dy / g * k, fx + dx / g * k).empty()) return false;
+  for (int n = 0; n < Rail::size(); n++) {
+    if (!Rail::isValid(n)) continue;
+    bool par = Rail::isParallel(n, dy, dx);
+    if (par && (Rail::isPointOnLine(n, fy, fx) || Rail::isPointOnLine(n, ty, tx))) {
+      // collinear and touching: only a continuation beyond an end is fine
+      int64_t ny = Rail::m_iTY[n] - Rail::m_iFY[n], nx = Rail::m_iTX[n] - Rail::m_iFX[n];
+      auto inside = [&](int y, int x) { return Rail::isPointOnLine(n, y, x) && !Rail::isStartEnd(n, y, x); };
+      if (inside(fy, fx) || inside(ty, tx)) return false;
+      if (Rail::isStartEnd(n, fy, fx) && Rail::isStartEnd(n, ty, tx)) return false;
+      (void)ny;
+      (void)nx;
+      // the piece's interior must not contain n's other end
+      int oy = Rail::isStartEnd(n, fy, fx) ? (Rail::isStart(n, fy, fx) ? Rail::m_iTY[n] : Rail::m_iFY[n])
+                                           : (Rail::isStart(n, ty, tx) ? Rail::m_iTY[n] : Rail::m_iFY[n]);
+      int ox = Rail::isStartEnd(n, fy, fx) ? (Rail::isStart(n, fy, fx) ? Rail::m_iTX[n] : Rail::m_iFX[n])
+                                           : (Rail::isStart(n, ty, tx) ? Rail::m_iTX[n] : Rail::m_iFX[n]);
+      if ((oy - fy) * (long long)dx == (ox - fx) * (long long)dy && std::min(fy, ty) <= oy && oy <= std::max(fy, ty) &&
+          std::min(fx, tx) <= ox && ox <= std::max(fx, tx))
+        return false;
+    }
+    if (par) {
+      // overlapping collinear interiors
+      for (auto [y, x] : interior(n))
+        if (std::min(fy, ty) <= y && y <= std::max(fy, ty) && std::min(fx, tx) <= x && x <= std::max(fx, tx) &&
+            (long long)(y - fy) * dx == (long long)(x - fx) * dy)
+          return false;
+    }
+  }
+  int a = QVJLib::getAngleYX360(dy, dx);
+  int w = 4 * (dy / g), v = 4 * (dx / g);
+  struct End {
+    int y, x, d, py, px;
+  } ends[2] = {{fy, fx, a, fy + w, fx + v}, {ty, tx, (a + 180) % 360, ty - w, tx - v}};
+  for (const End& e : ends) {
+    size_t c = Rail::getAll_StartEnd(0, e.y, e.x).size();
+    size_t through = Rail::getAll_RZYX(0, e.y, e.x).size() - c;
+    if (c >= 3 || through >= 2 || (c >= 1 && through >= 1)) return false;
+    if ((c == 2 || through == 1) && !Bunki::isSet(0, e.y, e.x, e.d, e.py, e.px)) return false;
+  }
+  return true;
+}
+
+void randomRun(MainCanvas& mc, unsigned seed, int base, int steps) {
+  std::mt19937 rng(seed);
+  auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  const int G = 50;
+  const int dirs[][2] = {{0, 1},  {1, 0},  {1, 1},  {1, 2},  {2, 1}, {0, -1}, {-1, 0}, {-1, -1},
+                         {-1, 2}, {2, -1}, {1, -1}, {-1, 1}, {1, 3}, {3, 1},  {0, 2},  {2, 0}};
+  int adds = 0, removes = 0, splits = 0;
+  for (int step = 0; step < steps; step++) {
+    int op = pick(10);
+    std::vector<int> valid;
+    for (int n = 0; n < Rail::size(); n++)
+      if (Rail::isValid(n)) valid.push_back(n);
+    if (op < 6 || valid.empty()) {
+      int fy, fx;
+      int from = pick(3);
+      if (from == 0 || valid.empty()) {
+        fy = base + pick(30) * G;
+        fx = base + pick(30) * G;
+      } else {
+        int n = valid[pick(static_cast<int>(valid.size()))];
+        std::vector<std::pair<int, int>> in = interior(n);
+        if (from == 2 && !in.empty()) {
+          auto p = in[pick(static_cast<int>(in.size()))];
+          fy = p.first;
+          fx = p.second;
+        } else {
+          bool t = pick(2);
+          fy = t ? Rail::m_iTY[n] : Rail::m_iFY[n];
+          fx = t ? Rail::m_iTX[n] : Rail::m_iFX[n];
+        }
+      }
+      const int* d = dirs[pick(16)];
+      int len = 1 + pick(6);
+      int ty = fy + d[0] * G * len, tx = fx + d[1] * G * len;
+      if (!acceptable(fy, fx, ty, tx)) continue;
+      int spd = pick(4) == 0 ? 12 : 24;
+      mc.addRail(pick(5) == 0 ? 1 : 0, spd, 0, fy, fx, 0, ty, tx);
+      adds++;
+    } else if (op < 8) {
+      Heisoku::removeRail(valid[pick(static_cast<int>(valid.size()))]);
+      removes++;
+    } else {
+      int n = valid[pick(static_cast<int>(valid.size()))];
+      std::vector<std::pair<int, int>> in = interior(n);
+      if (in.empty()) continue;
+      auto p = in[pick(static_cast<int>(in.size()))];
+      if (Rail::getAll_RZYX(0, p.first, p.second).size() != 1) continue;
+      if (op == 8) {
+        mc.setSignal(0, p.first, p.second);
+      } else {
+        Heisoku::checkSignalAntennaHeisoku(Rail::m_iFZ[n], Rail::m_iFY[n], Rail::m_iFX[n]);
+        int a = -1;
+        for (int k = 0; k < Antenna::size() && a < 0; k++)
+          if (Antenna::isValid(k) && Antenna::m_t[k] == 3) a = k;
+        if (a >= 0) mc.eraseSignal(Antenna::m_z[a], Antenna::m_y[a], Antenna::m_x[a]);
+      }
+      splits++;
+    }
+    std::string err = track_check::check();
+    ASSERT_EQ(err, "") << "seed " << seed << " step " << step;
+    if (step % 25 == 0) {
+      int fy = base + pick(30) * G - 30, fx = base + pick(30) * G - 30;
+      int ty = fy + 60 + pick(200), tx = fx + 60 + pick(200);
+      ASSERT_EQ(Rail::getAll_Region(fy, fx, ty, tx, -32768, 32767),
+                track_check::scanRegion(fy, fx, ty, tx, -32768, 32767))
+          << "step " << step;
+    }
+  }
+  EXPECT_GT(adds, steps / 4);
+  EXPECT_GT(removes, 0);
+  EXPECT_GT(splits, 0);
+}
+
+TEST_F(Track, RandomSequencesKeepTheStoresConsistent) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SetUp();
+    randomRun(*mc, seed, 0, 400);
+  }
+}
+
+TEST_F(Track, RandomSequencesFarFromTheOrigin) { randomRun(*mc, 7u, 3000000, 300); }
+
+}  // namespace
