@@ -14,15 +14,6 @@ int64_t MainCanvas::getLandValue_myx(int my, int mx) const {
   return getLandValue(Block::getLandValue(n));
 }
 
-/// 2^(L − 1) × (L + 1) × 500 for a house or office of level L, −1 otherwise.
-int64_t MainCanvas::getConstructionCost(int t) {
-  int l;
-  if (Map::isHouse(t)) l = t - 24;
-  else if (Map::isOffice(t)) l = t - 36;
-  else return -1;
-  return (int64_t{1} << (l - 1)) * (l + 1) * 500;
-}
-
 /// Purchase price of a cell.
 int64_t MainCanvas::getPrice(int my, int mx) const {
   int t = getMapTyp(my, mx);
