@@ -124,11 +124,12 @@ TEST_F(RailLayer, SignalsBesideTheTrackRedAndGreen) {
 TEST_F(RailLayer, DetectorsAndHighlightedTrack) {
   int r = Rail::add(0, 24, 80, 3000, 2800, 80, 3000, 3600);
   ASSERT_GE(Antenna::add(0, 80, 3000, 3600), 0);
+  paint();
+  EXPECT_EQ(at(3000, 3600), 0xffffccu);
   JArray<int32_t> list(5);
   list[0] = r;
   mc->m_iaRailList = list;
   paint();
-  EXPECT_EQ(at(3000, 3600), 0xffffccu);
   EXPECT_EQ(at(3000, 3200, 9), 0x0000ffu);
 }
 

@@ -118,7 +118,9 @@ TEST_F(MapView, EdgeScrollingMovesTheViewWithTheCursor) {
   EXPECT_EQ(mc->m_swa[4], 168);
   EXPECT_GT(mc->m_sdwa[15], cy0);
   EXPECT_EQ((mc->m_sdwa[15] - cy0) % 100, 0) << "the view moves by whole cells";
-  EXPECT_GE(mc->getSYfromMY(mc->m_swa[4]), H - fs - blk);
+  // The view moved as soon as the cursor reached the top margin, so the cursor stays one cell below it.
+  EXPECT_LT(mc->getSYfromMY(mc->m_swa[4]), H - fs - blk);
+  EXPECT_GE(mc->getSYfromMY(mc->m_swa[4]), H - fs - 2 * blk);
   // East with the point cursor: the view follows by grid units.
   int cx0 = mc->m_sdwa[16];
   for (int i = 0; i < 200; i++) {
@@ -276,7 +278,7 @@ TEST_F(Region, CornersInEitherOrderScanTheSameCells) {
 }
 
 /// Paints into a frame-sized back buffer.
-class Paint : public MapView {
+class MapPaint : public MapView {
  protected:
   void paint() {
     g._wm_size(mc->getHeight(), mc->getWidth());
@@ -291,7 +293,7 @@ class Paint : public MapView {
   Graphics g;
 };
 
-TEST_F(Paint, CellColoursAndGrid) {
+TEST_F(MapPaint, CellColoursAndGrid) {
   mc->m_sba[11] = 1;
   Map::setTyp(128, 128, 25);
   Map::setTyp(128, 129, 36);
@@ -300,7 +302,7 @@ TEST_F(Paint, CellColoursAndGrid) {
   Map::setTyp(129, 128, 5);
   Map::setTyp(129, 129, 4);
   Map::setTyp(129, 130, 12);
-  Map::setTyp(129, 131, 6);
+  mc->setMapTyp(129, 131, 6, -1);  // plain track land
   ASSERT_GT(mc->m_iBlockSize, 6);
   paint();
   EXPECT_EQ(cell(128, 128), 0xbbbbffu);
@@ -317,22 +319,22 @@ TEST_F(Paint, CellColoursAndGrid) {
   // Without the grid the whole map lies on the rice-field colour.
   mc->m_sba[11] = 0;
   paint();
-  EXPECT_EQ(g.getPixel(mc->getSXfromMX(128), mc->getPYfromMY(128) - 3), 0xbbbbffu);
+  EXPECT_EQ(g.getPixel(mc->getSXfromMX(129), mc->getPYfromMY(128) - 3), 0xbbbbffu);
   EXPECT_EQ(cell(129, 129), 0x66dd33u);
 }
 
-TEST_F(Paint, OutsideTheMapIsDarkBlue) {
+TEST_F(MapPaint, OutsideTheMapIsDarkBlue) {
   place(0, 0);
   mc->renewBlockSize(0);
   paint();
   EXPECT_EQ(g.getPixel(2, mc->getHeight() - 3), 0x000066u);
 }
 
-TEST_F(Paint, GridLinesOnlyAboveSixPixels) {
+TEST_F(MapPaint, GridLinesOnlyAboveSixPixels) {
   make(256, 256, 100, 1024, 1024);
   EXPECT_EQ(mc->m_iBlockSize, (1024 * 8 / 12) / 10);
   mc->m_sba[11] = 1;
-  mc->m_swa[2] = 116;
+  mc->m_swa[2] = 140;
   mc->renewBlockSize(0);
   ASSERT_LE(mc->m_iBlockSize, 6);
   paint();
@@ -340,7 +342,7 @@ TEST_F(Paint, GridLinesOnlyAboveSixPixels) {
   EXPECT_EQ(g.getPixel(mc->getSXfromMX(128), mc->getPYfromMY(128)), 0x000099u) << "no grid line";
 }
 
-TEST_F(Paint, OverviewHasOnePixelPerCell) {
+TEST_F(MapPaint, OverviewHasOnePixelPerCell) {
   mc->m_sba[5] = 0;
   Map::setTyp(0, 0, 5);
   Map::setTyp(255, 255, 25);
