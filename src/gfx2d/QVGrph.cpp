@@ -2,7 +2,8 @@
 #include "gfx2d/QVGrph.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "base/QVJLib.h"
 
 namespace {
 
@@ -78,27 +79,8 @@ void QVGrph::fillPolygon(const int32_t* a, int len) {
   m_g->fillPolygon(m_xs.data(), m_ys.data(), n);
 }
 
-std::vector<int32_t> QVGrph::polygonLineD(int y0, int x0, int y1, int x1, int d) {
-  double dx = static_cast<double>(x1) - x0, dy = static_cast<double>(y1) - y0;
-  double len = std::sqrt(dx * dx + dy * dy);
-  if (len == 0) return {};
-  double a = dx * d / len / 2, b = dy * d / len / 2;
-  double ry = (y0 - a) != std::trunc(y0 - a) ? 1 : 0;
-  double rx = (x0 - b) != std::trunc(x0 - b) ? 1 : 0;
-  int32_t c0y = static_cast<int32_t>(std::trunc(y0 - a + ry));
-  int32_t c1y = static_cast<int32_t>(std::trunc(c0y + 2 * a + 0.5));
-  int32_t c1x = static_cast<int32_t>(std::trunc(x0 - b + rx));
-  int32_t c0x = static_cast<int32_t>(std::trunc(c1x + 2 * b + 0.5));
-  int32_t c3y = static_cast<int32_t>(std::trunc(y1 - a + ry));
-  int32_t c2y = static_cast<int32_t>(std::trunc(c3y + 2 * a + 0.5));
-  int32_t c2x = static_cast<int32_t>(std::trunc(x1 - b + rx));
-  int32_t c3x = static_cast<int32_t>(std::trunc(c2x + 2 * b + 0.5));
-  return {c0y, c0x, c1y, c1x, c2y, c2x, c3y, c3x};
-}
-
 void QVGrph::drawLineD(int x1, int y1, int x2, int y2, int d) {
-  std::vector<int32_t> p = polygonLineD(y1, x1, y2, x2, d);
-  if (!p.empty()) fillPolygon(p.data(), static_cast<int>(p.size()));
+  fillPolygon(QVJLib::getPolygon_LineD(y1, x1, y2, x2, d));
 }
 
 int QVGrph::getCountOfByte(const J_String& s, int start, int n) {

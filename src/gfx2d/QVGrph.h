@@ -46,10 +46,6 @@ class QVGrph {
   /// that would need the last single cell is left for the next line.
   static int getCountOfByte(const J_String& s, int start, int n);
 
-  /// The rectangle of width d around the segment (y0, x0)–(y1, x1): four corners as (y, x) pairs,
-  /// empty for a segment of length 0.
-  static std::vector<int32_t> polygonLineD(int y0, int x0, int y1, int x1, int d);
-
   Graphics* m_g = nullptr;
   Graphics3D* m_g3 = nullptr;
   DJFont m_f;

@@ -1,10 +1,15 @@
 /** @file game_start.cpp  Game start: new worlds, continued games, the scenario pre-run, entering play. */
+#include "railway/Antenna.h"
+#include "railway/Bunki.h"
+#include "railway/Heisoku.h"
+#include "railway/Rail.h"
+#include "railway/Signal.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
-#include "world/Map.h"
-#include "world/Sub.h"
 #include "world/Destination.h"
+#include "world/Map.h"
 #include "world/Route.h"
+#include "world/Sub.h"
 #include "world/Transfer.h"
 #include "world/Traveler.h"
 
@@ -70,7 +75,12 @@ int64_t MainCanvas::getStartFund(int mode, int64_t area) { return (area / 65536)
 
 /// Creates a new world for the chosen mode, map size and mesh size.
 void MainCanvas::startGame_main1() {
-  // The world tables of track, trains, stations and trips are emptied here by their issues' tables.
+  Heisoku::resize(0);
+  Rail::resize(0);
+  Antenna::resize(0);
+  Signal::resize(0);
+  for (int n = 0; n < Bunki::size(); n++) Bunki::m_y[n] = -1;
+  // The tables of trains, cars, stations, platforms, road builders and trips are emptied here as they are added.
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
@@ -136,7 +146,7 @@ void MainCanvas::createScenario() {
 
 /// Enters play: state 17, windows laid out, no owed frames, view altitude of the view mode.
 void MainCanvas::startGame_main3() {
-  // The track drawing lists are rebuilt here by the track layer.
+  Rail::renewPutList();
   m_iState = 17;
   wm_size();
   m_iNextCount = 0;

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/QVJLib.h"
+
 int Map::m_my = 0;
 int Map::m_mx = 0;
 int Map::m_ms = 100;
@@ -186,4 +188,22 @@ void Map::checkTypSea() {
       }
     }
   }
+}
+
+/// Run-length codes of the type and elevation arrays into the compressed copies.
+void Map::compress() {
+  m_aTyC = QVJLib::compressSB(m_aTyp);
+  m_aSLC = QVJLib::compressSW(m_aSLv);
+}
+
+/// Decodes the compressed copies into the live arrays when both have exactly the map's size.
+bool Map::decompress() {
+  const int cells = m_my * m_mx, nodes = (m_my + 1) * (m_mx + 1);
+  JArray<int8_t> typ = QVJLib::decompressSB(m_aTyC, cells);
+  JArray<int16_t> slv = QVJLib::decompressSW(m_aSLC, nodes);
+  freeCompressArea();
+  if (typ.length() != cells || slv.length() != nodes) return false;
+  m_aTyp = typ;
+  m_aSLv = slv;
+  return true;
 }

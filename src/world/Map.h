@@ -124,6 +124,18 @@ class Map {
   /// Every cell whose four corners have no ground data becomes sea (type 0).
   static void checkTypSea();
 
+  /// Fills the compressed copies from the live type and elevation arrays (for saving).
+  static void compress();
+  /// Replaces the live type and elevation arrays by the decoded copies, then frees the copies. A copy
+  /// that is broken or does not decode to exactly the map's size leaves the live arrays as they are;
+  /// the result is false then.
+  static bool decompress();
+  /// Empties both compressed copies.
+  static void freeCompressArea() {
+    m_aTyC = JArray<int8_t>();
+    m_aSLC = JArray<int16_t>();
+  }
+
   /// Draw index of the block under an R point in the 49 × 49 ring of the 3D cache.
   static int getDI_ryx(int ry, int rx) { return ((ry / 800) % 49) * 49 + ((rx / 800) % 49); }
   /// Draw index of the block under the corner of a cell.

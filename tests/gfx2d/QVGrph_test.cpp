@@ -137,8 +137,6 @@ TEST(QVGrphArrays, PointsAreYFirstAndEmptyArraysDrawNothing) {
 }
 
 TEST(QVGrphArrays, ThickLineIsTheRectangleAroundIt) {
-  EXPECT_EQ(QVGrph::polygonLineD(10, 0, 10, 20, 4), (std::vector<int32_t>{8, 0, 12, 0, 12, 20, 8, 20}));
-  EXPECT_TRUE(QVGrph::polygonLineD(5, 5, 5, 5, 3).empty());
   Graphics g;
   g._wm_size(30, 30);
   g.lock();

@@ -3,6 +3,9 @@
 
 #include <memory>
 
+#include "railway/Bunki.h"
+#include "railway/Rail.h"
+#include "railway/Signal.h"
 #include "shell/MainCanvas.h"
 #include "world/Destination.h"
 #include "world/Route.h"
@@ -64,6 +67,19 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(Traveler::m_max, 7000);
   mc->startGame_main3();
   EXPECT_EQ(mc->m_iState, 17);
+}
+
+TEST_F(NewGame, TrackOfTheLastGameIsGone) {
+  Rail::resize(3);
+  Signal::resize(2);
+  Bunki::resize(2);
+  Bunki::m_y[1] = 500;
+  ASSERT_TRUE(Bunki::isValid(1));
+  startFree(100, 256);
+  EXPECT_EQ(Rail::size(), 0);
+  EXPECT_EQ(Signal::size(), 0);
+  EXPECT_EQ(Bunki::size(), 2);  // the switch slots stay, all free
+  EXPECT_FALSE(Bunki::isValid(1));
 }
 
 TEST_F(NewGame, TableLimitsFollowTheMapHeight) {
