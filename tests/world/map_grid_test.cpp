@@ -60,10 +60,10 @@ TEST_F(MapGrid, NewMapIsFlatSeaWithItsDerivedSizes) {
   EXPECT_EQ(mc->getMapIdx(-1, 0), -1);
   EXPECT_EQ(mc->m_sdwaMapIdx.length(), 256 * 512);
   EXPECT_EQ(mc->m_sbaSelectRegion.length(), 256 * 512);
-  // Grid points: 25600 / 100 + 1 with the grid unit of the constructor.
-  EXPECT_EQ(Map::m_gs, 100);
-  EXPECT_EQ(Map::m_gy, 257);
-  EXPECT_EQ(Map::m_gx, 513);
+  // Grid points: 25600 / 50 + 1 with the grid unit the constructor leaves (50).
+  EXPECT_EQ(Map::m_gs, 50);
+  EXPECT_EQ(Map::m_gy, 513);
+  EXPECT_EQ(Map::m_gx, 1025);
 }
 
 TEST_F(MapGrid, GridUnitNeverExceedsMeshSize) {
@@ -441,6 +441,12 @@ TEST(Sub, CellsUnderATrackSegment) {
   for (size_t i = 0; i < want.size(); i += 2) exp.emplace_back(want[i], want[i + 1]);
   std::sort(got.begin(), got.end());
   EXPECT_EQ(got, exp);
+  // Tunnels and cuttings: width −1 shortens the segment by one unit at both ends and narrows the band.
+  v = vec(Sub::getUseMeshRail(150, 100, 150, 500, -1));
+  got.clear();
+  for (size_t i = 0; i < v.size(); i += 2) got.emplace_back(v[i], v[i + 1]);
+  std::sort(got.begin(), got.end());
+  EXPECT_EQ(got, (std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 3}, {1, 4}}));
   // With 2.5 m cells the band is wider than a cell: the cells wholly inside it belong to the track too.
   Sub::init(64, 64, 25);
   v = vec(Sub::getUseMeshRail(137, 100, 137, 500, 19));
