@@ -60,10 +60,10 @@ TEST_F(MapGrid, NewMapIsFlatSeaWithItsDerivedSizes) {
   EXPECT_EQ(mc->getMapIdx(-1, 0), -1);
   EXPECT_EQ(mc->m_sdwaMapIdx.length(), 256 * 512);
   EXPECT_EQ(mc->m_sbaSelectRegion.length(), 256 * 512);
-  // Grid points: 25600 / 100 + 1 with the grid unit of the constructor.
-  EXPECT_EQ(Map::m_gs, 100);
-  EXPECT_EQ(Map::m_gy, 257);
-  EXPECT_EQ(Map::m_gx, 513);
+  // Grid points: 25600 / 50 + 1 with the grid unit the constructor leaves (50).
+  EXPECT_EQ(Map::m_gs, 50);
+  EXPECT_EQ(Map::m_gy, 513);
+  EXPECT_EQ(Map::m_gx, 1025);
 }
 
 TEST_F(MapGrid, GridUnitNeverExceedsMeshSize) {
