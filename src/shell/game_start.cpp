@@ -5,6 +5,7 @@
 #include "railway/Rail.h"
 #include "railway/Signal.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVWnd.h"
 #include "world/Destination.h"
 #include "world/Map.h"
@@ -169,3 +170,37 @@ int MainCanvas::getGameMode() {
 
 /// Returns whether the title menu's highlight is on "続きから".
 bool MainCanvas::isContinueChosen() { return m_iWndTitleMenu >= 0 && QVWnd2::m_ia2Pos[m_iWndTitleMenu] == 1; }
+
+namespace {
+
+/// Driver state of the game start, the clock and the accounts: table limits, the calendar date of the clock,
+/// the assets, the equity ratio and the year-end display.
+void writeEconomy(const MainCanvas& mc, StateValue& s) {
+  StateValue lim;
+  lim.set("traveler", StateValue::num(Traveler::m_max));
+  lim.set("route", StateValue::num(Route::m_max));
+  lim.set("transfer", StateValue::num(Transfer::m_max));
+  lim.set("destination", StateValue::num(Destination::m_max));
+  s.set("limits", lim);
+  Calendar c = Calendar::getInstance();
+  c.setTimeInMillis(mc.m_la[0]);
+  StateValue clock;
+  clock.set("year", StateValue::num(c.get(Calendar::YEAR) - 1969));
+  clock.set("month", StateValue::num(c.get(Calendar::MONTH) + 1));
+  clock.set("day", StateValue::num(c.get(Calendar::DATE)));
+  clock.set("hour", StateValue::num(c.get(Calendar::HOUR_OF_DAY)));
+  clock.set("minute", StateValue::num(c.get(Calendar::MINUTE)));
+  clock.set("timesc", StateValue::num(mc.m_timesc));
+  s.set("clock", clock);
+  StateValue acc;
+  acc.set("assets", StateValue::num(mc.getAssets()));
+  acc.set("ratio", StateValue::num(mc.getEquityRatio()));
+  acc.set("wait", StateValue::num(mc.m_iAccountWait));
+  acc.set("account", StateValue::num(mc.m_bAccount));
+  acc.set("status", StateValue::num(mc.m_bCStatus));
+  s.set("accounts", acc);
+}
+
+const bool g_economyRegistered = StateDump::add("economy", writeEconomy);
+
+}  // namespace
