@@ -66,6 +66,18 @@ TEST_F(MapGrid, NewMapIsFlatSeaWithItsDerivedSizes) {
   EXPECT_EQ(Map::m_gx, 1025);
 }
 
+TEST_F(MapGrid, SubSharesTheSettingsArrays) {
+  make(16, 16, 100);
+  EXPECT_TRUE(Sub::m_sba.same(mc->m_sba));
+  EXPECT_TRUE(Sub::m_swa.same(mc->m_swa));
+  EXPECT_TRUE(Sub::m_sdwa.same(mc->m_sdwa));
+  EXPECT_TRUE(Sub::m_la.same(mc->m_la));
+  mc->m_la[0] = 7808400000LL;  // 1 April of year 1, 09:00: slot 54 of the day
+  EXPECT_EQ(Sub::getDiaIndex(), 54);
+  mc->m_la[0] += 600000 * 90;  // 15 hours later: 00:00 of the next day
+  EXPECT_EQ(Sub::getDiaIndex(), 0);
+}
+
 TEST_F(MapGrid, GridUnitNeverExceedsMeshSize) {
   make(256, 256, 100);
   mc->m_swa[7] = 50;
