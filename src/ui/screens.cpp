@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVWnd.h"
 
 namespace {
@@ -51,6 +52,17 @@ int lineWindow(int y, int x, int h, int w, int c, std::string_view text, int fc 
   QVWnd2::addText(n, F | 0, F | 0, fc, bc, TX(text));
   return n;
 }
+
+/// The driver's view of the screens: the message line while it is shown, the yes/no bar and its row.
+const bool kDumpRegistered = StateDump::add("ui", [](const MainCanvas& mc, StateValue& s) {
+  bool shown = mc.m_iMsgWait != 0 && mc.m_iWndMsg >= 0;
+  s.set("msg", StateValue::str(shown ? QVW_Text::m_sa[QVWnd::getText(mc.m_iWndMsg, 0)].toUtf8() : ""));
+  StateValue ui;
+  ui.set("yesno", StateValue::num(mc.m_bYesNo));
+  ui.set("yesnoRow", StateValue::num(mc.m_iYesNoY));
+  ui.set("choice", StateValue::num(mc.m_iWndChoice));
+  s.set("ui", ui);
+});
 
 }  // namespace
 
