@@ -131,6 +131,9 @@ TEST(QVJLibNumbers, VectorsOfALength) {
   EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{3}, int64_t{-4}, int64_t{10})), (std::vector<int32_t>{6, -8}));
   EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{1}, int64_t{1}, int64_t{10})), (std::vector<int32_t>{7, 7}));
   EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{1}, int64_t{1}, int64_t{-10})), (std::vector<int32_t>{-7, -7}));
+  EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{-30000}, int64_t{40000}, int64_t{1000000})),
+            (std::vector<int32_t>{-600000, 800000}));  // exact roots, squares far beyond 64 bits
+  EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{0}, int64_t{-9}, int64_t{5})), (std::vector<int32_t>{0, -5}));
   // The three-value form measures with the 0.5 on the planar part: |(0, 3, 4)| = 5.5.
   EXPECT_EQ(vec(QVJLib::getVector_Len(0, 3, 4, 11)), (std::vector<int32_t>{0, 6, 8}));
   I32 p = I32::of({1, 2, 3});
