@@ -60,6 +60,13 @@ void MainCanvas::startGame(bool bNet) {
     }
     setFund();
   } else {
+    // The new world's map of the chosen size; without the memory for it, back to the title.
+    setMeshSize(m_swa[6]);
+    if (!setMapSize(m_swa[0], m_swa[1])) {
+      m_iState = 2;
+      QVWnd2::startCmd(m_iWndTitleMenu);
+      return;
+    }
     startGame_main1();
   }
   startGame_main2();

@@ -531,3 +531,33 @@ TEST(Sub, ShuffleGenerator) {
 }
 
 }  // namespace
+
+namespace {
+
+// The title menus only store the sizes; the new game makes the map of that size, or goes back to the
+// title when the memory for it is missing.
+TEST_F(MapGrid, NewGameMakesTheChosenMap) {
+  make(256, 256, 100);
+  mc->m_sba[6] = 0;
+  mc->m_swa[6] = 50;
+  mc->m_swa[0] = mc->m_swa[1] = 512;
+  mc->m_iState = 14;
+  mc->startGame(false);
+  EXPECT_EQ(mc->m_iState, 16);
+  EXPECT_EQ(Map::m_my, 512);
+  EXPECT_EQ(Map::m_ms, 50);
+  EXPECT_EQ(Block::size(), 32 * 32);
+  EXPECT_EQ(Map::getTyp(511, 511), 4);
+
+  Map::m_lMemoryLimit = 1 << 20;
+  mc->m_swa[6] = 25;
+  mc->m_swa[0] = mc->m_swa[1] = 8192;
+  mc->m_iState = 14;
+  mc->startGame(false);
+  EXPECT_EQ(mc->m_iState, 2);
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(Map::m_my, 512);
+  EXPECT_EQ(Map::getTyp(511, 511), 4);
+}
+
+}  // namespace
