@@ -18,8 +18,9 @@
 void MainCanvas::startScenario(int st) {
   m_sba[6] = static_cast<int8_t>(st);
   m_iState = 14;
-  setMeshSize(100);
-  setMapSize(256, 256);
+  m_swa[6] = 100;
+  m_swa[0] = 256;
+  m_swa[1] = 256;
   m_bLoad = false;
 }
 
@@ -59,15 +60,12 @@ void MainCanvas::startGame(bool bNet) {
       return;
     }
     setFund();
-  } else {
-    // The new world's map of the chosen size; without the memory for it, back to the title.
-    setMeshSize(m_swa[6]);
-    if (!setMapSize(m_swa[0], m_swa[1])) {
-      m_iState = 2;
-      QVWnd2::startCmd(m_iWndTitleMenu);
-      return;
-    }
-    startGame_main1();
+  } else if (!startGame_main1()) {
+    // Not enough memory for the map: its message waits on the title (whose menu comes back when it is
+    // dismissed); the old map is kept.
+    m_iState = 2;
+    m_bRepaint = true;
+    return;
   }
   startGame_main2();
 }
@@ -81,8 +79,19 @@ int32_t MainCanvas::getBuyTrainClr(int k) {
 /// Returns the starting cash: (area / 65536) × 1000000 on empty land, × 100000 otherwise.
 int64_t MainCanvas::getStartFund(int mode, int64_t area) { return (area / 65536) * (mode == 2 ? 1000000 : 100000); }
 
-/// Creates a new world for the chosen mode, map size and mesh size.
-void MainCanvas::startGame_main1() {
+/// Creates a new world for the chosen mode, map size and mesh size; false (nothing changed) when the map
+/// cannot be allocated.
+bool MainCanvas::startGame_main1() {
+  int grid = m_swa[7];
+  setMeshSize(m_swa[6]);
+  if (!setMapSize(m_swa[0], m_swa[1])) {
+    // The live map stays, and so do the sizes that describe it.
+    m_swa[0] = static_cast<int16_t>(Map::m_my);
+    m_swa[1] = static_cast<int16_t>(Map::m_mx);
+    m_swa[7] = static_cast<int16_t>(grid);
+    setMeshSize(Map::m_ms);
+    return false;
+  }
   Heisoku::resize(0);
   Rail::resize(0);
   Antenna::resize(0);
@@ -106,6 +115,7 @@ void MainCanvas::startGame_main1() {
   m_la[16] = m_sdwa[16] * 1000LL;
   setFund(getStartFund(getGameMode(), Map::getArea()));
   m_la[2] = 0;
+  return true;
 }
 
 /// Applies the table limits of the map height; tables above the limit are cut by their own classes.

@@ -8,6 +8,7 @@
 #include "railway/Signal.h"
 #include "shell/MainCanvas.h"
 #include "world/Destination.h"
+#include "world/Map.h"
 #include "world/Route.h"
 #include "world/Transfer.h"
 #include "world/Traveler.h"
@@ -40,8 +41,8 @@ class NewGame : public ::testing::Test {
   void startFree(int mesh, int rows, int code = 6) {
     mc->m_sba[6] = 0;
     mc->m_sba[17] = static_cast<int8_t>(code);
-    mc->setMeshSize(mesh);
-    mc->setMapSize(rows, rows);
+    mc->m_swa[6] = static_cast<int16_t>(mesh);
+    mc->m_swa[0] = mc->m_swa[1] = static_cast<int16_t>(rows);
     mc->m_iState = 14;
     mc->startGame(false);
   }
@@ -80,6 +81,24 @@ TEST_F(NewGame, TrackOfTheLastGameIsGone) {
   EXPECT_EQ(Signal::size(), 0);
   EXPECT_EQ(Bunki::size(), 2);  // the switch slots stay, all free
   EXPECT_FALSE(Bunki::isValid(1));
+}
+
+TEST_F(NewGame, AMapBeyondTheMemoryGoesBackToTheTitle) {
+  startFree(100, 256);
+  mc->m_la[1] = 4321;
+  Map::m_lMemoryLimit = 1 << 20;
+  mc->m_iMsgWait = 0;
+  mc->m_swa[7] = 50;
+  startFree(25, 8192);
+  Map::m_lMemoryLimit = -1;
+  EXPECT_EQ(mc->m_iState, 2);
+  EXPECT_EQ(mc->m_iMsgWait, -1);  // "メモリが足りません" until dismissed
+  EXPECT_EQ(mc->m_swa[0], 256);   // the sizes still describe the map that exists
+  EXPECT_EQ(mc->m_swa[1], 256);
+  EXPECT_EQ(mc->m_swa[6], 100);
+  EXPECT_EQ(mc->m_swa[7], 50);
+  EXPECT_EQ(Map::m_my, 256);
+  EXPECT_EQ(mc->m_la[1], 4321);  // no new world was begun
 }
 
 TEST_F(NewGame, TableLimitsFollowTheMapHeight) {
