@@ -151,8 +151,8 @@ void MainCanvas::setScreen() {
       QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 28, WHITE, TX("99999"));
     }
     for (int r = 0; r < 7; r++) {
-      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 60, WHITE, TX(right[r]));
-      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 86, WHITE, TX("99999"));
+      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 62, WHITE, TX(right[r]));
+      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 88, WHITE, TX("99999"));
     }
     QVWnd2::addText(m_iWndSystem, F | 93, F | 2, WHITE, TX("ﾃﾞｰﾀｻｲｽﾞ"));
     QVWnd2::addText(m_iWndSystem, F | 93, F | 56, WHITE, TX("      0"));
