@@ -139,4 +139,29 @@ TEST_F(NewGame, ScenarioPreRun) {
   }
 }
 
+TEST_F(NewGame, AYearThroughTheSimulationStep) {
+  startFree(100, 256);
+  mc->startGame_main3();
+  mc->m_sba[3] = 22;
+  mc->m_lAssetsT = 500000;                // trains, in the books from the next month end
+  mc->m_la[11] = 100000;                  // fares of the period
+  const int64_t yearEnd = 39312000000LL;  // 1 April of year 2, 00:00: 365 days after 1 April of year 1, 00:00
+  int stops = 0;
+  while (mc->m_la[0] < yearEnd) {
+    ASSERT_GT(mc->nextFrame(1 << 21, true), 0);
+    stops++;
+  }
+  // The step stops exactly at the year end; the display and the tax are there.
+  EXPECT_EQ(mc->m_la[0], yearEnd);
+  EXPECT_EQ(mc->m_iAccountWait, MainCanvas::ACCOUNT_WAIT);
+  EXPECT_EQ(mc->m_la[13], 500000 * 14 / 1000 + 100000 * 4 / 10);
+  EXPECT_EQ(mc->m_la[4], 500000);
+  EXPECT_EQ(mc->m_la[1], 1000000);
+  const int64_t june = yearEnd + 61LL * 86400000;
+  while (mc->m_la[0] < june) ASSERT_GT(mc->nextFrame(1 << 21, true), 0);
+  EXPECT_EQ(mc->m_la[1], 1000000 - 47000);
+  EXPECT_EQ(mc->m_sdwa[7], 47000);  // an expense of June
+  EXPECT_GT(stops, 100);
+}
+
 }  // namespace
