@@ -105,6 +105,11 @@ bool MainCanvas::startGame_main1() {
   if (m_sba[6] > 0) m_la[0] -= SCENARIO_PRERUN;
   initTimeScale();
   int ms = m_swa[6];
+  // The cursors start in the middle of the new map (map generation moves them to the town centre).
+  m_swa[4] = static_cast<int16_t>(m_swa[0] / 2);
+  m_swa[5] = static_cast<int16_t>(m_swa[1] / 2);
+  m_sdwa[13] = m_swa[4] * ms;
+  m_sdwa[14] = m_swa[5] * ms;
   createMap(Sub::m_iBY, Sub::m_iBX);
   m_sba[3] = 8;
   m_swa[2] = 12;

@@ -61,6 +61,9 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(mc->m_sdwa[0], 0);
   EXPECT_EQ(mc->m_swa[2], 12);
   EXPECT_EQ(mc->m_swa[3], 315);
+  EXPECT_EQ(mc->m_swa[4], 128);  // the view looks at the middle of the map
+  EXPECT_EQ(mc->m_sdwa[15], 12800);
+  EXPECT_EQ(mc->m_la[16], 12800000);
   EXPECT_EQ(mc->m_timesc, 384);
   EXPECT_EQ(mc->m_iBeforeMonth, 4);
   EXPECT_EQ(mc->m_iBeforeDay, 1);
