@@ -1,5 +1,4 @@
-// World set-up costs: the largest map of the menu (8192 × 8192 cells of 2.5 m) allocated and made
-// empty land.
+// World set-up costs: the largest map of the menu (8192 × 8192 cells) allocated and made empty land.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,10 +7,11 @@
 
 namespace {
 
-/// setMapSize and the empty-land map for 8192 × 8192 cells at 2.5 m.
+/// setMapSize and the empty-land map for 8192 × 8192 cells of the mesh size given as argument
+/// (25 = 2.5 m; 400 = 40 m, the most blocks).
 void BM_EmptyLand8192(benchmark::State& state) {
   auto mc = std::make_unique<MainCanvas>();
-  mc->setMeshSize(25);
+  mc->setMeshSize(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (!mc->setMapSize(8192, 8192)) {
       state.SkipWithError("not enough memory for the 8192 x 8192 map");
@@ -24,6 +24,6 @@ void BM_EmptyLand8192(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_EmptyLand8192)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EmptyLand8192)->Arg(25)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

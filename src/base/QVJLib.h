@@ -525,6 +525,17 @@ class QVJLib {
     return JArray<float>::of({(float(a[0]) + float(b[0])) / 2.0f, (float(a[1]) + float(b[1])) / 2.0f});
   }
 
+  /// Run-length code of a byte array: a value that repeats is written twice and followed by count tokens
+  /// (127 adds 127 more copies, a smaller token adds that many and ends the run).
+  static JArray<int8_t> compressSB(const JArray<int8_t>& a);
+  /// The same code for 16-bit arrays, with 32767 as the largest count token.
+  static JArray<int16_t> compressSW(const JArray<int16_t>& a);
+  /// Decodes compressSB; a null array when the code is broken (a negative count) or would decode to more
+  /// than maxLen elements.
+  static JArray<int8_t> decompressSB(const JArray<int8_t>& a, int maxLen = 0x7FFFFFFF);
+  /// Decodes compressSW, with the same checks.
+  static JArray<int16_t> decompressSW(const JArray<int16_t>& a, int maxLen = 0x7FFFFFFF);
+
  private:
   static void outOfMemory();
   template <typename T>

@@ -44,3 +44,6 @@ int32_t MainCanvas::pow_2(int n) { return QVJLib::pow_2(n); }
 int64_t MainCanvas::pow_2_SQWORD(int n) { return QVJLib::pow_2_SQWORD(n); }
 int64_t MainCanvas::pow_2_8(int n) { return QVJLib::pow_2_8(n); }
 int64_t MainCanvas::pow_2_16(int n) { return QVJLib::pow_2_16(n); }
+
+/// The frame height less three times the big font size.
+int MainCanvas::getMainHeight() const { return getHeight() - 3 * getFontSizeBig(); }

@@ -8,6 +8,7 @@ std::vector<int16_t> Antenna::m_z;
 std::vector<int32_t> Antenna::m_y, Antenna::m_x;
 int32_t Antenna::m_max = 0x3FFFFFFF;
 std::unordered_map<uint64_t, std::vector<int32_t>> Antenna::s_at;
+FreeSlots Antenna::s_free;
 
 /// Detectors in use.
 int Antenna::count() {
@@ -30,8 +31,12 @@ bool Antenna::resize(int n) {
 /// Rebuilds the point index.
 void Antenna::init_ary() {
   s_at.clear();
+  s_free.clear();
   for (int i = 0; i < size(); i++)
-    if (m_t[i] != -1) link(i);
+    if (m_t[i] != -1)
+      link(i);
+    else
+      s_free.push(i);
 }
 
 void Antenna::link(int n) { s_at[key(m_y[n], m_x[n])].push_back(n); }
@@ -63,12 +68,7 @@ void Antenna::setType(int n, int t) {
 int Antenna::add(int t, int z, int y, int x) {
   int e = searchIndex(z, y, x);
   if (e >= 0) return -1 - m_t[e];
-  int n = -1;
-  for (int i = 0; i < size(); i++)
-    if (m_t[i] == -1) {
-      n = i;
-      break;
-    }
+  int n = s_free.pop([](int i) { return i < size() && m_t[i] == -1; });
   if (n < 0) {
     n = size();
     if (n >= m_max) return -1;
@@ -90,6 +90,7 @@ void Antenna::remove(int n) {
   if (!isValid(n)) return;
   unlink(n);
   m_t[n] = -1;
+  s_free.push(n);
 }
 
 bool Antenna::remove(int z, int y, int x) {

@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "railway/FreeSlots.h"
+
 /// Detectors as a structure of static arrays. Types: 0 buffer stop, 1 block boundary, 2 switch,
 /// 3 change of speed class or a signal set by the player; −1 marks a free slot.
 class Antenna {
@@ -33,6 +35,7 @@ class Antenna {
   static int move(int pz, int py, int px, int qz, int qy, int qx);
 
  private:
+  static FreeSlots s_free;
   static std::unordered_map<uint64_t, std::vector<int32_t>> s_at;
   static uint64_t key(int y, int x) {
     return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);

@@ -1,6 +1,7 @@
 /** @file Bunki.cpp  Switch slots, the creation test and the per-slot routes. */
 #include "railway/Bunki.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/QVJLib.h"
@@ -12,6 +13,7 @@ std::vector<int32_t> Bunki::m_y, Bunki::m_x;
 std::vector<int8_t> Bunki::m_sbaDia;
 int32_t Bunki::m_max = 4096;
 int32_t Bunki::m_dtSignal = -1;
+std::unordered_map<uint64_t, std::vector<int32_t>> Bunki::s_at;
 
 /// Empties the store; at most max switches from now on.
 void Bunki::init(int max) {
@@ -30,13 +32,22 @@ int Bunki::count() {
 /// Resizes the store; new slots are free.
 bool Bunki::resize(int n) {
   if (n < 0 || n > m_max) return false;
+  bool shrink = n < size();
   m_z.resize(n, 0);
   m_y.resize(n, -1);
   m_x.resize(n, -1);
   m_my.resize(n, 0);
   m_mx.resize(n, 0);
   m_sbaDia.resize(static_cast<size_t>(n) * SLOTS, 0);
+  if (shrink) init_ary();
   return true;
+}
+
+/// Rebuilds the point index.
+void Bunki::init_ary() {
+  s_at.clear();
+  for (int i = 0; i < size(); i++)
+    if (m_y[i] != -1) s_at[key(m_y[i], m_x[i])].push_back(i);
 }
 
 /// Whether a switch may be created at a point for a track leaving it at angle d, (w, v) being a probe
@@ -71,6 +82,7 @@ int Bunki::add(int z, int y, int x, int d) {
   m_z[n] = static_cast<int16_t>(z);
   m_y[n] = y;
   m_x[n] = x;
+  s_at[key(y, x)].push_back(n);
   for (int i = 0; i < SLOTS; i++) m_sbaDia[static_cast<size_t>(n) * SLOTS + i] = 0;
   std::vector<int32_t> segs = Rail::getAll_RZYX(z, y, x);
   int a0 = segs.size() > 0 ? Rail::getAngleYX360(segs[0], y, x) : -1;
@@ -91,7 +103,14 @@ int Bunki::add(int z, int y, int x, int d) {
 /// Frees the switch at a point.
 void Bunki::remove(int z, int y, int x) {
   int n = searchIndex(z, y, x);
-  if (n >= 0) m_y[n] = -1;
+  if (n < 0) return;
+  auto it = s_at.find(key(y, x));
+  if (it != s_at.end()) {
+    auto& v = it->second;
+    v.erase(std::remove(v.begin(), v.end(), n), v.end());
+    if (v.empty()) s_at.erase(it);
+  }
+  m_y[n] = -1;
 }
 
 /// Frees the switches at both ends of a segment.
@@ -103,16 +122,21 @@ void Bunki::remove_rail(int ri) {
 
 /// Switch at a 3D point, −1 none.
 int Bunki::searchIndex(int z, int y, int x) {
-  for (int i = 0; i < size(); i++)
-    if (m_y[i] == y && m_x[i] == x && m_z[i] == z && m_y[i] != -1) return i;
+  auto it = s_at.find(key(y, x));
+  if (it == s_at.end()) return -1;
+  for (int32_t i : it->second)
+    if (m_y[i] == y && m_x[i] == x && m_z[i] == z) return i;
   return -1;
 }
 
 /// Switches at a planar point.
 std::vector<int32_t> Bunki::searchIndex(int y, int x) {
   std::vector<int32_t> out;
-  for (int i = 0; i < size(); i++)
-    if (m_y[i] != -1 && m_y[i] == y && m_x[i] == x) out.push_back(i);
+  auto it = s_at.find(key(y, x));
+  if (it == s_at.end()) return out;
+  for (int32_t i : it->second)
+    if (m_y[i] == y && m_x[i] == x) out.push_back(i);
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 /// Switches as a structure of static arrays; m_y = −1 marks a free slot.
@@ -33,4 +34,12 @@ class Bunki {
   static bool isStraight(int n, int slot) { return (getDia(n, slot) & 1) == 0; }
   static void copyDia(int n, std::vector<int8_t>& buf);
   static void pasteDia(int n, const std::vector<int8_t>& buf);
+  /// Rebuilds the point index from the arrays (after loading).
+  static void init_ary();
+
+ private:
+  static std::unordered_map<uint64_t, std::vector<int32_t>> s_at;
+  static uint64_t key(int y, int x) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32) | static_cast<uint32_t>(x);
+  }
 };

@@ -14,6 +14,7 @@ int seg(int r) { return r & RAIL_MASK; }
 std::vector<int16_t> Heisoku::m_ti, Heisoku::m_si0, Heisoku::m_si1;
 int32_t Heisoku::m_max = 32767;
 void (*Heisoku::m_pfnRenewTrains)() = noTrains;
+FreeSlots Heisoku::s_free;
 
 /// Blocks in use.
 int Heisoku::count() {
@@ -28,19 +29,25 @@ bool Heisoku::resize(int n) {
   m_ti.resize(n, -2);
   m_si0.resize(n, -1);
   m_si1.resize(n, -1);
+  init_ary();
   return true;
+}
+
+/// Rebuilds the free-slot pool.
+void Heisoku::init_ary() {
+  s_free.clear();
+  for (int i = 0; i < size(); i++)
+    if (m_ti[i] == -2) s_free.push(i);
 }
 
 /// A free block in the lowest free slot, growing by one; −1 when full.
 int Heisoku::add() {
-  int n = -1;
-  for (int i = 0; i < size(); i++)
-    if (m_ti[i] == -2) {
-      n = i;
-      break;
-    }
+  int n = s_free.pop([](int i) { return i < size() && m_ti[i] == -2; });
   if (n < 0) {
-    if (!resize(size() + 1)) return -1;
+    if (size() >= m_max) return -1;
+    m_ti.push_back(-2);
+    m_si0.push_back(-1);
+    m_si1.push_back(-1);
     n = size() - 1;
   }
   m_ti[n] = -1;
@@ -55,6 +62,7 @@ void Heisoku::remove(int n) {
   m_ti[n] = -2;
   m_si0[n] = -1;
   m_si1[n] = -1;
+  s_free.push(n);
 }
 
 /// Stores a segment (or extends one) and gives it a block, detectors and signals; segment or −1.

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "railway/FreeSlots.h"
+
 /// Blocks as a structure of static arrays. m_ti: occupying train, −1 free, −2 a free slot.
 class Heisoku {
  public:
@@ -40,4 +42,9 @@ class Heisoku {
   /// Platform pieces added or removed between F and T: brings both ends in line (hook for the platforms).
   static void addFoBuild(int fz, int fy, int fx, int tz, int ty, int tx);
   static void removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx);
+  /// Rebuilds the free-slot pool from the arrays (after loading).
+  static void init_ary();
+
+ private:
+  static FreeSlots s_free;
 };

@@ -3,6 +3,7 @@
 
 std::vector<int8_t> Signal::m_st;
 int32_t Signal::m_max = 32767;
+FreeSlots Signal::s_free;
 
 /// Signals in use.
 int Signal::count() {
@@ -15,24 +16,34 @@ int Signal::count() {
 bool Signal::resize(int n) {
   if (n < 0 || n > m_max) return false;
   m_st.resize(n, -1);
+  init_ary();
   return true;
 }
 
 /// A green signal in the lowest free slot, growing by one; −1 when full.
 int Signal::add() {
+  int n = s_free.pop([](int i) { return i < size() && m_st[i] == -1; });
+  if (n < 0) {
+    if (size() >= m_max) return -1;
+    m_st.push_back(-1);
+    n = size() - 1;
+  }
+  m_st[n] = 5;
+  return n;
+}
+
+/// Rebuilds the free-slot pool.
+void Signal::init_ary() {
+  s_free.clear();
   for (int i = 0; i < size(); i++)
-    if (m_st[i] == -1) {
-      m_st[i] = 5;
-      return i;
-    }
-  if (!resize(size() + 1)) return -1;
-  m_st[size() - 1] = 5;
-  return size() - 1;
+    if (m_st[i] == -1) s_free.push(i);
 }
 
 /// Frees a slot.
 void Signal::remove(int n) {
-  if (isValid(n)) m_st[n] = -1;
+  if (!isValid(n)) return;
+  m_st[n] = -1;
+  s_free.push(n);
 }
 
 /// Sets the colour of a signal in use.

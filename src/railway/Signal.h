@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "railway/FreeSlots.h"
+
 /// Signals as a structure of static arrays.
 class Signal {
  public:
@@ -19,4 +21,9 @@ class Signal {
   /// Sets the colour; ignores invalid n.
   static void setSt(int n, int v);
   static int getSt(int n) { return isValid(n) ? m_st[n] : -1; }
+  /// Rebuilds the free-slot pool from the arrays (after loading).
+  static void init_ary();
+
+ private:
+  static FreeSlots s_free;
 };

@@ -8,6 +8,7 @@ MainCanvas::MainCanvas() {
   constructToolkit();
   constructMap();
   constructTrack();
+  constructShell();
 }
 
 MainCanvas::~MainCanvas() {}

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/QVJLib.h"
+
 int Map::m_my = 0;
 int Map::m_mx = 0;
 int Map::m_ms = 100;
@@ -29,21 +31,38 @@ int64_t Map::m_lMemoryLimit = -1;
 
 namespace {
 
-/// Memory the system can still hand out without swapping (MemAvailable), −1 when unknown.
-int64_t systemAvailableBytes() {
-  FILE* f = std::fopen("/proc/meminfo", "r");
+/// The first number of a one-line file, −1 when it is missing or not a number ("max").
+int64_t readNumber(const char* path) {
+  FILE* f = std::fopen(path, "r");
   if (!f) return -1;
-  char line[256];
-  int64_t kb = -1;
-  while (std::fgets(line, sizeof line, f)) {
-    long long v;
-    if (std::sscanf(line, "MemAvailable: %lld kB", &v) == 1) {
-      kb = v;
-      break;
-    }
-  }
+  long long v = -1;
+  if (std::fscanf(f, "%lld", &v) != 1) v = -1;
   std::fclose(f);
-  return kb < 0 ? -1 : kb * 1024;
+  return v;
+}
+
+/// Memory the system can still hand out without swapping (MemAvailable, and the room left under the
+/// control group's limit when one is set), −1 when unknown.
+int64_t systemAvailableBytes() {
+  int64_t avail = -1;
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      long long kb;
+      if (std::sscanf(line, "MemAvailable: %lld kB", &kb) == 1) {
+        avail = kb * 1024;
+        break;
+      }
+    }
+    std::fclose(f);
+  }
+  int64_t max = readNumber("/sys/fs/cgroup/memory.max");
+  int64_t cur = readNumber("/sys/fs/cgroup/memory.current");
+  if (max >= 0 && cur >= 0) {
+    int64_t room = max > cur ? max - cur : 0;
+    avail = avail < 0 ? room : std::min(avail, room);
+  }
+  return avail;
 }
 
 }  // namespace
@@ -186,4 +205,22 @@ void Map::checkTypSea() {
       }
     }
   }
+}
+
+/// Run-length codes of the type and elevation arrays into the compressed copies.
+void Map::compress() {
+  m_aTyC = QVJLib::compressSB(m_aTyp);
+  m_aSLC = QVJLib::compressSW(m_aSLv);
+}
+
+/// Decodes the compressed copies into the live arrays when both have exactly the map's size.
+bool Map::decompress() {
+  const int cells = m_my * m_mx, nodes = (m_my + 1) * (m_mx + 1);
+  JArray<int8_t> typ = QVJLib::decompressSB(m_aTyC, cells);
+  JArray<int16_t> slv = QVJLib::decompressSW(m_aSLC, nodes);
+  freeCompressArea();
+  if (typ.length() != cells || slv.length() != nodes) return false;
+  m_aTyp = typ;
+  m_aSLv = slv;
+  return true;
 }

@@ -17,17 +17,17 @@ class Map {
   /// Elevation that getZ_RYX returns outside the map.
   static constexpr float NO_GROUND = -99999.0f;
 
-  static int m_my, m_mx;          // map size in cells
-  static int m_ms;                // mesh size in R units
-  static int m_bms;               // cells per block side (800 / ms)
-  static int m_puy, m_pux;        // 8 × 8-cell ground patches per axis
-  static int m_gs, m_gy, m_gx;    // grid unit and grid point counts
+  static int m_my, m_mx;                  // map size in cells
+  static int m_ms;                        // mesh size in R units
+  static int m_bms;                       // cells per block side (800 / ms)
+  static int m_puy, m_pux;                // 8 × 8-cell ground patches per axis
+  static int m_gs, m_gy, m_gx;            // grid unit and grid point counts
   static int m_rfy, m_rfx, m_rty, m_rtx;  // R bounds of the area the view shows (inclusive)
-  static JArray<int8_t> m_aTyp;   // land-use type per cell
-  static JArray<int16_t> m_aPrm;  // two parameters per cell
-  static JArray<int16_t> m_aSLv;  // elevation per node
-  static JArray<int8_t> m_aTyC;   // compressed copy of m_aTyp while saving or loading
-  static JArray<int16_t> m_aSLC;  // compressed copy of m_aSLv while saving or loading
+  static JArray<int8_t> m_aTyp;           // land-use type per cell
+  static JArray<int16_t> m_aPrm;          // two parameters per cell
+  static JArray<int16_t> m_aSLv;          // elevation per node
+  static JArray<int8_t> m_aTyC;           // compressed copy of m_aTyp while saving or loading
+  static JArray<int16_t> m_aSLC;          // compressed copy of m_aSLv while saving or loading
 
   /// The three terrain arrays of a map, allocated before they replace the live ones.
   struct Arrays {
@@ -123,6 +123,18 @@ class Map {
   static bool isHorizontal(int my, int mx);
   /// Every cell whose four corners have no ground data becomes sea (type 0).
   static void checkTypSea();
+
+  /// Fills the compressed copies from the live type and elevation arrays (for saving).
+  static void compress();
+  /// Replaces the live type and elevation arrays by the decoded copies, then frees the copies. A copy
+  /// that is broken or does not decode to exactly the map's size leaves the live arrays as they are;
+  /// the result is false then.
+  static bool decompress();
+  /// Empties both compressed copies.
+  static void freeCompressArea() {
+    m_aTyC = JArray<int8_t>();
+    m_aSLC = JArray<int16_t>();
+  }
 
   /// Draw index of the block under an R point in the 49 × 49 ring of the 3D cache.
   static int getDI_ryx(int ry, int rx) { return ((ry / 800) % 49) * 49 + ((rx / 800) % 49); }

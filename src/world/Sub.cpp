@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/QVJLib.h"
+
 int Sub::m_iMY = 0;
 int Sub::m_iMX = 0;
 int Sub::m_iMS = 100;
@@ -30,9 +32,6 @@ int sign(int64_t v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); }
 
 /// Sign of a float, counting values within ±0.01 as 0.
 int signF(double v) { return v > 0.01 ? 1 : (v < -0.01 ? -1 : 0); }
-
-/// Nearest integer, halves away from zero.
-int roundHalfAway(double f) { return static_cast<int>(f < 0 ? -std::floor(-f + 0.5) : std::floor(f + 0.5)); }
 
 /// Largest multiple of ms that is ≤ v (floor division for negative values too).
 int64_t floorTo(int64_t v, int64_t ms) {
@@ -159,26 +158,24 @@ JArray<int32_t> Sub::getUseMeshRail(int fy, int fx, int ty, int tx, int len) {
     addUnique(v, seen, toArray(in));
     return toArray(v);
   }
-  double dy = static_cast<double>(ty) - fy, dx = static_cast<double>(tx) - fx;
-  float l = static_cast<float>(std::sqrt(dy * dy + dx * dx));
-  // Lengthening vector along the segment and half-width vector across it.
-  int ey = roundHalfAway(dy * len / l), ex = roundHalfAway(dx * len / l);
-  double hw = (len + 19) / 2.0;
-  int wy = roundHalfAway(dx * hw / l), wx = roundHalfAway(-dy * hw / l);
-  int ay = fy - ey, ax = fx - ex, by = ty + ey, bx = tx + ex;
-  int c[4][2] = {{ay + wy, ax + wx}, {by + wy, bx + wx}, {by - wy, bx - wx}, {ay - wy, ax - wx}};
+  // The segment lengthened by len at both ends, and the rectangle of width len + 19 around it.
+  JArray<int32_t> e = QVJLib::getVector_Len(JArray<int32_t>::of({ty - fy, tx - fx}), len);
+  int ay = fy - e[0], ax = fx - e[1], by = ty + e[0], bx = tx + e[1];
+  JArray<int32_t> c = QVJLib::getPolygon_LineD(ay, ax, by, bx, len + 19);
+  if (c.length() < 8) return toArray(v);
   for (int k = 0; k < 4; k++) {
-    const int* p = c[k];
-    const int* q = c[(k + 1) % 4];
-    addUnique(v, seen, getUseMeshLine(p[0], p[1], q[0], q[1]));
+    int k1 = (k + 1) % 4;
+    addUnique(v, seen, getUseMeshLine(c[2 * k], c[2 * k + 1], c[2 * k1], c[2 * k1 + 1]));
   }
-  // Lines parallel to the segment, closer together than half a cell, catch cells inside the band.
-  double w = std::sqrt(static_cast<double>(wy) * wy + static_cast<double>(wx) * wx);
-  int steps = static_cast<int>(2.0 * w / (m_iMS / 2.0));
-  for (int s = 1; s < steps; s++) {
-    double t = -1.0 + 2.0 * s / steps;
-    int oy = static_cast<int>(std::lround(wy * t)), ox = static_cast<int>(std::lround(wx * t));
-    addUnique(v, seen, getUseMeshLine(ay + oy, ax + ox, by + oy, bx + ox));
+  // A band wider than a cell can hold cells that no side crosses: lines along the band, less than
+  // half a cell apart, pick them up.
+  const int d = len + 19;
+  if (d > m_iMS) {
+    const int n = 2 * d / m_iMS + 1;
+    for (int i = 1; i < n; i++) {
+      auto lerp = [&](int a, int b) { return a + (b - a) * i / n; };
+      addUnique(v, seen, getUseMeshLine(lerp(c[0], c[2]), lerp(c[1], c[3]), lerp(c[6], c[4]), lerp(c[7], c[5])));
+    }
   }
   return toArray(v);
 }
@@ -233,14 +230,22 @@ int Sub::pow_2(int n) { return n <= 0 ? 1 : (1 << n); }
 int Sub::pow_2_8(int n) {
   int v = 256 * pow_2(n / 8);
   switch (n % 8) {
-    case 1: return v * 253 / 232;
-    case 2: return v * 44 / 37;
-    case 3: return v * 83 / 64;
-    case 4: return v * 239 / 169;
-    case 5: return v * 128 / 83;
-    case 6: return v * 37 / 22;
-    case 7: return v * 255 / 139;
-    default: return v;
+    case 1:
+      return v * 253 / 232;
+    case 2:
+      return v * 44 / 37;
+    case 3:
+      return v * 83 / 64;
+    case 4:
+      return v * 239 / 169;
+    case 5:
+      return v * 128 / 83;
+    case 6:
+      return v * 37 / 22;
+    case 7:
+      return v * 255 / 139;
+    default:
+      return v;
   }
 }
 
@@ -277,9 +282,7 @@ int Sub::getDiaIndex() {
 
 /// Planar length rounded to whole R units, times 72000.
 int64_t Sub::getLength_um(int fy, int fx, int ty, int tx) {
-  int64_t dy = static_cast<int64_t>(ty) - fy, dx = static_cast<int64_t>(tx) - fx;
-  float f = static_cast<float>(std::sqrt(static_cast<double>(dy * dy + dx * dx)) + 0.5);
-  return static_cast<int64_t>(static_cast<int>(f)) * 72000;
+  return static_cast<int64_t>(static_cast<int>(QVJLib::getLength_f(fy, fx, ty, tx))) * 72000;
 }
 
 /// Next value 0..n − 1 of the shuffle generator (32-bit wrapping arithmetic).

@@ -5,7 +5,7 @@
 /// field. Forests, towns, roads and the scenario railway are not generated yet, so every mode starts
 /// from empty land.
 void MainCanvas::createMap(int by, int bx) {
-  m_la[1] = 10000000;
+  setFund(10000000);
   int n = by * bx;
   if (Block::size() != n) Block::init(n);
   for (int i = 0; i < Block::size(); i++) Block::setLandValue(i, 0);

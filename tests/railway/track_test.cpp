@@ -7,6 +7,7 @@
 
 #include "base/QVJLib.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "track_invariants.h"
 #include "world/Map.h"
 
@@ -452,3 +453,30 @@ TEST_F(Track, RandomSequencesKeepTheStoresConsistent) {
 TEST_F(Track, RandomSequencesFarFromTheOrigin) { randomRun(*mc, 7u, 3000000, 300); }
 
 }  // namespace
+
+TEST(TrackDump, ListsTheNetwork) {
+  auto mc = std::make_unique<MainCanvas>();
+  Map::m_my = Map::m_mx = 8192;
+  Map::m_ms = 400;
+  mc->addRail(0, 24, 0, 0, 0, 0, 0, 2000);
+  mc->addRail(1, 12, 0, 0, 1000, 0, 200, 1550);
+  StateValue s = StateDump::build(*mc);
+  auto num = [&](const std::string& p) {
+    const StateValue* v = s.find(p);
+    EXPECT_NE(v, nullptr) << p;
+    return v ? v->number : -999;
+  };
+  EXPECT_EQ(num("counts.rail"), 3);
+  EXPECT_EQ(num("counts.bunki"), 1);
+  EXPECT_EQ(num("counts.heisoku"), 3);
+  EXPECT_EQ(num("counts.antenna"), 4);
+  EXPECT_EQ(num("track.rails[2].kind"), 1);
+  EXPECT_EQ(num("track.rails[2].class"), 12);
+  EXPECT_EQ(num("track.rails[2].f[2]"), 1000);
+  EXPECT_EQ(num("track.rails[2].t[1]"), 200);
+  EXPECT_EQ(num("track.switches[0].p[2]"), 1000);
+  EXPECT_EQ(num("track.blocks[0].train"), -1);
+  EXPECT_EQ(num("track.detectors[0].type"), 0);
+  EXPECT_GE(num("track.rails[2].ss"), 0);
+  EXPECT_EQ(num("track.signals[0].st"), 5);
+}

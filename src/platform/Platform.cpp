@@ -1,9 +1,9 @@
-/** @file platform_interim.cpp  Default platform (interim until the platform layer lands): the real clock. */
+/** @file Platform.cpp  The default platform: real clock, no window, message boxes on standard error. */
+#include "platform/Platform.h"
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
-
-#include "platform/Platform.h"
 
 namespace {
 Platform g_defaultPlatform;
@@ -19,7 +19,7 @@ uint32_t Platform::timeGetTime() {
 /// Sleeps the calling thread.
 void Platform::sleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-/// Writes the message to standard error.
+/// Writes the message to standard error (there is no window to show it in).
 void Platform::messageBox(const std::string& caption, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }

@@ -1,0 +1,44 @@
+/** @file Driver.h  The headless driver: runs the game on a virtual clock from a script. */
+#pragma once
+
+#include <istream>
+#include <string>
+
+#include "platform/headless/HeadlessPlatform.h"
+#include "shell/state_dump.h"
+
+/// Runs script lines against one game object. Exit codes: 0 ran to the end, 1 an expect failed,
+/// 2 a script error.
+class Driver {
+ public:
+  Driver();
+  ~Driver();
+  Driver(const Driver&) = delete;
+  Driver& operator=(const Driver&) = delete;
+
+  /// Runs a whole script; name is used in messages.
+  int run(std::istream& in, const std::string& name);
+  /// Runs one line (without its newline); returns 0, 1 or 2 as run does. lineNo names it in messages.
+  int runLine(const std::string& line, int lineNo);
+
+  /// Constructs the game and gives the window its size (once).
+  void ensureGame();
+  /// Lets ms milliseconds of virtual time pass: per millisecond a pending paint, a tick, then 1 ms.
+  void advance(int ms);
+  /// Carries out a paint now.
+  void paintNow();
+  /// The state, with the driver's own fields.
+  StateValue state();
+  /// Writes the back buffer as a PNG; false with a message when it cannot.
+  bool writePng(const std::string& file, std::string& error);
+
+  HeadlessPlatform m_platform;
+  int m_iWidth = 768, m_iHeight = 432;
+  bool m_bStarted = false;
+  bool m_bLeft = false, m_bRight = false, m_bMiddle = false;  ///< buttons held
+  int m_iMouseX = 0, m_iMouseY = 0;
+  std::string m_sName = "-";
+};
+
+/// Key-table index of a key name of the scripts ("enter", "f1", "kp5", "sc:N" …); −1 if unknown.
+int keyIndexOfName(const std::string& name);

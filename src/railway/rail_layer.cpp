@@ -1,0 +1,327 @@
+/** @file rail_layer.cpp  The railway layer of the 2D map and the overview: track lines, grid marks on
+ *  track, signals, detectors, highlighted segments and the preview lines of commands in progress. */
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
+#include "base/Math.h"
+#include "base/QVJLib.h"
+#include "railway/Antenna.h"
+#include "railway/Heisoku.h"
+#include "railway/Rail.h"
+#include "railway/Signal.h"
+#include "shell/MainCanvas.h"
+#include "world/Map.h"
+
+namespace {
+
+/// Selects colour c (0xRRGGBB) into g.
+inline void setRGB(Graphics& g, int c) { g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255)); }
+
+/// Fields of one display-list entry.
+enum PutField { P_TYP, P_SPD, P_HS, P_FZ, P_FY, P_FX, P_TZ, P_TY, P_TX, P_LEN, P_SS, P_SE, P_SIZE };
+
+/// A line of width d with round ends in colour c: every pixel whose centre lies closer than d / 2 to
+/// the segment. Rows are filled as spans, so the cost follows the covered area, not its bounding box.
+void thickLine(Graphics& g, int x0, int y0, int x1, int y1, int d, int c) {
+  setRGB(g, c);
+  uint32_t* px = g.pixels();
+  const int W = g.width(), H = g.height();
+  if (d <= 1 || !px) {
+    if (d <= 1) g.drawLine(x0, y0, x1, y1);
+    else g.drawLine(x0, y0, x1, y1, d);
+    return;
+  }
+  const double r = d / 2.0, r2 = r * r;
+  const int ri = d / 2 + 1;
+  int top = std::max(0, std::min(y0, y1) - ri), bottom = std::min(H - 1, std::max(y0, y1) + ri);
+  if (top > bottom || std::max(x0, x1) + ri < 0 || std::min(x0, x1) - ri >= W) return;
+  const uint32_t pix = Graphics::toPixel(g.getColor());
+  // Even widths run half a pixel off the pixel centres so that they cover d rows.
+  const double off = (d & 1) ? 0.0 : 0.5;
+  const double ax = x0 + off, ay = y0 + off, bx = x1 + off, by = y1 + off;
+  const double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+  const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;
+  for (int y = top; y <= bottom; y++) {
+    double lo = 1e18, hi = -1e18;
+    // The two end discs.
+    for (int e = 0; e < 2; e++) {
+      double cy = e ? by : ay, cx = e ? bx : ax, q = r2 - (y - cy) * (y - cy);
+      if (q > 0) {
+        double h = std::sqrt(q);
+        lo = std::min(lo, cx - h);
+        hi = std::max(hi, cx + h);
+      }
+    }
+    // The band along the segment: 0 ≤ t ≤ len and |s| < r, both linear in x.
+    if (len > 0) {
+      double a = -1e18, b = 1e18;
+      auto clip = [&](double k, double c0, double vmin, double vmax) {  // vmin ≤ k·x + c0 ≤ vmax
+        if (std::abs(k) < 1e-12) {
+          if (c0 < vmin || c0 > vmax) a = 1e18;
+          return;
+        }
+        double p = (vmin - c0) / k, q = (vmax - c0) / k;
+        if (p > q) std::swap(p, q);
+        a = std::max(a, p);
+        b = std::min(b, q);
+      };
+      double ry = y - ay;
+      clip(ux, -ax * ux + ry * uy, 0, len);
+      clip(-uy, ax * uy + ry * ux, -r, r);
+      if (a <= b) {
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+      }
+    }
+    if (lo > hi) continue;
+    int xa = std::max(0, static_cast<int>(std::ceil(lo))), xb = std::min(W - 1, static_cast<int>(std::floor(hi)));
+    uint32_t* row = px + static_cast<size_t>(y) * W;
+    for (int x = xa; x <= xb; x++) row[x] = pix;
+  }
+}
+
+/// Keeps the value between lo and hi.
+inline int clampi(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
+
+}  // namespace
+
+/// Screen point of an R point in the current 2D view: the overview's pixel grid in mode 0, the
+/// 2D map's otherwise.
+static void toScreen(const MainCanvas& mc, int y, int x, int& py, int& px) {
+  if ((mc.m_sba[5] & 7) == 0) {
+    const int ms = Map::m_ms > 0 ? Map::m_ms : 1;
+    int oyBottom = mc.getHeight() / 2 - Map::m_my / 2 + Map::m_my - 1;
+    py = oyBottom - y / ms;
+    px = mc.getWidth() / 2 - Map::m_mx / 2 + x / ms;
+  } else {
+    py = mc.getPYfromRY(y);
+    px = mc.getSXfromRX(x);
+  }
+}
+
+/// One track line between screen points: the overview's thin style (elevated track outlined in
+/// black) or the 2D map's (elevated outline, colour band, centre line in black or in hc).
+void MainCanvas::putRail2D(int py, int px, int qy, int qx, int c, bool el, bool thin, int hc) {
+  if (!m_pRailG) return;
+  Graphics& g = *m_pRailG;
+  if (thin) {
+    if (el) {
+      thickLine(g, px, py, qx, qy, 13, 0x000000);
+      thickLine(g, px, py, qx, qy, 9, c);
+      thickLine(g, px, py, qx, qy, 7, 0x000000);
+    }
+    thickLine(g, px, py, qx, qy, 3, c);
+    return;
+  }
+  const int b = m_iBlockSize;
+  if (el) thickLine(g, px, py, qx, qy, clampi(2 * b / 3, 6, 28), 0xAA4422);
+  thickLine(g, px, py, qx, qy, clampi(3 * b / 5, 4, 24), c);
+  thickLine(g, px, py, qx, qy, clampi(3 * b / 10, 3, 12), hc >= 0 ? hc : 0x000000);
+}
+
+/// Display-list entry idx: white, or the class colour with the track-kind switch; with the
+/// signal-block switch the occupying train's colour (the line in the overview, the centre in 2D).
+void MainCanvas::putRail2D(int idx) {
+  const std::vector<int32_t>& pl = Rail::getPutList();
+  const int32_t* e = &pl[static_cast<size_t>(idx) * P_SIZE];
+  const bool thin = (m_sba[5] & 7) == 0;
+  int c = m_sba[14] ? Rail::getColor(e[P_SPD]) : 0xffffff;
+  int hc = -1;
+  if (m_sba[12]) {
+    int tc = getBlockTrainColor(e[P_HS]);
+    if (thin && tc >= 0) c = tc;
+    else hc = tc;
+  }
+  int py, px, qy, qx;
+  toScreen(*this, e[P_FY], e[P_FX], py, px);
+  toScreen(*this, e[P_TY], e[P_TX], qy, qx);
+  const int m = 32;
+  const int H = getHeight(), W = getWidth();
+  if ((py < -m && qy < -m) || (py > H + m && qy > H + m) || (px < -m && qx < -m) || (px > W + m && qx > W + m)) return;
+  putRail2D(py, px, qy, qx, c, e[P_TYP] == 1, thin, hc);
+  putRailGrid2D(e[P_FY], e[P_FX], e[P_TY], e[P_TX]);
+}
+
+/// Segment rn in colour c (white takes the class colour with the track-kind switch) on layer el;
+/// with the signal-block switch an occupied block shows its train's colour.
+void MainCanvas::putRail2D_main(int rn, int c, int el, int hs) {
+  if (!Rail::isValid(rn) || !m_pRailG) return;
+  const int n = rn & 0x3FFFFFFF;
+  const bool thin = (m_sba[5] & 7) == 0;
+  if (c == 0xffffff && m_sba[14]) c = Rail::getColor(Rail::m_spd[n]);
+  int tc = m_sba[12] ? getBlockTrainColor(hs) : -1;
+  if (thin && tc >= 0) c = tc;
+  int py, px, qy, qx;
+  toScreen(*this, Rail::m_iFY[n], Rail::m_iFX[n], py, px);
+  toScreen(*this, Rail::m_iTY[n], Rail::m_iTX[n], qy, qx);
+  putRail2D(py, px, qy, qx, c, el != 0, thin);
+  if (!thin && tc >= 0) thickLine(*m_pRailG, px, py, qx, qy, std::max(2, 3 * m_iBlockSize / 10), tc);
+  putRailGrid2D(Rail::m_iFY[n], Rail::m_iFX[n], Rail::m_iTY[n], Rail::m_iTX[n]);
+}
+
+/// Grid marks along an R line: at every step of the reduced direction whose point lies on the grid,
+/// red frames of 5 and 3 pixels centred on it. Only while the track menus are open.
+void MainCanvas::putRailGrid2D(int fy, int fx, int ty, int tx) {
+  if (!m_bRailGrid || !m_pRailG) return;
+  Graphics& g = *m_pRailG;
+  const int gs = m_swa[7] > 0 ? m_swa[7] : 1;
+  int dy = ty - fy, dx = tx - fx;
+  if (dy == 0 && dx == 0) return;
+  int gcd = std::gcd(std::abs(dy), std::abs(dx));
+  int sy = dy / gcd, sx = dx / gcd;
+  const int H = getHeight(), W = getWidth();
+  setRGB(g, 0xFF0000);
+  for (int i = 0; i <= gcd; i++) {
+    int y = fy + sy * i, x = fx + sx * i;
+    if (y % gs != 0 || x % gs != 0) continue;
+    int py, px;
+    toScreen(*this, y, x, py, px);
+    if (py < -3 || py > H + 3 || px < -3 || px > W + 3) continue;
+    g.drawRect(px - 2, py - 2, 5, 5);
+    g.drawRect(px - 1, py - 1, 3, 3);
+  }
+}
+
+/// Signal of state st standing at R point (y, x) for travel along (vy, vx): a small square beside the
+/// track, red for state 0 and green for state 5.
+void MainCanvas::putSignal2D_main(int st, int y, int x, int vy, int vx) {
+  if ((st != 0 && st != 5) || !m_pRailG) return;
+  const int b = m_iBlockSize;
+  float ang = QVJLib::getAngleYX360f(vy, vx);
+  if (ang < 0) return;
+  float a = 360.0f - ang;
+  float a2 = std::fmod(a + 270.0f, 360.0f);
+  int py, px;
+  toScreen(*this, y, x, py, px);
+  float fx = px + FastMath::cos(a) * (b / 8) + FastMath::cos(a2) * (b / 5);
+  float fy = py + FastMath::sin(a) * (b / 8) + FastMath::sin(a2) * (b / 5);
+  int side = std::max(1, b / 6);
+  setRGB(*m_pRailG, st == 0 ? 0xFF0000 : 0x00FF00);
+  m_pRailG->fillRect(static_cast<int>(fx) - b / 10, static_cast<int>(fy) - b / 10, side, side);
+}
+
+/// The signal at the start of directed reference ref (the one at F for a forward reference, at T
+/// for a reversed one).
+void MainCanvas::putSignal2D(int ref) {
+  if (!Rail::isValid(ref)) return;
+  const int n = ref & 0x3FFFFFFF;
+  const bool rev = (ref & 0x40000000) != 0;
+  int sig = rev ? Rail::m_iSE[n] : Rail::m_iSS[n];
+  if (sig < 0) return;
+  int vy = Rail::m_iTY[n] - Rail::m_iFY[n], vx = Rail::m_iTX[n] - Rail::m_iFX[n];
+  if (rev) putSignal2D_main(Signal::getSt(sig), Rail::m_iTY[n], Rail::m_iTX[n], -vy, -vx);
+  else putSignal2D_main(Signal::getSt(sig), Rail::m_iFY[n], Rail::m_iFX[n], vy, vx);
+}
+
+/// Preview line between two R points: a track line (thin in the overview) with grid marks in the
+/// 2D views; in the 3D views the piece and its colour go to the 3D preview.
+void MainCanvas::putRail(int fz, int fy, int fx, int tz, int ty, int tx, int c, int el) {
+  const int mode = m_sba[5] & 7;
+  if (mode >= 2) {
+    m_iPutRailFZ = fz;
+    m_iPutRailFY = fy;
+    m_iPutRailFX = fx;
+    m_iPutRailTZ = tz;
+    m_iPutRailTY = ty;
+    m_iPutRailTX = tx;
+    m_iPutRailC = c;
+    return;
+  }
+  int py, px, qy, qx;
+  toScreen(*this, fy, fx, py, px);
+  toScreen(*this, ty, tx, qy, qx);
+  putRail2D(py, px, qy, qx, c, el != 0, mode == 0);
+  putRailGrid2D(fy, fx, ty, tx);
+}
+
+/// The listed track of one layer, then the signals of that track in both directions.
+void MainCanvas::putRailLayer2D(int layer) {
+  const std::vector<int32_t>& pl = Rail::getPutList();
+  const int n = static_cast<int>(pl.size()) / P_SIZE;
+  for (int i = 0; i < n; i++)
+    if ((pl[static_cast<size_t>(i) * P_SIZE + P_TYP] == 1) == (layer == 1)) putRail2D(i);
+  const int H = getHeight(), W = getWidth(), m = m_iBlockSize + 8;
+  for (int i = 0; i < n; i++) {
+    const int32_t* e = &pl[static_cast<size_t>(i) * P_SIZE];
+    if ((e[P_TYP] == 1) != (layer == 1) || (e[P_SS] < 0 && e[P_SE] < 0)) continue;
+    int vy = e[P_TY] - e[P_FY], vx = e[P_TX] - e[P_FX];
+    for (int k = 0; k < 2; k++) {
+      int sig = k == 0 ? e[P_SS] : e[P_SE];
+      if (sig < 0) continue;
+      int y = k == 0 ? e[P_FY] : e[P_TY], x = k == 0 ? e[P_FX] : e[P_TX];
+      int py, px;
+      toScreen(*this, y, x, py, px);
+      if (py < -m || py > H + m || px < -m || px > W + m) continue;
+      putSignal2D_main(Signal::getSt(sig), y, x, k == 0 ? vy : -vy, k == 0 ? vx : -vx);
+    }
+  }
+}
+
+/// Detectors of one layer in the view: #ffffcc squares of side min(10, max(2, b / 8)). A detector
+/// belongs to the elevated layer when a listed elevated segment ends at its point.
+void MainCanvas::putAntenna2D(int layer) {
+  if (!m_pRailG || Antenna::size() == 0) return;
+  const int H = getHeight(), W = getWidth(), b = m_iBlockSize;
+  const int side = std::min(10, std::max(2, b / 8));
+  std::vector<std::tuple<int, int, int>> ends;
+  bool built = false;
+  setRGB(*m_pRailG, 0xffffcc);
+  for (int i = 0; i < Antenna::size(); i++) {
+    if (!Antenna::isValid(i)) continue;
+    int py, px;
+    toScreen(*this, Antenna::m_y[i], Antenna::m_x[i], py, px);
+    if (py < -side || py > H + side || px < -side || px > W + side) continue;
+    if (!built) {
+      const std::vector<int32_t>& pl = Rail::getPutList();
+      for (size_t k = 0; k + P_SIZE <= pl.size(); k += P_SIZE) {
+        if (pl[k + P_TYP] != 1) continue;
+        ends.emplace_back(pl[k + P_FY], pl[k + P_FX], pl[k + P_FZ]);
+        ends.emplace_back(pl[k + P_TY], pl[k + P_TX], pl[k + P_TZ]);
+      }
+      std::sort(ends.begin(), ends.end());
+      built = true;
+    }
+    bool el = std::binary_search(ends.begin(), ends.end(), std::make_tuple(Antenna::m_y[i], Antenna::m_x[i],
+                                                                           static_cast<int>(Antenna::m_z[i])));
+    if (el != (layer == 1)) continue;
+    m_pRailG->fillRect(px - side / 2, py - side / 2, side, side);
+  }
+}
+
+/// Every segment as a one-pixel line into the overview: the occupying train's colour with the
+/// signal-block switch, else the class colour with the track-kind switch, else #ffeeee elevated and
+/// #ffffff ground track.
+void MainCanvas::putRailS(int oy, int ox) {
+  if (!m_pRailG) return;
+  Graphics& g = *m_pRailG;
+  const int ms = Map::m_ms > 0 ? Map::m_ms : 1;
+  const int n = Rail::size();
+  for (int i = 0; i < n; i++) {
+    if (!Rail::isValid(i)) continue;
+    int c = -1;
+    if (m_sba[12]) c = getBlockTrainColor(Rail::m_iHS[i]);
+    if (c < 0) c = m_sba[14] ? Rail::getColor(Rail::m_spd[i]) : (Rail::m_typ[i] == 1 ? 0xffeeee : 0xffffff);
+    setRGB(g, c);
+    g.drawLine(ox + Rail::m_iFX[i] / ms, oy - Rail::m_iFY[i] / ms, ox + Rail::m_iTX[i] / ms, oy - Rail::m_iTY[i] / ms);
+  }
+}
+
+/// The selected segments of a removal or class change (five int32 per entry) in blue.
+void MainCanvas::putRailHighlight2D() {
+  const JArray<int32_t>& a = m_iaRailList;
+  for (int i = 0; i + 4 < a.length(); i += 5) {
+    int rn = a[i];
+    if (!Rail::isValid(rn)) continue;
+    putRail2D_main(rn, 0x0000ff, Rail::getElevated(rn), Rail::getHS(rn));
+  }
+}
+
+/// Colour of the train occupying block hs; −1 when the block is free. Trains carry no colour yet, so
+/// an occupied block shows no train colour until the train table exists.
+int MainCanvas::getBlockTrainColor(int hs) const {
+  if (!Heisoku::isValid(hs) || Heisoku::m_ti[hs] < 0) return -1;
+  return -1;
+}

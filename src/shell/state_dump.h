@@ -1,0 +1,73 @@
+/** @file state_dump.h  The game state as a tree of named values, for the driver's dump and expect. */
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+class MainCanvas;
+
+/// One value of the state: a number, a UTF-8 text, an array or an object (fields in insertion order).
+struct StateValue {
+  enum class Kind { Number, Text, Array, Object };
+  Kind kind = Kind::Object;
+  int64_t number = 0;
+  std::string text;
+  std::vector<StateValue> items;                            ///< Array
+  std::vector<std::pair<std::string, StateValue>> fields;   ///< Object
+
+  static StateValue num(int64_t v) {
+    StateValue s;
+    s.kind = Kind::Number;
+    s.number = v;
+    return s;
+  }
+  static StateValue str(std::string v) {
+    StateValue s;
+    s.kind = Kind::Text;
+    s.text = std::move(v);
+    return s;
+  }
+  static StateValue array() {
+    StateValue s;
+    s.kind = Kind::Array;
+    return s;
+  }
+  static StateValue object() { return StateValue(); }
+  /// Array of numbers.
+  template <typename It>
+  static StateValue numbers(It begin, It end) {
+    StateValue s = array();
+    for (It i = begin; i != end; ++i) s.items.push_back(num(static_cast<int64_t>(*i)));
+    return s;
+  }
+
+  /// Sets field name of an object (replacing one of the same name) and returns it.
+  StateValue& set(const std::string& name, StateValue v);
+  /// Field name of an object, or null.
+  const StateValue* get(const std::string& name) const;
+  /// Looks a path up: names separated by '.', array indexes in brackets ("la[1]", "counts.rail").
+  /// Returns null when the path names nothing.
+  const StateValue* find(const std::string& path) const;
+  /// The value as JSON text (objects and arrays of numbers on one line each).
+  std::string toJson(int indent = 0) const;
+};
+
+/// Adds one top-level field (or several) to the state object.
+using StateWriter = std::function<void(const MainCanvas&, StateValue& state)>;
+
+/// The registered writers of the state. Writers register at static-initialisation time from any
+/// source file of the game (one that the program links anyway):
+///   static const bool reg = StateDump::add("trains", [](const MainCanvas& mc, StateValue& s) {...});
+/// Writers run in order of priority, then of name, so a later writer of higher priority may replace
+/// a field (the shell's defaults have priority 0).
+namespace StateDump {
+/// Registers a writer; returns true (for use in a static initialiser).
+bool add(const std::string& name, StateWriter writer, int priority = 1);
+/// Registers a count of a world table, shown as counts.<name>.
+bool addCount(const std::string& name, std::function<int64_t()> count);
+/// Builds the whole state of the game object.
+StateValue build(const MainCanvas& mc);
+}  // namespace StateDump

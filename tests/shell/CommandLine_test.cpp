@@ -1,0 +1,77 @@
+/** @file CommandLine_test.cpp  Switches of the command line: where they may stand and what they read. */
+#include "shell/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+TEST(CommandLine, NoSwitchesGiveTheDefaultCentredWindow) {
+  CommandLine cl = parseCommandLine("ensen");
+  EXPECT_EQ(cl.iWidth, 768);
+  EXPECT_EQ(cl.iHeight, 432);
+  EXPECT_EQ(cl.left(1920), (1920 - 768) / 2);
+  EXPECT_EQ(cl.top(1080), (1080 - 432) / 4);
+  EXPECT_FALSE(cl.bPopup);
+  EXPECT_FALSE(cl.layered());
+  EXPECT_FALSE(cl.viewer());
+}
+
+TEST(CommandLine, SwitchTable) {
+  struct Case {
+    const char* line;
+    int w, h, alpha;
+    bool popup, tool, alphaOn, key;
+  } cases[] = {
+      {"ensen -w1024 -h576 -p", 1024, 576, 128, true, false, false, false},
+      {"ensen -w 1024 -h 576", 1024, 576, 128, false, false, false, false},  // blanks before a number are passed
+      {"ensen -a", 768, 432, 128, false, false, true, false},
+      {"ensen -a200 -c", 768, 432, 200, false, false, true, true},
+      {"ensen -a 200", 768, 432, 128, false, false, true, false},  // the number must follow the letter
+      {"ensen -t", 768, 432, 128, false, true, false, false},
+      {"ensen -t -a", 768, 432, 128, false, false, true, false},  // layered loses the tool window
+      {"ensen -c -t", 768, 432, 128, false, false, false, true},
+      {"ensen -q -Z -w640", 640, 432, 128, false, false, false, false},  // unknown letters are passed over
+      {"ense-w800", 768, 432, 128, false, false, false, false},          // the first five characters are skipped
+      {"ensen -w800-h300", 800, 300, 128, false, false, false, false},    // a '-' anywhere starts a switch
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandLine cl = parseCommandLine(c.line);
+    EXPECT_EQ(cl.iWidth, c.w);
+    EXPECT_EQ(cl.iHeight, c.h);
+    EXPECT_EQ(cl.iAlpha, c.alpha);
+    EXPECT_EQ(cl.bPopup, c.popup);
+    EXPECT_EQ(cl.bTool, c.tool);
+    EXPECT_EQ(cl.bAlpha, c.alphaOn);
+    EXPECT_EQ(cl.bColorKey, c.key);
+  }
+}
+
+TEST(CommandLine, PositionSwitches) {
+  CommandLine cl = parseCommandLine("ensen -x10 -y-20");
+  EXPECT_EQ(cl.left(1920), 10);
+  EXPECT_EQ(cl.top(1080), -20);
+}
+
+TEST(CommandLine, PathsEndAtBlanksAndHighBytesAndAreCut) {
+  CommandLine cl = parseCommandLine("ensen -X/data/my map.xml -w900");
+  EXPECT_STREQ(cl.sXML, "/data/my");
+  EXPECT_TRUE(cl.viewer());
+  EXPECT_EQ(cl.iWidth, 900);
+
+  cl = parseCommandLine("ensen -Cst\x89\x77.csv");  // a Shift-JIS lead byte ends the path
+  EXPECT_STREQ(cl.sCSV, "st");
+
+  std::string longPath(300, 'a');
+  cl = parseCommandLine("ensen -D" + longPath + " -p");
+  EXPECT_EQ(std::string(cl.sDXF), std::string(259, 'a'));
+  EXPECT_TRUE(cl.bPopup);
+}
+
+TEST(CommandLine, MinusInsideTheProgramPathStartsASwitch) {
+  // "/opt/e-w500/ensen": the '-' of the path is after the fifth character
+  CommandLine cl = parseCommandLine(joinCommandLine(2, std::array<const char*, 2>{"/opt/e-w500/ensen", "-p"}.data()));
+  EXPECT_EQ(cl.iWidth, 500);
+  EXPECT_TRUE(cl.bPopup);
+}

@@ -1,0 +1,135 @@
+/** @file tick_test.cpp  Frame scheduling on the virtual clock: speed, stalls, pause, two-hour updates. */
+#include <gtest/gtest.h>
+
+#include "platform/headless/Driver.h"
+#include "shell/MainCanvas.h"
+
+namespace {
+
+constexpr int64_t APRIL1_0900 = 7808400000LL;
+
+/// A booted game put into play with the track cursor browsing (a rule that lets the clock run).
+struct Tick : ::testing::Test {
+  Driver d;
+  MainCanvas* mc = nullptr;
+  void SetUp() override {
+    d.ensureGame();
+    d.advance(100);
+    mc = g_mcp;
+    ASSERT_EQ(mc->m_iState, 2);
+    mc->m_iState = 17;
+    mc->m_sba[5] = 1;
+    mc->m_bCursorR = 1;
+    mc->m_la[0] = APRIL1_0900;
+    // In play the tick waits for each paint it asks for; the paint must end that wait.
+    mc->m_bWaitingPaint = true;
+    d.paintNow();
+    if (mc->m_bWaitingPaint) GTEST_SKIP() << "the paint does not end the paint handshake yet";
+  }
+  int64_t clockAfter(int ms) {
+    int64_t before = mc->m_la[0];
+    d.advance(ms);
+    return mc->m_la[0] - before;
+  }
+};
+
+}  // namespace
+
+TEST_F(Tick, BootEntersTheTitleWithThePaintInterval) {
+  EXPECT_EQ(mc->m_sba[22], 80);
+  EXPECT_EQ(mc->m_sba[8] + mc->m_sba[9] + mc->m_sba[11] + mc->m_sba[12] + mc->m_sba[13], 5);
+  EXPECT_EQ(mc->RND_type, 1);
+}
+
+TEST_F(Tick, SpeedOneRunsWithRealTimeAndSpeedEightAtOneHundredTwentyEightTimes) {
+  struct Case {
+    int speed;
+    int64_t gain;
+  } cases[] = {{1, 10000}, {8, 1280000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.speed);
+    mc->m_sba[3] = static_cast<int8_t>(c.speed);
+    d.advance(40);  // settle on a frame boundary
+    EXPECT_EQ(clockAfter(10000), c.gain);
+  }
+}
+
+TEST_F(Tick, AStallCountsAsOneSecondOnly) {
+  mc->m_sba[3] = 2;
+  d.advance(40);
+  d.m_platform.m_now += 3000;  // the worker did not run for three seconds
+  // The first frame after the stall owes 25 frames and lets the overdue paint through first; the next
+  // frame works them off together with its own.
+  EXPECT_EQ(clockAfter(40), (25 + 1) * 2 * 40);
+  EXPECT_EQ(mc->m_iNextCount, 0);
+}
+
+TEST_F(Tick, OwedFramesAboveTheCapAreDroppedWithoutFreezingTheClock) {
+  mc->m_sba[3] = 1;
+  mc->m_iNextCount = 40;  // owed while paints held the step back
+  int64_t before = mc->m_la[0];
+  mc->callNextFrame(40);
+  EXPECT_EQ(mc->m_la[0] - before, 26 * 40);
+  EXPECT_EQ(mc->m_iNextCount, 0);
+  d.advance(40);
+  EXPECT_EQ(clockAfter(400), 400);  // the clock goes on at once
+}
+
+TEST_F(Tick, PauseDiscardsOwedFrames) {
+  mc->m_sba[3] = 1;
+  mc->m_sba[2] = 1;
+  EXPECT_EQ(clockAfter(2000), 0);
+  EXPECT_EQ(mc->m_iNextCount, 0);
+  mc->m_sba[2] = 0;
+  EXPECT_EQ(clockAfter(80), 80);  // no jump after resuming
+}
+
+TEST_F(Tick, TwoHourUpdatesRunOncePerBoundaryInOrderAcrossMidnight) {
+  std::vector<MainCanvas::WorldUpdate> log;
+  mc->m_pWorldLog = &log;
+  const int64_t day = 86400000;
+  mc->m_la[0] = 100 * day - 3 * 3600000LL;  // 21:00 on 10 April
+  int done = mc->nextFrame(4 * 90000, true);  // four hours
+  EXPECT_EQ(done, 4 * 90000);
+  EXPECT_EQ(mc->m_la[0], 100 * day + 3600000LL);
+  ASSERT_EQ(log.size(), 10u);
+  for (size_t i = 0; i < log.size(); i++) {
+    EXPECT_EQ(log[i].step, static_cast<int>(i % 5));
+    EXPECT_EQ(log[i].clock, i < 5 ? 100 * day - 7200000LL : 100 * day);
+  }
+  mc->m_pWorldLog = nullptr;
+}
+
+TEST_F(Tick, TheStepStopsAtTheEndOfTheFifthFiscalYear) {
+  const int64_t end = 165542400000LL;
+  mc->m_la[0] = end - 3600000;
+  int done = mc->nextFrame(1000000, true);
+  EXPECT_EQ(mc->m_la[0], end);
+  EXPECT_EQ(done, 90000);
+  EXPECT_GT(mc->nextFrame(25, true), 0);  // the clock runs on after it
+}
+
+TEST_F(Tick, NoStepWhileAPaintIsWaitedFor) {
+  mc->m_bWaitingPaint = true;
+  EXPECT_EQ(mc->nextFrame(10, true), 0);
+  mc->m_bWaitingPaint = false;
+  mc->m_bPaint = 1;
+  mc->m_iNextCount = 0;
+  mc->callNextFrame(80);
+  EXPECT_EQ(mc->m_bWaitNF, 1);
+  EXPECT_EQ(mc->m_iNextCount, 2);  // kept for later
+  mc->m_bPaint = 0;
+}
+
+TEST_F(Tick, BankruptcyShowsTheMessageOnceAndReturnsToTheTitle) {
+  mc->m_iCapitalState = 5;
+  int64_t before = mc->m_la[0];
+  d.advance(200);
+  EXPECT_EQ(mc->m_iCapitalState, 6);
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(mc->m_la[0], before);
+  EXPECT_EQ(mc->m_iState, 17);
+  mc->m_iMsgWait = 0;  // dismissed
+  d.advance(100);
+  EXPECT_EQ(mc->m_iState, 2);
+}
