@@ -47,6 +47,11 @@ void MainCanvas::startGame(bool bNet) {
   for (int i = 0; i < 12; i++) m_sdwa[i] = 0;
   m_iRailSpd = 24;
   m_sba[2] = 0;
+  // No command of the last game survives (a bankrupt game leaves for the title in the middle of one), and
+  // the company state is worked out afresh: a bankrupt game's state 6 would stop the new clock.
+  m_iCmdNow = 0;
+  m_bCursorM = 0;
+  m_iCapitalState = 0;
 
   if (isContinueChosen()) {
     if (m_sba[0] == 0) {

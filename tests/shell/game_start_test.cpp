@@ -73,6 +73,19 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(mc->m_iState, 17);
 }
 
+TEST_F(NewGame, ABankruptGameLeavesNothingBehind) {
+  mc->m_iCapitalState = 6;
+  mc->m_iCmdNow = 6000;
+  mc->m_bCursorM = 1;
+  startFree(100, 256);
+  EXPECT_EQ(mc->m_iCapitalState, 0);
+  EXPECT_EQ(mc->m_iCmdNow, 0);
+  EXPECT_EQ(mc->m_bCursorM, 0);
+  EXPECT_EQ(mc->m_bCursorR, 1);
+  mc->startGame_main3();
+  EXPECT_GT(mc->nextFrame(10, true), 0);  // the clock runs again
+}
+
 TEST_F(NewGame, TrackOfTheLastGameIsGone) {
   Rail::resize(3);
   Signal::resize(2);
