@@ -29,8 +29,8 @@ class MapGrid : public ::testing::Test {
 TEST_F(MapGrid, BlockGridFollowsMeshSize) {
   struct Case {
     int size, ms, bms, blocks;
-  } cases[] = {{256, 25, 32, 8}, {256, 400, 2, 128}, {256, 100, 8, 32}, {8192, 25, 32, 256}, {8192, 400, 2, 4096},
-               {250, 100, 8, 32}};
+  } cases[] = {{256, 25, 32, 8},    {256, 400, 2, 128},   {256, 100, 8, 32},
+               {8192, 25, 32, 256}, {8192, 400, 2, 4096}, {250, 100, 8, 32}};
   for (const Case& c : cases) {
     Sub::init(c.size, c.size, c.ms);
     EXPECT_EQ(Sub::m_iBM, c.bms) << c.size << " " << c.ms;
@@ -254,9 +254,9 @@ TEST_F(MapGrid, TrackLandIndexesAfterRebuild) {
 
 TEST_F(MapGrid, ElevationIsAPlaneThroughThreeCorners) {
   make(4, 4, 100);
-  Map::setSLv(1, 1, 100);  // south-west corner of cell (1, 1)
-  Map::setSLv(2, 1, 300);  // north-west
-  Map::setSLv(1, 2, 200);  // south-east
+  Map::setSLv(1, 1, 100);   // south-west corner of cell (1, 1)
+  Map::setSLv(2, 1, 300);   // north-west
+  Map::setSLv(1, 2, 200);   // south-east
   Map::setSLv(2, 2, 9999);  // north-east: not part of the plane inside the cell
   EXPECT_FLOAT_EQ(Map::getZ_RYX(150, 150), 100 + 100 + 50);
   EXPECT_FLOAT_EQ(Map::getZ_RYX(100, 100), 100);
@@ -424,8 +424,7 @@ TEST(Sub, CellsTouchingAPoint) {
 
 TEST(Sub, NineCellsInsideTheMap) {
   Sub::init(8, 8, 100);
-  EXPECT_EQ(vec(Sub::extendMesh9(3, 3)),
-            (std::vector<int>{3, 3, 2, 2, 2, 3, 2, 4, 3, 2, 3, 4, 4, 2, 4, 3, 4, 4}));
+  EXPECT_EQ(vec(Sub::extendMesh9(3, 3)), (std::vector<int>{3, 3, 2, 2, 2, 3, 2, 4, 3, 2, 3, 4, 4, 2, 4, 3, 4, 4}));
   EXPECT_EQ(vec(Sub::extendMesh9(0, 7)), (std::vector<int>{0, 7, 0, 6, 1, 6, 1, 7}));
   JArray<int32_t> two(std::vector<int32_t>{0, 0, 0, 1}.data(), 4);
   EXPECT_EQ(vec(Sub::extendMesh9(two)), (std::vector<int>{0, 0, 0, 1, 1, 0, 1, 1, 0, 2, 1, 2}));

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ViewerSocket.h"
+#include "platform/desktop/ColorKey.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/keymap.h"
 #include "shell/CommandLine.h"
@@ -27,7 +28,8 @@ std::atomic<bool> g_bQuit{false};
 ViewerSocket g_viewerSocket;
 GLuint g_texture = 0;
 Graphics g_editG;               ///< the entry line is drawn here, then laid over the picture
-std::vector<uint32_t> g_frame;  ///< the picture shown when no OpenGL context exists
+std::vector<uint32_t> g_frame;  ///< the picture last shown
+ColorKey g_colorKey;            ///< -c: black is transparent
 
 /// Sets up the OpenGL context: 24 colour bits, 16 depth bits, double buffer. False on any failure.
 bool bootOpenGL(SDL_Window* w) {
@@ -94,6 +96,7 @@ void present(const Graphics& g) {
   if (!px || w <= 0 || h <= 0) return;
   g_frame.assign(px, px + static_cast<size_t>(w) * h);
   overlayEditLine(g_frame, w, h);
+  g_colorKey.apply(g_frame.data(), w, h);
   if (!g_hRC) {
     SDL_Surface* s = SDL_GetWindowSurface(g_hWnd);
     if (!s) return;
@@ -284,14 +287,15 @@ bool WndProc_event(const SDL_Event& e) {
   return true;
 }
 
-/// Opacity from -a; the colour key from -c is not available through SDL, so black stays opaque.
+/// Opacity from -a; the black colour key from -c through the X shape extension. Where the display has
+/// neither, the window stays opaque and the game runs on.
 void applyLayered(const CommandLine& cl) {
   if (cl.bAlpha) {
     float a = static_cast<float>(std::clamp(cl.iAlpha, 0, 255)) / 255.0f;
     if (SDL_SetWindowOpacity(g_hWnd, a) != 0)
       std::fprintf(stderr, "ensen: the display cannot make the window translucent; it stays opaque\n");
   }
-  if (cl.bColorKey)
+  if (cl.bColorKey && !g_colorKey.open(g_hWnd))
     std::fprintf(stderr, "ensen: the display cannot make black transparent; the window stays opaque\n");
 }
 
