@@ -18,7 +18,9 @@
 namespace {
 
 /// Selects colour c (0xRRGGBB) into g.
-inline void setRGB(Graphics& g, int c) { g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255)); }
+inline void setRGB(Graphics& g, int c) {
+  g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255));
+}
 
 /// Fields of one display-list entry.
 enum PutField { P_TYP, P_SPD, P_HS, P_FZ, P_FY, P_FX, P_TZ, P_TY, P_TX, P_LEN, P_SS, P_SE, P_SIZE };
@@ -30,8 +32,10 @@ void thickLine(Graphics& g, int x0, int y0, int x1, int y1, int d, int c) {
   uint32_t* px = g.pixels();
   const int W = g.width(), H = g.height();
   if (d <= 1 || !px) {
-    if (d <= 1) g.drawLine(x0, y0, x1, y1);
-    else g.drawLine(x0, y0, x1, y1, d);
+    if (d <= 1)
+      g.drawLine(x0, y0, x1, y1);
+    else
+      g.drawLine(x0, y0, x1, y1, d);
     return;
   }
   const double r = d / 2.0, r2 = r * r;
@@ -132,8 +136,10 @@ void MainCanvas::putRail2D(int idx) {
   int hc = -1;
   if (m_sba[12]) {
     int tc = getBlockTrainColor(e[P_HS]);
-    if (thin && tc >= 0) c = tc;
-    else hc = tc;
+    if (thin && tc >= 0)
+      c = tc;
+    else
+      hc = tc;
   }
   int py, px, qy, qx;
   toScreen(*this, e[P_FY], e[P_FX], py, px);
@@ -212,8 +218,10 @@ void MainCanvas::putSignal2D(int ref) {
   int sig = rev ? Rail::m_iSE[n] : Rail::m_iSS[n];
   if (sig < 0) return;
   int vy = Rail::m_iTY[n] - Rail::m_iFY[n], vx = Rail::m_iTX[n] - Rail::m_iFX[n];
-  if (rev) putSignal2D_main(Signal::getSt(sig), Rail::m_iTY[n], Rail::m_iTX[n], -vy, -vx);
-  else putSignal2D_main(Signal::getSt(sig), Rail::m_iFY[n], Rail::m_iFX[n], vy, vx);
+  if (rev)
+    putSignal2D_main(Signal::getSt(sig), Rail::m_iTY[n], Rail::m_iTX[n], -vy, -vx);
+  else
+    putSignal2D_main(Signal::getSt(sig), Rail::m_iFY[n], Rail::m_iFX[n], vy, vx);
 }
 
 /// Preview line between two R points: a track line (thin in the overview) with grid marks in the
@@ -284,8 +292,8 @@ void MainCanvas::putAntenna2D(int layer) {
       std::sort(ends.begin(), ends.end());
       built = true;
     }
-    bool el = std::binary_search(ends.begin(), ends.end(), std::make_tuple(Antenna::m_y[i], Antenna::m_x[i],
-                                                                           static_cast<int>(Antenna::m_z[i])));
+    bool el = std::binary_search(ends.begin(), ends.end(),
+                                 std::make_tuple(Antenna::m_y[i], Antenna::m_x[i], static_cast<int>(Antenna::m_z[i])));
     if (el != (layer == 1)) continue;
     m_pRailG->fillRect(px - side / 2, py - side / 2, side, side);
   }
