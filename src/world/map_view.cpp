@@ -148,6 +148,8 @@ void MainCanvas::putMap(Graphics& g) {
 
   // Cells.
   const int s = grid ? blk - 1 : blk;
+  uint32_t* const pix = g.pixels();
+  const bool direct = pix && g.width() == W && g.height() == H;
   for (int my = myLo; my <= myHi; my++) {
     int py = static_cast<int>(H - (sy0 + static_cast<int64_t>(my) * blk) - 1);  // row of the cell's corner
     const int8_t* row = &Map::m_aTyp[my * Map::m_mx];
@@ -159,7 +161,11 @@ void MainCanvas::putMap(Graphics& g) {
       int c = getMapColor(t, my, mx);
       if (c < 0) continue;
       int x = static_cast<int>(sx0 + static_cast<int64_t>(mx) * blk) + 1;
-      if (!sketch) {
+      if (!sketch && direct) {
+        // Straight into the back buffer, clipped to the window.
+        int x0 = std::max(0, x), x1 = std::min(W, x + s), y0 = std::max(0, ytop), y1 = std::min(H, ytop + s);
+        for (int yy = y0; yy < y1; yy++) std::fill(pix + static_cast<size_t>(yy) * W + x0, pix + static_cast<size_t>(yy) * W + x1, static_cast<uint32_t>(c));
+      } else if (!sketch) {
         drawMesh(g, x, ytop, s, c);
       } else if (m_sba[11] == 1) {
         setRGB(g, c);
