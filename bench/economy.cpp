@@ -15,8 +15,8 @@ void BM_EmptyWorldYear(benchmark::State& state) {
     auto mc = std::make_unique<MainCanvas>();
     mc->m_sba[6] = 0;
     mc->m_sba[17] = 6;
-    mc->setMeshSize(100);
-    mc->setMapSize(256, 256);
+    mc->m_swa[6] = 100;
+    mc->m_swa[0] = mc->m_swa[1] = 256;
     mc->startGame_main1();
     mc->startGame_main2();
     mc->m_sba[3] = 22;

@@ -98,15 +98,21 @@ JArray<int32_t> QVJLib::getVector_Len(int32_t vz, int32_t vy, int32_t vx, int32_
   return r;
 }
 
-/// The planar vector of length l along (y, x), components truncated.
+/// The planar vector of length l along (y, x), components truncated: √(y² l² / (y² + x²)) computed exactly in
+/// integers (the truncated root of the truncated quotient is the truncated root of the quotient).
 JArray<int32_t> QVJLib::getVector_Len(int64_t y, int64_t x, int64_t l) {
   JArray<int32_t> r(2);
-  double y2 = static_cast<double>(y) * static_cast<double>(y);
-  double x2 = static_cast<double>(x) * static_cast<double>(x);
-  double l2 = static_cast<double>(l) * static_cast<double>(l);
+  using I128 = __int128;
+  I128 y2 = I128{y} * y, x2 = I128{x} * x, l2 = I128{l} * l;
   if (y2 + x2 == 0) return r;
-  r[0] = getSign(y) * getSign(l) * d2i(std::sqrt(y2 * l2 / (y2 + x2)));
-  r[1] = getSign(x) * getSign(l) * d2i(std::sqrt(x2 * l2 / (y2 + x2)));
+  auto isqrt = [](I128 q) {
+    int64_t k = static_cast<int64_t>(std::sqrt(static_cast<double>(q)));
+    while (k > 0 && I128{k} * k > q) k--;
+    while (I128{k + 1} * (k + 1) <= q) k++;
+    return k;
+  };
+  r[0] = static_cast<int32_t>(getSign(y) * getSign(l) * isqrt(y2 * l2 / (y2 + x2)));
+  r[1] = static_cast<int32_t>(getSign(x) * getSign(l) * isqrt(x2 * l2 / (y2 + x2)));
   return r;
 }
 

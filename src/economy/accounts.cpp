@@ -67,6 +67,8 @@ void MainCanvas::setFund() {
     m_iState = 18;
     return;
   }
+  // Bankruptcy (pending or done) is final: later bookings do not turn it back into a ratio state.
+  if (m_iCapitalState >= 5) return;
   int st = getCapitalState();
   if (st != m_iCapitalState) {
     m_iCapitalState = st;

@@ -18,14 +18,16 @@
 namespace {
 
 /// Selects colour c (0xRRGGBB) into g.
-inline void setRGB(Graphics& g, int c) { g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255)); }
+inline void setRGB(Graphics& g, int c) {
+  g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255));
+}
 
 /// Fields of one display-list entry.
 enum PutField { P_TYP, P_SPD, P_HS, P_FZ, P_FY, P_FX, P_TZ, P_TY, P_TX, P_LEN, P_SS, P_SE, P_SIZE };
 
 /// Half widths of the end disc of a pen of width d on the rows k = −(d / 2 + 1) … d / 2 + 1 around its
-/// centre (index k + d / 2 + 1); −1e9 where the row misses the disc (the first and last rows always do). Even widths sit half a pixel
-/// off the pixel centres so that they cover d rows.
+/// centre (index k + d / 2 + 1); −1e9 where the row misses the disc (the first and last rows always do). Even widths
+/// sit half a pixel off the pixel centres so that they cover d rows.
 const std::vector<float>& discRows(int d) {
   static std::vector<float> tables[64];
   std::vector<float>& t = tables[d & 63];
@@ -63,8 +65,10 @@ void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const 
   if (!px || dmax >= 64 || dmax <= 1) {
     for (int k = 0; k < n; k++) {
       setRGB(g, c[k]);
-      if (d[k] <= 1) g.drawLine(x0, y0, x1, y1);
-      else g.drawLine(x0, y0, x1, y1, d[k]);
+      if (d[k] <= 1)
+        g.drawLine(x0, y0, x1, y1);
+      else
+        g.drawLine(x0, y0, x1, y1, d[k]);
     }
     return;
   }
@@ -176,15 +180,19 @@ void MainCanvas::putRail2D(int py, int px, int qy, int qx, int c, bool el, bool 
   Graphics& g = *m_pRailG;
   if (thin) {
     const int d[4] = {13, 9, 7, 3}, col[4] = {0x000000, c, 0x000000, c};
-    if (el) trackLine(g, px, py, qx, qy, d, col, 4);
-    else trackLine(g, px, py, qx, qy, d + 3, col + 3, 1);
+    if (el)
+      trackLine(g, px, py, qx, qy, d, col, 4);
+    else
+      trackLine(g, px, py, qx, qy, d + 3, col + 3, 1);
     return;
   }
   const int b = m_iBlockSize;
   const int d[3] = {clampi(2 * b / 3, 6, 28), clampi(3 * b / 5, 4, 24), clampi(3 * b / 10, 3, 12)};
   const int col[3] = {0xAA4422, c, hc >= 0 ? hc : 0x000000};
-  if (el) trackLine(g, px, py, qx, qy, d, col, 3);
-  else trackLine(g, px, py, qx, qy, d + 1, col + 1, 2);
+  if (el)
+    trackLine(g, px, py, qx, qy, d, col, 3);
+  else
+    trackLine(g, px, py, qx, qy, d + 1, col + 1, 2);
 }
 
 /// Display-list entry idx: white, or the class colour with the track-kind switch; with the
@@ -197,8 +205,10 @@ void MainCanvas::putRail2D(int idx) {
   int hc = -1;
   if (m_sba[12]) {
     int tc = getBlockTrainColor(e[P_HS]);
-    if (thin && tc >= 0) c = tc;
-    else hc = tc;
+    if (thin && tc >= 0)
+      c = tc;
+    else
+      hc = tc;
   }
   int py, px, qy, qx;
   toScreen(*this, e[P_FY], e[P_FX], py, px);
@@ -277,8 +287,10 @@ void MainCanvas::putSignal2D(int ref) {
   int sig = rev ? Rail::m_iSE[n] : Rail::m_iSS[n];
   if (sig < 0) return;
   int vy = Rail::m_iTY[n] - Rail::m_iFY[n], vx = Rail::m_iTX[n] - Rail::m_iFX[n];
-  if (rev) putSignal2D_main(Signal::getSt(sig), Rail::m_iTY[n], Rail::m_iTX[n], -vy, -vx);
-  else putSignal2D_main(Signal::getSt(sig), Rail::m_iFY[n], Rail::m_iFX[n], vy, vx);
+  if (rev)
+    putSignal2D_main(Signal::getSt(sig), Rail::m_iTY[n], Rail::m_iTX[n], -vy, -vx);
+  else
+    putSignal2D_main(Signal::getSt(sig), Rail::m_iFY[n], Rail::m_iFX[n], vy, vx);
 }
 
 /// Preview line between two R points: a track line (thin in the overview) with grid marks in the
@@ -349,8 +361,8 @@ void MainCanvas::putAntenna2D(int layer) {
       std::sort(ends.begin(), ends.end());
       built = true;
     }
-    bool el = std::binary_search(ends.begin(), ends.end(), std::make_tuple(Antenna::m_y[i], Antenna::m_x[i],
-                                                                           static_cast<int>(Antenna::m_z[i])));
+    bool el = std::binary_search(ends.begin(), ends.end(),
+                                 std::make_tuple(Antenna::m_y[i], Antenna::m_x[i], static_cast<int>(Antenna::m_z[i])));
     if (el != (layer == 1)) continue;
     m_pRailG->fillRect(px - side / 2, py - side / 2, side, side);
   }

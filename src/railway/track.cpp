@@ -6,6 +6,7 @@
 #include "railway/Rail.h"
 #include "railway/Signal.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 
 /// Empties every railway store; at most 4096 switches.
 void MainCanvas::constructTrack() {
@@ -38,3 +39,83 @@ int MainCanvas::addRail(int typ, int spd, int fz, int fy, int fx, int tz, int ty
 
 /// Land purchase for new track belongs to the laying commands; nothing is bought here yet.
 void MainCanvas::buyRailLand(int, int, int, int, int) {}
+
+// ---- state of the track network for the driver's dump ----
+
+namespace {
+StateValue point(int z, int y, int x) {
+  int v[3] = {z, y, x};
+  return StateValue::numbers(v, v + 3);
+}
+
+/// Writes `track`: segments, switches, blocks, detectors and signals in use, by index.
+void writeTrack(const MainCanvas&, StateValue& s) {
+  StateValue t;
+  StateValue rails = StateValue::array();
+  for (int n = 0; n < Rail::size(); n++) {
+    if (!Rail::isValid(n)) continue;
+    StateValue r;
+    r.set("i", StateValue::num(n));
+    r.set("kind", StateValue::num(Rail::m_typ[n]));
+    r.set("class", StateValue::num(Rail::m_spd[n]));
+    r.set("f", point(Rail::m_iFZ[n], Rail::m_iFY[n], Rail::m_iFX[n]));
+    r.set("t", point(Rail::m_iTZ[n], Rail::m_iTY[n], Rail::m_iTX[n]));
+    r.set("block", StateValue::num(Rail::m_iHS[n]));
+    r.set("ss", StateValue::num(Rail::m_iSS[n]));
+    r.set("se", StateValue::num(Rail::m_iSE[n]));
+    rails.items.push_back(r);
+  }
+  t.set("rails", rails);
+  StateValue sw = StateValue::array();
+  for (int n = 0; n < Bunki::size(); n++) {
+    if (!Bunki::isValid(n)) continue;
+    StateValue b;
+    b.set("i", StateValue::num(n));
+    b.set("p", point(Bunki::m_z[n], Bunki::m_y[n], Bunki::m_x[n]));
+    StateValue label = StateValue::array();
+    label.items.push_back(StateValue::num(Bunki::m_my[n]));
+    label.items.push_back(StateValue::num(Bunki::m_mx[n]));
+    b.set("label", label);
+    sw.items.push_back(b);
+  }
+  t.set("switches", sw);
+  StateValue blocks = StateValue::array();
+  for (int n = 0; n < Heisoku::size(); n++) {
+    if (!Heisoku::isValid(n)) continue;
+    StateValue b;
+    b.set("i", StateValue::num(n));
+    b.set("train", StateValue::num(Heisoku::m_ti[n]));
+    b.set("si0", StateValue::num(Heisoku::m_si0[n]));
+    b.set("si1", StateValue::num(Heisoku::m_si1[n]));
+    blocks.items.push_back(b);
+  }
+  t.set("blocks", blocks);
+  StateValue det = StateValue::array();
+  for (int n = 0; n < Antenna::size(); n++) {
+    if (!Antenna::isValid(n)) continue;
+    StateValue a;
+    a.set("i", StateValue::num(n));
+    a.set("type", StateValue::num(Antenna::m_t[n]));
+    a.set("p", point(Antenna::m_z[n], Antenna::m_y[n], Antenna::m_x[n]));
+    det.items.push_back(a);
+  }
+  t.set("detectors", det);
+  StateValue sig = StateValue::array();
+  for (int n = 0; n < Signal::size(); n++) {
+    if (!Signal::isValid(n)) continue;
+    StateValue a;
+    a.set("i", StateValue::num(n));
+    a.set("st", StateValue::num(Signal::m_st[n]));
+    sig.items.push_back(a);
+  }
+  t.set("signals", sig);
+  s.set("track", t);
+}
+}  // namespace
+
+static const bool g_dumpTrack = StateDump::add("track", writeTrack);
+static const bool g_countRail = StateDump::addCount("rail", [] { return int64_t{Rail::count()}; });
+static const bool g_countBunki = StateDump::addCount("bunki", [] { return int64_t{Bunki::count()}; });
+static const bool g_countHeisoku = StateDump::addCount("heisoku", [] { return int64_t{Heisoku::count()}; });
+static const bool g_countSignal = StateDump::addCount("signal", [] { return int64_t{Signal::count()}; });
+static const bool g_countAntenna = StateDump::addCount("antenna", [] { return int64_t{Antenna::count()}; });

@@ -5,6 +5,7 @@
 #include "railway/Rail.h"
 #include "railway/Signal.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVWnd.h"
 #include "world/Destination.h"
 #include "world/Map.h"
@@ -17,8 +18,9 @@
 void MainCanvas::startScenario(int st) {
   m_sba[6] = static_cast<int8_t>(st);
   m_iState = 14;
-  setMeshSize(100);
-  setMapSize(256, 256);
+  m_swa[6] = 100;
+  m_swa[0] = 256;
+  m_swa[1] = 256;
   m_bLoad = false;
 }
 
@@ -45,6 +47,11 @@ void MainCanvas::startGame(bool bNet) {
   for (int i = 0; i < 12; i++) m_sdwa[i] = 0;
   m_iRailSpd = 24;
   m_sba[2] = 0;
+  // No command of the last game survives (a bankrupt game leaves for the title in the middle of one), and
+  // the company state is worked out afresh: a bankrupt game's state 6 would stop the new clock.
+  m_iCmdNow = 0;
+  m_bCursorM = 0;
+  m_iCapitalState = 0;
 
   if (isContinueChosen()) {
     if (m_sba[0] == 0) {
@@ -58,8 +65,12 @@ void MainCanvas::startGame(bool bNet) {
       return;
     }
     setFund();
-  } else {
-    startGame_main1();
+  } else if (!startGame_main1()) {
+    // Not enough memory for the map: its message waits on the title (whose menu comes back when it is
+    // dismissed); the old map is kept.
+    m_iState = 2;
+    m_bRepaint = true;
+    return;
   }
   startGame_main2();
 }
@@ -73,8 +84,19 @@ int32_t MainCanvas::getBuyTrainClr(int k) {
 /// Returns the starting cash: (area / 65536) × 1000000 on empty land, × 100000 otherwise.
 int64_t MainCanvas::getStartFund(int mode, int64_t area) { return (area / 65536) * (mode == 2 ? 1000000 : 100000); }
 
-/// Creates a new world for the chosen mode, map size and mesh size.
-void MainCanvas::startGame_main1() {
+/// Creates a new world for the chosen mode, map size and mesh size; false (nothing changed) when the map
+/// cannot be allocated.
+bool MainCanvas::startGame_main1() {
+  int grid = m_swa[7];
+  setMeshSize(m_swa[6]);
+  if (!setMapSize(m_swa[0], m_swa[1])) {
+    // The live map stays, and so do the sizes that describe it.
+    m_swa[0] = static_cast<int16_t>(Map::m_my);
+    m_swa[1] = static_cast<int16_t>(Map::m_mx);
+    m_swa[7] = static_cast<int16_t>(grid);
+    setMeshSize(Map::m_ms);
+    return false;
+  }
   Heisoku::resize(0);
   Rail::resize(0);
   Antenna::resize(0);
@@ -88,6 +110,11 @@ void MainCanvas::startGame_main1() {
   if (m_sba[6] > 0) m_la[0] -= SCENARIO_PRERUN;
   initTimeScale();
   int ms = m_swa[6];
+  // The cursors start in the middle of the new map (map generation moves them to the town centre).
+  m_swa[4] = static_cast<int16_t>(m_swa[0] / 2);
+  m_swa[5] = static_cast<int16_t>(m_swa[1] / 2);
+  m_sdwa[13] = m_swa[4] * ms;
+  m_sdwa[14] = m_swa[5] * ms;
   createMap(Sub::m_iBY, Sub::m_iBX);
   m_sba[3] = 8;
   m_swa[2] = 12;
@@ -98,6 +125,7 @@ void MainCanvas::startGame_main1() {
   m_la[16] = m_sdwa[16] * 1000LL;
   setFund(getStartFund(getGameMode(), Map::getArea()));
   m_la[2] = 0;
+  return true;
 }
 
 /// Applies the table limits of the map height; tables above the limit are cut by their own classes.
@@ -169,3 +197,37 @@ int MainCanvas::getGameMode() {
 
 /// Returns whether the title menu's highlight is on "続きから".
 bool MainCanvas::isContinueChosen() { return m_iWndTitleMenu >= 0 && QVWnd2::m_ia2Pos[m_iWndTitleMenu] == 1; }
+
+namespace {
+
+/// Driver state of the game start, the clock and the accounts: table limits, the calendar date of the clock,
+/// the assets, the equity ratio and the year-end display.
+void writeEconomy(const MainCanvas& mc, StateValue& s) {
+  StateValue lim;
+  lim.set("traveler", StateValue::num(Traveler::m_max));
+  lim.set("route", StateValue::num(Route::m_max));
+  lim.set("transfer", StateValue::num(Transfer::m_max));
+  lim.set("destination", StateValue::num(Destination::m_max));
+  s.set("limits", lim);
+  Calendar c = Calendar::getInstance();
+  c.setTimeInMillis(mc.m_la[0]);
+  StateValue clock;
+  clock.set("year", StateValue::num(c.get(Calendar::YEAR) - 1969));
+  clock.set("month", StateValue::num(c.get(Calendar::MONTH) + 1));
+  clock.set("day", StateValue::num(c.get(Calendar::DATE)));
+  clock.set("hour", StateValue::num(c.get(Calendar::HOUR_OF_DAY)));
+  clock.set("minute", StateValue::num(c.get(Calendar::MINUTE)));
+  clock.set("timesc", StateValue::num(mc.m_timesc));
+  s.set("clock", clock);
+  StateValue acc;
+  acc.set("assets", StateValue::num(mc.getAssets()));
+  acc.set("ratio", StateValue::num(mc.getEquityRatio()));
+  acc.set("wait", StateValue::num(mc.m_iAccountWait));
+  acc.set("account", StateValue::num(mc.m_bAccount));
+  acc.set("status", StateValue::num(mc.m_bCStatus));
+  s.set("accounts", acc);
+}
+
+const bool g_economyRegistered = StateDump::add("economy", writeEconomy);
+
+}  // namespace

@@ -3,8 +3,10 @@
 #include <new>
 
 #include "platform/Platform.h"
+#include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
+#include "world/Map.h"
 
 namespace {
 constexpr int64_t TWO_HOURS = 7200000;
@@ -249,12 +251,19 @@ bool MainCanvas::setPutArea() {
   bool changed = y1 != m_iPutAreaY1 || x1 != m_iPutAreaX1 || y2 != m_iPutAreaY2 || x2 != m_iPutAreaX2;
   m_iPutAreaY1 = y1, m_iPutAreaX1 = x1, m_iPutAreaY2 = y2, m_iPutAreaX2 = x2;
   m_iPutAreaScope = n / 8;
+  // the track coordinates of the block, for the display list of the track
+  int span = 8 * m_swa[6];
+  Map::m_rfy = y1 * span;
+  Map::m_rfx = x1 * span;
+  Map::m_rty = (y2 + 1) * span;
+  Map::m_rtx = (x2 + 1) * span;
   return changed;
 }
 
 /// Rebuilds the lists unless a paint is running or waited for.
 bool MainCanvas::renewPutArea() {
   if (m_bPaint || m_bWaitingPaint) return false;
+  Rail::renewPutList();
   m_bRenewPutArea = 0;
   return true;
 }

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVWnd.h"
 
 namespace {
@@ -51,6 +52,17 @@ int lineWindow(int y, int x, int h, int w, int c, std::string_view text, int fc 
   QVWnd2::addText(n, F | 0, F | 0, fc, bc, TX(text));
   return n;
 }
+
+/// The driver's view of the screens: the message line while it is shown, the yes/no bar and its row.
+const bool kDumpRegistered = StateDump::add("ui", [](const MainCanvas& mc, StateValue& s) {
+  bool shown = mc.m_iMsgWait != 0 && mc.m_iWndMsg >= 0;
+  s.set("msg", StateValue::str(shown ? QVW_Text::m_sa[QVWnd::getText(mc.m_iWndMsg, 0)].toUtf8() : ""));
+  StateValue ui;
+  ui.set("yesno", StateValue::num(mc.m_bYesNo));
+  ui.set("yesnoRow", StateValue::num(mc.m_iYesNoY));
+  ui.set("choice", StateValue::num(mc.m_iWndChoice));
+  s.set("ui", ui);
+});
 
 }  // namespace
 
@@ -139,8 +151,8 @@ void MainCanvas::setScreen() {
       QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 28, WHITE, TX("99999"));
     }
     for (int r = 0; r < 7; r++) {
-      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 60, WHITE, TX(right[r]));
-      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 86, WHITE, TX("99999"));
+      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 62, WHITE, TX(right[r]));
+      QVWnd2::addText(m_iWndSystem, F | (2 + 13 * r), F | 88, WHITE, TX("99999"));
     }
     QVWnd2::addText(m_iWndSystem, F | 93, F | 2, WHITE, TX("ﾃﾞｰﾀｻｲｽﾞ"));
     QVWnd2::addText(m_iWndSystem, F | 93, F | 56, WHITE, TX("      0"));

@@ -3,10 +3,13 @@
 
 #include <utility>
 
+#include "shell/state_dump.h"
 #include "world/Map.h"
 
 JArray<int16_t> Block::m_swLV;
 JArray<int16_t> Block::m_swaValue;
+
+static const bool g_countBlock = StateDump::addCount("block", [] { return int64_t{Block::count()}; });
 
 /// Bytes of the per-block arrays of n blocks.
 int64_t Block::getNeedBytes(int64_t n) { return n * 2 + n * 2 * 2; }

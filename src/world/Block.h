@@ -28,6 +28,8 @@ class Block {
 
   /// Number of blocks.
   static int size() { return m_swLV.length(); }
+  /// Number of blocks in use: every block of the grid.
+  static int count() { return size(); }
   static bool isValid(int n) { return n >= 0 && n < size(); }
 
   /// House points of block n (sum of the house levels in it); 0 outside.

@@ -31,21 +31,38 @@ int64_t Map::m_lMemoryLimit = -1;
 
 namespace {
 
-/// Memory the system can still hand out without swapping (MemAvailable), −1 when unknown.
-int64_t systemAvailableBytes() {
-  FILE* f = std::fopen("/proc/meminfo", "r");
+/// The first number of a one-line file, −1 when it is missing or not a number ("max").
+int64_t readNumber(const char* path) {
+  FILE* f = std::fopen(path, "r");
   if (!f) return -1;
-  char line[256];
-  int64_t kb = -1;
-  while (std::fgets(line, sizeof line, f)) {
-    long long v;
-    if (std::sscanf(line, "MemAvailable: %lld kB", &v) == 1) {
-      kb = v;
-      break;
-    }
-  }
+  long long v = -1;
+  if (std::fscanf(f, "%lld", &v) != 1) v = -1;
   std::fclose(f);
-  return kb < 0 ? -1 : kb * 1024;
+  return v;
+}
+
+/// Memory the system can still hand out without swapping (MemAvailable, and the room left under the
+/// control group's limit when one is set), −1 when unknown.
+int64_t systemAvailableBytes() {
+  int64_t avail = -1;
+  if (FILE* f = std::fopen("/proc/meminfo", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof line, f)) {
+      long long kb;
+      if (std::sscanf(line, "MemAvailable: %lld kB", &kb) == 1) {
+        avail = kb * 1024;
+        break;
+      }
+    }
+    std::fclose(f);
+  }
+  int64_t max = readNumber("/sys/fs/cgroup/memory.max");
+  int64_t cur = readNumber("/sys/fs/cgroup/memory.current");
+  if (max >= 0 && cur >= 0) {
+    int64_t room = max > cur ? max - cur : 0;
+    avail = avail < 0 ? room : std::min(avail, room);
+  }
+  return avail;
 }
 
 }  // namespace

@@ -17,17 +17,17 @@ class Map {
   /// Elevation that getZ_RYX returns outside the map.
   static constexpr float NO_GROUND = -99999.0f;
 
-  static int m_my, m_mx;          // map size in cells
-  static int m_ms;                // mesh size in R units
-  static int m_bms;               // cells per block side (800 / ms)
-  static int m_puy, m_pux;        // 8 × 8-cell ground patches per axis
-  static int m_gs, m_gy, m_gx;    // grid unit and grid point counts
+  static int m_my, m_mx;                  // map size in cells
+  static int m_ms;                        // mesh size in R units
+  static int m_bms;                       // cells per block side (800 / ms)
+  static int m_puy, m_pux;                // 8 × 8-cell ground patches per axis
+  static int m_gs, m_gy, m_gx;            // grid unit and grid point counts
   static int m_rfy, m_rfx, m_rty, m_rtx;  // R bounds of the area the view shows (inclusive)
-  static JArray<int8_t> m_aTyp;   // land-use type per cell
-  static JArray<int16_t> m_aPrm;  // two parameters per cell
-  static JArray<int16_t> m_aSLv;  // elevation per node
-  static JArray<int8_t> m_aTyC;   // compressed copy of m_aTyp while saving or loading
-  static JArray<int16_t> m_aSLC;  // compressed copy of m_aSLv while saving or loading
+  static JArray<int8_t> m_aTyp;           // land-use type per cell
+  static JArray<int16_t> m_aPrm;          // two parameters per cell
+  static JArray<int16_t> m_aSLv;          // elevation per node
+  static JArray<int8_t> m_aTyC;           // compressed copy of m_aTyp while saving or loading
+  static JArray<int16_t> m_aSLC;          // compressed copy of m_aSLv while saving or loading
 
   /// The three terrain arrays of a map, allocated before they replace the live ones.
   struct Arrays {

@@ -1,13 +1,13 @@
 /** @file Sub.cpp  Map dimensions, cell-set helpers, arithmetic helpers and the shuffle generator. */
 #include "world/Sub.h"
 
-#include "base/QVJLib.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <unordered_set>
 #include <vector>
+
+#include "base/QVJLib.h"
 
 int Sub::m_iMY = 0;
 int Sub::m_iMX = 0;
@@ -174,8 +174,7 @@ JArray<int32_t> Sub::getUseMeshRail(int fy, int fx, int ty, int tx, int len) {
     const int n = 2 * d / m_iMS + 1;
     for (int i = 1; i < n; i++) {
       auto lerp = [&](int a, int b) { return a + (b - a) * i / n; };
-      addUnique(v, seen,
-                getUseMeshLine(lerp(c[0], c[2]), lerp(c[1], c[3]), lerp(c[6], c[4]), lerp(c[7], c[5])));
+      addUnique(v, seen, getUseMeshLine(lerp(c[0], c[2]), lerp(c[1], c[3]), lerp(c[6], c[4]), lerp(c[7], c[5])));
     }
   }
   return toArray(v);
@@ -231,14 +230,22 @@ int Sub::pow_2(int n) { return n <= 0 ? 1 : (1 << n); }
 int Sub::pow_2_8(int n) {
   int v = 256 * pow_2(n / 8);
   switch (n % 8) {
-    case 1: return v * 253 / 232;
-    case 2: return v * 44 / 37;
-    case 3: return v * 83 / 64;
-    case 4: return v * 239 / 169;
-    case 5: return v * 128 / 83;
-    case 6: return v * 37 / 22;
-    case 7: return v * 255 / 139;
-    default: return v;
+    case 1:
+      return v * 253 / 232;
+    case 2:
+      return v * 44 / 37;
+    case 3:
+      return v * 83 / 64;
+    case 4:
+      return v * 239 / 169;
+    case 5:
+      return v * 128 / 83;
+    case 6:
+      return v * 37 / 22;
+    case 7:
+      return v * 255 / 139;
+    default:
+      return v;
   }
 }
 

@@ -31,7 +31,9 @@ int MainCanvas::getRXfromSX(int x) const {
 }
 
 /// R row of a screen row in double precision.
-double MainCanvas::getRYfromSYf(double y) const { return (y - m_iHeight / 2.0) * Map::m_ms / m_iBlockSize + m_sdwa[15]; }
+double MainCanvas::getRYfromSYf(double y) const {
+  return (y - m_iHeight / 2.0) * Map::m_ms / m_iBlockSize + m_sdwa[15];
+}
 
 /// R column of a screen column in double precision.
 double MainCanvas::getRXfromSXf(double x) const { return (x - m_iWidth / 2.0) * Map::m_ms / m_iBlockSize + m_sdwa[16]; }

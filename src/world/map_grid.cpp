@@ -62,9 +62,7 @@ bool MainCanvas::setMapSize(int y, int x) {
 int MainCanvas::getMapTyp(int y, int x) const { return Map::getTyp(y, x); }
 
 /// Object index of a cell, −1 outside the map.
-int MainCanvas::getMapIdx(int y, int x) const {
-  return Map::isInMap(y, x) ? m_sdwaMapIdx[y * Map::m_mx + x] : -1;
-}
+int MainCanvas::getMapIdx(int y, int x) const { return Map::isInMap(y, x) ? m_sdwaMapIdx[y * Map::m_mx + x] : -1; }
 
 /// Sets the object index of a cell; cells outside the map are ignored.
 void MainCanvas::setMapIdx(int y, int x, int p) {

@@ -131,6 +131,9 @@ TEST(QVJLibNumbers, VectorsOfALength) {
   EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{3}, int64_t{-4}, int64_t{10})), (std::vector<int32_t>{6, -8}));
   EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{1}, int64_t{1}, int64_t{10})), (std::vector<int32_t>{7, 7}));
   EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{1}, int64_t{1}, int64_t{-10})), (std::vector<int32_t>{-7, -7}));
+  EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{-30000}, int64_t{40000}, int64_t{1000000})),
+            (std::vector<int32_t>{-600000, 800000}));  // exact roots, squares far beyond 64 bits
+  EXPECT_EQ(vec(QVJLib::getVector_Len(int64_t{0}, int64_t{-9}, int64_t{5})), (std::vector<int32_t>{0, -5}));
   // The three-value form measures with the 0.5 on the planar part: |(0, 3, 4)| = 5.5.
   EXPECT_EQ(vec(QVJLib::getVector_Len(0, 3, 4, 11)), (std::vector<int32_t>{0, 6, 8}));
   I32 p = I32::of({1, 2, 3});
@@ -202,6 +205,7 @@ TEST(QVJLibGeometry, LinesAndIntersections) {
   L3 foot = QVJLib::getPointOfSlant_yx(5, 3, 0, 0, 0, 10);
   EXPECT_EQ(foot[1] / foot[0], 0);
   EXPECT_EQ(foot[2] / foot[0], 3);
+  EXPECT_EQ(vec(QVJLib::getPointOfSlant(I32::of({5, 3}), I32::of({0, 0}), I32::of({0, 10}))), vec(foot));
   EXPECT_EQ(vec(QVJLib::getPerpendicularLength2(5, 3, QVJLib::getLineEquation_point_yx(0, 0, 0, 10))),
             (std::vector<int64_t>{50, 100}));
   EXPECT_EQ(QVJLib::getCrossPointVector2(1, 0, 0, 0, 0, 10), 10);
@@ -299,6 +303,36 @@ TEST(QVJLibGeometry, RectangleAroundASegment) {
   EXPECT_EQ(vec(QVJLib::getLine_CenterVectorLen(10, 20, 0, 5, 7)), (std::vector<int32_t>{10, 27, 10, 13}));
   EXPECT_EQ(vec(QVJLib::getPolygon_CenterVectorLenD(10, 20, 0, 5, 7, 4)),
             vec(QVJLib::getPolygon_LineD(10, 27, 10, 13, 4)));
+}
+
+}  // namespace
+
+namespace {
+
+template <typename T>
+class QVJLibElementTypes : public testing::Test {};
+using ElementTypes = testing::Types<int8_t, int16_t, int32_t, int64_t, float>;
+TYPED_TEST_SUITE(QVJLibElementTypes, ElementTypes);
+
+TYPED_TEST(QVJLibElementTypes, ArrayHelpersWorkForEveryWidth) {
+  using T = TypeParam;
+  JArray<T> a = QVJLib::arrayadd(QVJLib::arrayadd(JArray<T>(), 3, 1), 2, 1, 3, 1);
+  ASSERT_EQ(a.length(), 6);
+  EXPECT_EQ(QVJLib::searchIndex2(a, 2, 1), 2);
+  EXPECT_EQ(QVJLib::getCount(a, 1), 3);
+  EXPECT_EQ(QVJLib::eraseRepeat2(a).length(), 4);
+  EXPECT_EQ(QVJLib::getManyList(a, 2).length(), 2);
+  JArray<T> s = QVJLib::sortAry(a, 2, 0, false);
+  EXPECT_EQ(s[0], T(2));
+  EXPECT_EQ(s[2], T(3));
+  EXPECT_EQ(QVJLib::composeArray(a, JArray<T>::of({T(7), T(3)})).length(), 7);
+  EXPECT_EQ(QVJLib::arrayresize(a, 8, T(9))[7], T(9));
+  EXPECT_EQ(QVJLib::searchIndexN(a, a, 4, 2, 6), 0);
+  EXPECT_FLOAT_EQ(QVJLib::getLength_f(JArray<T>::of({T(3), T(4)})), 5.0f);
+  EXPECT_FLOAT_EQ(QVJLib::getAngleYX360f(JArray<T>::of({T(0), T(-2)})), 180.0f);
+  EXPECT_TRUE(QVJLib::isPointInRectangle(JArray<T>::of({T(1), T(1)}), JArray<T>::of({T(0), T(0)}),
+                                         JArray<T>::of({T(2), T(2)})));
+  EXPECT_FLOAT_EQ(QVJLib::getCenter(JArray<T>::of({T(1), T(2)}), JArray<T>::of({T(2), T(2)}))[0], 1.5f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "railway/Signal.h"
 #include "shell/MainCanvas.h"
 #include "world/Destination.h"
+#include "world/Map.h"
 #include "world/Route.h"
 #include "world/Transfer.h"
 #include "world/Traveler.h"
@@ -40,8 +41,8 @@ class NewGame : public ::testing::Test {
   void startFree(int mesh, int rows, int code = 6) {
     mc->m_sba[6] = 0;
     mc->m_sba[17] = static_cast<int8_t>(code);
-    mc->setMeshSize(mesh);
-    mc->setMapSize(rows, rows);
+    mc->m_swa[6] = static_cast<int16_t>(mesh);
+    mc->m_swa[0] = mc->m_swa[1] = static_cast<int16_t>(rows);
     mc->m_iState = 14;
     mc->startGame(false);
   }
@@ -60,6 +61,9 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(mc->m_sdwa[0], 0);
   EXPECT_EQ(mc->m_swa[2], 12);
   EXPECT_EQ(mc->m_swa[3], 315);
+  EXPECT_EQ(mc->m_swa[4], 128);  // the view looks at the middle of the map
+  EXPECT_EQ(mc->m_sdwa[15], 12800);
+  EXPECT_EQ(mc->m_la[16], 12800000);
   EXPECT_EQ(mc->m_timesc, 384);
   EXPECT_EQ(mc->m_iBeforeMonth, 4);
   EXPECT_EQ(mc->m_iBeforeDay, 1);
@@ -67,6 +71,19 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(Traveler::m_max, 7000);
   mc->startGame_main3();
   EXPECT_EQ(mc->m_iState, 17);
+}
+
+TEST_F(NewGame, ABankruptGameLeavesNothingBehind) {
+  mc->m_iCapitalState = 6;
+  mc->m_iCmdNow = 6000;
+  mc->m_bCursorM = 1;
+  startFree(100, 256);
+  EXPECT_EQ(mc->m_iCapitalState, 0);
+  EXPECT_EQ(mc->m_iCmdNow, 0);
+  EXPECT_EQ(mc->m_bCursorM, 0);
+  EXPECT_EQ(mc->m_bCursorR, 1);
+  mc->startGame_main3();
+  EXPECT_GT(mc->nextFrame(10, true), 0);  // the clock runs again
 }
 
 TEST_F(NewGame, TrackOfTheLastGameIsGone) {
@@ -80,6 +97,24 @@ TEST_F(NewGame, TrackOfTheLastGameIsGone) {
   EXPECT_EQ(Signal::size(), 0);
   EXPECT_EQ(Bunki::size(), 2);  // the switch slots stay, all free
   EXPECT_FALSE(Bunki::isValid(1));
+}
+
+TEST_F(NewGame, AMapBeyondTheMemoryGoesBackToTheTitle) {
+  startFree(100, 256);
+  mc->m_la[1] = 4321;
+  Map::m_lMemoryLimit = 1 << 20;
+  mc->m_iMsgWait = 0;
+  mc->m_swa[7] = 50;
+  startFree(25, 8192);
+  Map::m_lMemoryLimit = -1;
+  EXPECT_EQ(mc->m_iState, 2);
+  EXPECT_EQ(mc->m_iMsgWait, -1);  // "メモリが足りません" until dismissed
+  EXPECT_EQ(mc->m_swa[0], 256);   // the sizes still describe the map that exists
+  EXPECT_EQ(mc->m_swa[1], 256);
+  EXPECT_EQ(mc->m_swa[6], 100);
+  EXPECT_EQ(mc->m_swa[7], 50);
+  EXPECT_EQ(Map::m_my, 256);
+  EXPECT_EQ(mc->m_la[1], 4321);  // no new world was begun
 }
 
 TEST_F(NewGame, TableLimitsFollowTheMapHeight) {
@@ -118,6 +153,31 @@ TEST_F(NewGame, ScenarioPreRun) {
     EXPECT_EQ(mc->m_bCStatus, 0);
     EXPECT_EQ(mc->m_iBeforeMonth, 4);
   }
+}
+
+TEST_F(NewGame, AYearThroughTheSimulationStep) {
+  startFree(100, 256);
+  mc->startGame_main3();
+  mc->m_sba[3] = 22;
+  mc->m_lAssetsT = 500000;                // trains, in the books from the next month end
+  mc->m_la[11] = 100000;                  // fares of the period
+  const int64_t yearEnd = 39312000000LL;  // 1 April of year 2, 00:00: 365 days after 1 April of year 1, 00:00
+  int stops = 0;
+  while (mc->m_la[0] < yearEnd) {
+    ASSERT_GT(mc->nextFrame(1 << 21, true), 0);
+    stops++;
+  }
+  // The step stops exactly at the year end; the display and the tax are there.
+  EXPECT_EQ(mc->m_la[0], yearEnd);
+  EXPECT_EQ(mc->m_iAccountWait, MainCanvas::ACCOUNT_WAIT);
+  EXPECT_EQ(mc->m_la[13], 500000 * 14 / 1000 + 100000 * 4 / 10);
+  EXPECT_EQ(mc->m_la[4], 500000);
+  EXPECT_EQ(mc->m_la[1], 1000000);
+  const int64_t june = yearEnd + 61LL * 86400000;
+  while (mc->m_la[0] < june) ASSERT_GT(mc->nextFrame(1 << 21, true), 0);
+  EXPECT_EQ(mc->m_la[1], 1000000 - 47000);
+  EXPECT_EQ(mc->m_sdwa[7], 47000);  // an expense of June
+  EXPECT_GT(stops, 100);
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ TEST(RunLength, MapRoundTrip) {
   JArray<int16_t> slv(Map::m_aSLv.data(), Map::m_aSLv.length());
   Map::compress();
   EXPECT_LT(Map::m_aTyC.length(), 40);  // 3072 cells: runs of 127
-  ASSERT_TRUE(mc.setMapSize(64, 48));  // a fresh map of the saved size, as loading makes it
+  ASSERT_TRUE(mc.setMapSize(64, 48));   // a fresh map of the saved size, as loading makes it
   EXPECT_EQ(Map::getTyp(10, 10), 0);
   Map::m_aTyC = QVJLib::compressSB(typ);
   Map::m_aSLC = QVJLib::compressSW(slv);

@@ -29,8 +29,8 @@ class MapGrid : public ::testing::Test {
 TEST_F(MapGrid, BlockGridFollowsMeshSize) {
   struct Case {
     int size, ms, bms, blocks;
-  } cases[] = {{256, 25, 32, 8}, {256, 400, 2, 128}, {256, 100, 8, 32}, {8192, 25, 32, 256}, {8192, 400, 2, 4096},
-               {250, 100, 8, 32}};
+  } cases[] = {{256, 25, 32, 8},    {256, 400, 2, 128},   {256, 100, 8, 32},
+               {8192, 25, 32, 256}, {8192, 400, 2, 4096}, {250, 100, 8, 32}};
   for (const Case& c : cases) {
     Sub::init(c.size, c.size, c.ms);
     EXPECT_EQ(Sub::m_iBM, c.bms) << c.size << " " << c.ms;
@@ -64,6 +64,18 @@ TEST_F(MapGrid, NewMapIsFlatSeaWithItsDerivedSizes) {
   EXPECT_EQ(Map::m_gs, 50);
   EXPECT_EQ(Map::m_gy, 513);
   EXPECT_EQ(Map::m_gx, 1025);
+}
+
+TEST_F(MapGrid, SubSharesTheSettingsArrays) {
+  make(16, 16, 100);
+  EXPECT_TRUE(Sub::m_sba.same(mc->m_sba));
+  EXPECT_TRUE(Sub::m_swa.same(mc->m_swa));
+  EXPECT_TRUE(Sub::m_sdwa.same(mc->m_sdwa));
+  EXPECT_TRUE(Sub::m_la.same(mc->m_la));
+  mc->m_la[0] = 7808400000LL;  // 1 April of year 1, 09:00: slot 54 of the day
+  EXPECT_EQ(Sub::getDiaIndex(), 54);
+  mc->m_la[0] += 600000 * 90;  // 15 hours later: 00:00 of the next day
+  EXPECT_EQ(Sub::getDiaIndex(), 0);
 }
 
 TEST_F(MapGrid, GridUnitNeverExceedsMeshSize) {
@@ -242,9 +254,9 @@ TEST_F(MapGrid, TrackLandIndexesAfterRebuild) {
 
 TEST_F(MapGrid, ElevationIsAPlaneThroughThreeCorners) {
   make(4, 4, 100);
-  Map::setSLv(1, 1, 100);  // south-west corner of cell (1, 1)
-  Map::setSLv(2, 1, 300);  // north-west
-  Map::setSLv(1, 2, 200);  // south-east
+  Map::setSLv(1, 1, 100);   // south-west corner of cell (1, 1)
+  Map::setSLv(2, 1, 300);   // north-west
+  Map::setSLv(1, 2, 200);   // south-east
   Map::setSLv(2, 2, 9999);  // north-east: not part of the plane inside the cell
   EXPECT_FLOAT_EQ(Map::getZ_RYX(150, 150), 100 + 100 + 50);
   EXPECT_FLOAT_EQ(Map::getZ_RYX(100, 100), 100);
@@ -412,8 +424,7 @@ TEST(Sub, CellsTouchingAPoint) {
 
 TEST(Sub, NineCellsInsideTheMap) {
   Sub::init(8, 8, 100);
-  EXPECT_EQ(vec(Sub::extendMesh9(3, 3)),
-            (std::vector<int>{3, 3, 2, 2, 2, 3, 2, 4, 3, 2, 3, 4, 4, 2, 4, 3, 4, 4}));
+  EXPECT_EQ(vec(Sub::extendMesh9(3, 3)), (std::vector<int>{3, 3, 2, 2, 2, 3, 2, 4, 3, 2, 3, 4, 4, 2, 4, 3, 4, 4}));
   EXPECT_EQ(vec(Sub::extendMesh9(0, 7)), (std::vector<int>{0, 7, 0, 6, 1, 6, 1, 7}));
   JArray<int32_t> two(std::vector<int32_t>{0, 0, 0, 1}.data(), 4);
   EXPECT_EQ(vec(Sub::extendMesh9(two)), (std::vector<int>{0, 0, 0, 1, 1, 0, 1, 1, 0, 2, 1, 2}));
@@ -516,6 +527,36 @@ TEST(Sub, ShuffleGenerator) {
   std::vector<int> s = vec(p);
   std::sort(s.begin(), s.end());
   for (int i = 0; i < 50; i++) EXPECT_EQ(s[i], i);
+}
+
+}  // namespace
+
+namespace {
+
+// The title menus only store the sizes; the new game makes the map of that size, or goes back to the
+// title when the memory for it is missing.
+TEST_F(MapGrid, NewGameMakesTheChosenMap) {
+  make(256, 256, 100);
+  mc->m_sba[6] = 0;
+  mc->m_swa[6] = 50;
+  mc->m_swa[0] = mc->m_swa[1] = 512;
+  mc->m_iState = 14;
+  mc->startGame(false);
+  EXPECT_EQ(mc->m_iState, 16);
+  EXPECT_EQ(Map::m_my, 512);
+  EXPECT_EQ(Map::m_ms, 50);
+  EXPECT_EQ(Block::size(), 32 * 32);
+  EXPECT_EQ(Map::getTyp(511, 511), 4);
+
+  Map::m_lMemoryLimit = 1 << 20;
+  mc->m_swa[6] = 25;
+  mc->m_swa[0] = mc->m_swa[1] = 8192;
+  mc->m_iState = 14;
+  mc->startGame(false);
+  EXPECT_EQ(mc->m_iState, 2);
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(Map::m_my, 512);
+  EXPECT_EQ(Map::getTyp(511, 511), 4);
 }
 
 }  // namespace

@@ -1,0 +1,374 @@
+/** @file main.cpp  The ensen executable: command line, SDL2 window with OpenGL, message loop, worker thread. */
+#include <GL/gl.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/ViewerSocket.h"
+#include "platform/desktop/ColorKey.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/keymap.h"
+#include "shell/CommandLine.h"
+#include "shell/MainCanvas.h"
+#include "shell/WndProc.h"
+
+namespace {
+
+DesktopPlatform g_platform;
+SDL_Window* g_hWnd = nullptr;
+SDL_GLContext g_hRC = nullptr;
+std::thread g_exec;             ///< the worker thread ExecThread
+std::thread g_copyThread;       ///< reads the viewer socket
+std::atomic<bool> g_bQuit{false};
+ViewerSocket g_viewerSocket;
+GLuint g_texture = 0;
+Graphics g_editG;               ///< the entry line is drawn here, then laid over the picture
+std::vector<uint32_t> g_frame;  ///< the picture last shown
+ColorKey g_colorKey;            ///< -c: black is transparent
+
+/// Sets up the OpenGL context: 24 colour bits, 16 depth bits, double buffer. False on any failure.
+bool bootOpenGL(SDL_Window* w) {
+  g_hRC = SDL_GL_CreateContext(w);
+  if (!g_hRC) return false;
+  return SDL_GL_MakeCurrent(w, g_hRC) == 0;
+}
+
+/// Swap synchronised with the display refresh.
+void initOpenGL() {
+  if (g_hRC) SDL_GL_SetSwapInterval(1);
+}
+
+/// Drops the context.
+void releaseOpenGL() {
+  if (g_hRC) {
+    SDL_GL_MakeCurrent(g_hWnd, nullptr);
+    SDL_GL_DeleteContext(g_hRC);
+    g_hRC = nullptr;
+  }
+}
+
+/// Lays the entry line (white, a frame, the text and the input method's composition) over the picture.
+void overlayEditLine(std::vector<uint32_t>& px, int w, int h) {
+  if (!g_mcp || !g_mcp->m_pEdit) return;
+  const EditLine& e = *g_mcp->m_pEdit;
+  int eh = std::min(e.m_iH, h), ew = std::min(e.m_iW, w);
+  if (eh <= 0 || ew <= 0) return;
+  g_editG._wm_size(eh, ew);
+  g_editG.lock();
+  g_editG.setFont(g_mcp->m_g.getFont());
+  g_editG.setColor(Graphics::getColorOfRGB(255, 255, 255));
+  g_editG.fillRect(0, 0, ew, eh);
+  g_editG.setColor(Graphics::getColorOfRGB(0, 0, 0));
+  g_editG.drawRect(0, 0, ew - 1, eh - 1);
+  int fs = g_mcp->m_g.getFont().getHeight();
+  int ty = std::max(0, (eh - fs) / 2);
+  J_String text = e.text();
+  g_editG.drawString(text, 4, ty);
+  int cx = 4 + text.byteCount() * fs / 2;
+  if (!e.composition().empty()) {
+    J_String comp = J_String::fromUtf8(e.composition());
+    g_editG.setColor(Graphics::getColorOfRGB(0, 0, 200));
+    g_editG.drawString(comp, cx, ty);
+    int cw = comp.byteCount() * fs / 2;
+    g_editG.drawLine(cx, ty + fs, cx + cw, ty + fs);
+    cx += cw;
+  }
+  g_editG.setColor(Graphics::getColorOfRGB(0, 0, 0));
+  g_editG.drawLine(cx + 1, ty, cx + 1, ty + fs);  // caret
+  g_editG.unlock();
+  const uint32_t* src = g_editG.pixels();
+  if (!src) return;
+  for (int y = 0; y < eh; y++)
+    std::copy(src + static_cast<size_t>(y) * ew, src + static_cast<size_t>(y) * ew + ew,
+              px.begin() + static_cast<size_t>(e.m_iY + y) * w + e.m_iX);
+}
+
+/// Shows the back buffer: one texture over the whole client area, then the swap (or, without
+/// OpenGL, a copy to the window surface).
+void present(const Graphics& g) {
+  int w = g.width(), h = g.height();
+  const uint32_t* px = g.pixels();
+  if (!px || w <= 0 || h <= 0) return;
+  g_frame.assign(px, px + static_cast<size_t>(w) * h);
+  overlayEditLine(g_frame, w, h);
+  g_colorKey.apply(g_frame.data(), w, h);
+  if (!g_hRC) {
+    SDL_Surface* s = SDL_GetWindowSurface(g_hWnd);
+    if (!s) return;
+    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(g_frame.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+    if (src) {
+      SDL_BlitSurface(src, nullptr, s, nullptr);
+      SDL_FreeSurface(src);
+    }
+    SDL_UpdateWindowSurface(g_hWnd);
+    return;
+  }
+  int cw = 0, ch = 0;
+  SDL_GL_GetDrawableSize(g_hWnd, &cw, &ch);
+  glViewport(0, 0, cw, ch);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 1, 1, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glPushAttrib(GL_ENABLE_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  if (!g_texture) glGenTextures(1, &g_texture);
+  glBindTexture(GL_TEXTURE_2D, g_texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, g_frame.data());
+  glColor3f(1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0), glVertex2f(0, 0);
+  glTexCoord2f(1, 0), glVertex2f(1, 0);
+  glTexCoord2f(1, 1), glVertex2f(1, 1);
+  glTexCoord2f(0, 1), glVertex2f(0, 1);
+  glEnd();
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glPopAttrib();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  SDL_GL_SwapWindow(g_hWnd);
+}
+
+/// Starts the worker thread (the old one, if any, has ended).
+void startExecThread() {
+  if (g_exec.joinable()) g_exec.join();
+  g_exec = std::thread([] { WndProc::ExecThread(); });
+}
+
+/// Reads the viewer socket until the program ends; each payload becomes a copy-data event.
+void copyDataLoop() {
+  while (!g_bQuit) {
+    std::optional<std::string> s = g_viewerSocket.receive(200);
+    if (s) g_platform.post(EV_COPYDATA, new std::string(std::move(*s)));
+  }
+}
+
+/// The size message: viewport, clear, identity, then the game's part.
+void onSize(int w, int h) {
+  if (g_hRC) {
+    SDL_GL_MakeCurrent(g_hWnd, g_hRC);
+    glViewport(0, 0, w, h);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+  }
+  WndProc::size(w, h);
+}
+
+/// The create message: OpenGL, the game object, its drawing hooks, the start files, the worker.
+void onCreate(const CommandLine& cl) {
+  if (bootOpenGL(g_hWnd)) initOpenGL();
+  WndProc::create(cl);
+  g_mcp->m_g.setPresenter([](const Graphics& g) { present(g); });
+  g_mcp->m_gl.setActive(g_hRC != nullptr);
+  g_mcp->m_gl.setSwapper([] { SDL_GL_SwapWindow(g_hWnd); });
+  startExecThread();
+}
+
+/// The close request: the quit question decides.
+void onClose() {
+  if (WndProc::close()) g_platform.destroyWindow();
+}
+
+/// Key messages (the key table is fed outside the entry line; the entry line takes Return and
+/// Backspace); Alt+F4 is the close request.
+void onKey(const SDL_KeyboardEvent& k, bool down) {
+  if (down && k.keysym.sym == SDLK_F4 && (k.keysym.mod & KMOD_ALT)) {
+    onClose();
+    return;
+  }
+  if (g_platform.m_bEntryOpen && g_mcp && g_mcp->m_pEdit) {
+    if (down && (k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
+      if (g_mcp->m_pEdit->composition().empty()) g_mcp->imeReturn();
+    } else if (down && k.keysym.scancode == SDL_SCANCODE_BACKSPACE && g_mcp->m_pEdit->composition().empty()) {
+      g_mcp->m_pEdit->backspace();
+      g_platform.invalidate();
+    }
+    if (down) return;  // keys typed into the entry line do not reach the game
+  }
+  int index = keyIndexOfUsage(k.keysym.scancode);
+  if (index < 0) return;
+  if (down)
+    WndProc::keyDown(index);
+  else
+    WndProc::keyUp(index);
+}
+
+/// Handles one event; false once the window is destroyed.
+bool WndProc_event(const SDL_Event& e) {
+  if (e.type == g_platform.m_evBase) {
+    switch (e.user.code) {
+      case EV_PAINT:
+        g_platform.m_bPaintPosted = false;
+        if (WndProc::paint(g_hRC != nullptr) < 0 || g_platform.m_bEntryOpen) {
+          if (g_mcp && g_platform.m_bEntryOpen) present(g_mcp->m_g);
+        }
+        break;
+      case EV_TIMER1:
+        g_platform.m_bTimerPosted = false;
+        if (WndProc::timer1()) {
+          g_platform.stopTimer1();
+          startExecThread();
+        }
+        break;
+      case EV_DESTROY:
+        return false;
+      case EV_COPYDATA: {
+        std::unique_ptr<std::string> s(static_cast<std::string*>(e.user.data1));
+        WndProc::copyData(s->c_str());
+        break;
+      }
+    }
+    return true;
+  }
+  switch (e.type) {
+    case SDL_QUIT:
+      onClose();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) onClose();
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) onSize(e.window.data1, e.window.data2);
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) g_platform.invalidate();
+      break;
+    case SDL_KEYDOWN:
+      onKey(e.key, true);
+      break;
+    case SDL_KEYUP:
+      onKey(e.key, false);
+      break;
+    case SDL_TEXTINPUT:
+      if (g_mcp && g_mcp->m_pEdit) {
+        g_mcp->m_pEdit->setComposition("");
+        g_mcp->m_pEdit->insertUtf8(e.text.text);
+        g_platform.invalidate();
+      }
+      break;
+    case SDL_TEXTEDITING:
+      if (g_mcp && g_mcp->m_pEdit) {
+        g_mcp->m_pEdit->setComposition(e.edit.text);
+        g_platform.invalidate();
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      WndProc::mouseMove(e.motion.x, e.motion.y, e.motion.state & SDL_BUTTON_LMASK, e.motion.state & SDL_BUTTON_RMASK,
+                         e.motion.state & SDL_BUTTON_MMASK);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      int which = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      if (which >= 0) WndProc::button(which, e.type == SDL_MOUSEBUTTONDOWN);
+      break;
+    }
+    case SDL_MOUSEWHEEL: {
+      int n = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+      for (int i = 0; i < (n < 0 ? -n : n); i++) WndProc::wheel(n);
+      break;
+    }
+    default:
+      break;
+  }
+  return true;
+}
+
+/// Opacity from -a; the black colour key from -c through the X shape extension. Where the display has
+/// neither, the window stays opaque and the game runs on.
+void applyLayered(const CommandLine& cl) {
+  if (cl.bAlpha) {
+    float a = static_cast<float>(std::clamp(cl.iAlpha, 0, 255)) / 255.0f;
+    if (SDL_SetWindowOpacity(g_hWnd, a) != 0)
+      std::fprintf(stderr, "ensen: the display cannot make the window translucent; it stays opaque\n");
+  }
+  if (cl.bColorKey && !g_colorKey.open(g_hWnd))
+    std::fprintf(stderr, "ensen: the display cannot make black transparent; the window stays opaque\n");
+}
+
+}  // namespace
+
+/// Process entry: reads the command line, creates the window, pumps messages; returns the quit code.
+int WinMain(const std::string& commandLine) {
+  CommandLine cl = parseCommandLine(commandLine);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "ensen: %s\n", SDL_GetError());
+    return 0;
+  }
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  setPlatform(&g_platform);
+  g_platform.m_evBase = SDL_RegisterEvents(1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+  int w = std::max(cl.iWidth, 1), h = std::max(cl.iHeight, 1);
+  SDL_DisplayMode dm{};
+  int sw = 1024, sh = 768;
+  if (SDL_GetDesktopDisplayMode(0, &dm) == 0) sw = dm.w, sh = dm.h;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  flags |= cl.bPopup ? SDL_WINDOW_BORDERLESS : SDL_WINDOW_RESIZABLE;
+  if (cl.bTool) flags |= SDL_WINDOW_UTILITY;
+  const char* caption = cl.viewer() ? "3D Viewer" : "沿線箱庭物語";
+  g_hWnd = SDL_CreateWindow(caption, cl.left(sw), cl.top(sh), w, h, flags);
+  if (!g_hWnd) {
+    flags &= ~SDL_WINDOW_OPENGL;  // no OpenGL at all: the back buffer still works
+    g_hWnd = SDL_CreateWindow(caption, cl.left(sw), cl.top(sh), w, h, flags);
+  }
+  if (!g_hWnd) {
+    std::fprintf(stderr, "ensen: %s\n", SDL_GetError());
+    SDL_Quit();
+    return 0;
+  }
+  g_platform.m_window = g_hWnd;
+  if (cl.layered()) applyLayered(cl);
+
+  onCreate(cl);
+  onSize(w, h);
+  if (cl.viewer() || cl.sSocket[0]) {
+    std::string path = cl.sSocket[0] ? std::string(cl.sSocket) : ViewerSocket::defaultPath(), err;
+    if (g_viewerSocket.open(path, err))
+      g_copyThread = std::thread(copyDataLoop);
+    else
+      std::fprintf(stderr, "ensen: no copy-data socket: %s\n", err.c_str());
+  }
+
+  SDL_Event e;
+  while (SDL_WaitEvent(&e)) {
+    if (!WndProc_event(e)) break;
+  }
+  // destroy: release OpenGL, end the threads, quit code 0
+  g_bQuit = true;
+  WndProc::stopExecThread();
+  g_platform.stopTimer1();
+  if (g_exec.joinable()) g_exec.join();
+  if (g_copyThread.joinable()) g_copyThread.join();
+  g_viewerSocket.close();
+  if (g_texture) glDeleteTextures(1, &g_texture);
+  releaseOpenGL();
+  WndProc::destroy();
+  setPlatform(nullptr);
+  SDL_DestroyWindow(g_hWnd);
+  SDL_Quit();
+  return 0;
+}
+
+int main(int argc, char** argv) { return WinMain(joinCommandLine(argc, argv)); }

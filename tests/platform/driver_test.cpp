@@ -1,0 +1,141 @@
+/** @file driver_test.cpp  The headless driver: script errors, expect, text entry, state paths. */
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "platform/headless/Driver.h"
+#include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
+
+namespace {
+int runScript(const std::string& text) {
+  Driver d;
+  std::istringstream in(text);
+  return d.run(in, "test");
+}
+}  // namespace
+
+TEST(Driver, ExitCodes) {
+  struct Case {
+    const char* script;
+    int code;
+  } cases[] = {
+      {"# nothing\n\n", 0},
+      {"wait 10\nexpect state == 2\n", 0},
+      {"wait 10\nexpect state != 2\n", 1},
+      {"wait 10\nexpect state == 9\nexpect state == 2\n", 1},  // goes on after a failed expect
+      {"expect nothing.here == 1\n", 1},
+      {"expect la[99] == 0\n", 1},
+      {"expect msg == \"\"\n", 0},
+      {"expect state == \"2\"\n", 1},  // a text is not a number
+      {"jump 3\n", 2},
+      {"press nokey\n", 2},
+      {"wait -5\n", 2},
+      {"expect state ~ 2\n", 2},
+      {"click 10 10 Q\n", 2},
+      {"type abc\n", 2},  // no entry open
+      {"wait 10\nbogus\nexpect state == 9\n", 2},
+  };
+  for (const Case& c : cases) EXPECT_EQ(runScript(c.script), c.code) << c.script;
+}
+
+TEST(Driver, KeyNames) {
+  EXPECT_EQ(keyIndexOfName("enter"), 28);
+  EXPECT_EQ(keyIndexOfName("kpenter"), 284);
+  EXPECT_EQ(keyIndexOfName("f12"), 88);
+  EXPECT_EQ(keyIndexOfName("colon"), 40);
+  EXPECT_EQ(keyIndexOfName("hash"), 4);
+  EXPECT_EQ(keyIndexOfName("sc:511"), 511);
+  EXPECT_EQ(keyIndexOfName("sc:512"), -1);
+  EXPECT_EQ(keyIndexOfName("sc:x"), -1);
+}
+
+TEST(Driver, TextEntryHandsTheTickToTheTimerAndBack) {
+  Driver d;
+  d.ensureGame();
+  d.advance(50);
+  MainCanvas* mc = g_mcp;
+  mc->m_sIME = TX("旧名");
+  mc->m_b2IME = 1;  // a handler asks for a text entry
+  d.advance(5);
+  EXPECT_TRUE(d.m_platform.m_bTimer1);
+  EXPECT_EQ(mc->m_b2IME, 2);
+  EXPECT_TRUE(d.m_platform.m_bEntryOpen);
+  EXPECT_EQ(mc->m_pEdit->bytes(), "");  // the line starts empty
+  EXPECT_EQ(mc->m_pEdit->m_iH, 432 / 10);
+  EXPECT_EQ(d.runLine("type 東京 駅#1", 1), 0);
+  EXPECT_EQ(mc->m_b2IME, 3);
+  EXPECT_EQ(mc->m_sIME.toUtf8(), "東京 駅#1");
+  EXPECT_FALSE(d.m_platform.m_bEntryOpen);
+  mc->m_b2IME = 0;  // consumed by the state's handler
+  d.advance(5);
+  EXPECT_FALSE(d.m_platform.m_bTimer1);
+}
+
+TEST(Driver, EntryWaitsUntilSelectIsReleased) {
+  Driver d;
+  d.ensureGame();
+  d.advance(50);
+  d.runLine("down enter", 1);
+  g_mcp->m_b2IME = 1;
+  d.advance(20);
+  EXPECT_EQ(g_mcp->m_b2IME, 1);
+  d.runLine("up enter", 2);
+  d.advance(2);
+  EXPECT_EQ(g_mcp->m_b2IME, 2);
+}
+
+TEST(StateValue, PathsAndJson) {
+  StateValue s;
+  s.set("state", StateValue::num(17));
+  int a[] = {5, -6};
+  s.set("la", StateValue::numbers(a, a + 2));
+  StateValue m;
+  m.set("mesh", StateValue::num(100));
+  m.set("name", StateValue::str("駅\"1\""));
+  s.set("map", m);
+  EXPECT_EQ(s.find("state")->number, 17);
+  EXPECT_EQ(s.find("la[1]")->number, -6);
+  EXPECT_EQ(s.find("map.mesh")->number, 100);
+  EXPECT_EQ(s.find("la[2]"), nullptr);
+  EXPECT_EQ(s.find("la.x"), nullptr);
+  EXPECT_EQ(s.find("map[0]"), nullptr);
+  EXPECT_EQ(s.find(".state"), nullptr);
+  EXPECT_EQ(s.find("map."), nullptr);
+  EXPECT_EQ(s.toJson(), "{\n  \"state\": 17,\n  \"la\": [5, -6],\n  \"map\": {\n    \"mesh\": 100,\n"
+                        "    \"name\": \"駅\\\"1\\\"\"\n  }\n}");
+}
+
+namespace {
+const bool g_testWriter = StateDump::add("zz_test", [](const MainCanvas&, StateValue& s) {
+  s.set("zz_test", StateValue::num(42));
+});
+const bool g_testCount = StateDump::addCount("zz_table", [] { return int64_t{7}; });
+}  // namespace
+
+TEST(StateDump, RegisteredWritersAndCountsAppear) {
+  ASSERT_TRUE(g_testWriter && g_testCount);
+  MainCanvas mc;
+  StateValue s = StateDump::build(mc);
+  EXPECT_EQ(s.find("zz_test")->number, 42);
+  EXPECT_EQ(s.find("counts.zz_table")->number, 7);
+  EXPECT_EQ(s.find("state")->number, 0);
+  EXPECT_EQ(s.find("map.grid")->number, 50);
+}
+
+TEST(Driver, ShotWritesAPngOfTheClientSize) {
+  std::string file = ::testing::TempDir() + "ensen_shot_test.png";
+  ASSERT_EQ(runScript("size 320 200\nwait 50\nshot " + file + "\n"), 0);
+  FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char h[24] = {};
+  ASSERT_EQ(std::fread(h, 1, 24, f), 24u);
+  std::fclose(f);
+  EXPECT_EQ(std::memcmp(h, "\x89PNG\r\n\x1a\n", 8), 0);
+  EXPECT_EQ((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19], 320);  // IHDR width
+  EXPECT_EQ((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23], 200);  // IHDR height
+  std::remove(file.c_str());
+  EXPECT_EQ(runScript("shot /nonexistent-dir/x.png\n"), 2);
+}
