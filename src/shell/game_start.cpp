@@ -106,6 +106,10 @@ bool MainCanvas::startGame_main1() {
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
+  // A new world has no previous date and no period totals yet, also when it follows a cleared stage
+  // without passing through startGame.
+  resetBeforeDate();
+  for (int i = 0; i < 12; i++) m_sdwa[i] = 0;
   m_la[0] = START_TIME;
   if (m_sba[6] > 0) m_la[0] -= SCENARIO_PRERUN;
   initTimeScale();

@@ -75,6 +75,7 @@ void MainCanvas::wm_timer_main() {
       m_iMouseL = 2;
     }
     if (m_iMouseR == -1) {
+      m_iMouseR = -2;  // handled: this step runs on every tick, not once per frame
       if (m_sba[5] != 3) {
         m_sba[5] = 3;
         m_swa[3] = 225;
