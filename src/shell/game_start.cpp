@@ -27,11 +27,8 @@ void MainCanvas::startScenario(int st) {
 /// Resets the play state, then continues the saved game or creates a new world, and prepares it for play.
 void MainCanvas::startGame(bool bNet) {
   m_sba[1] = 2;
-  m_bCmd = 0;
-  m_bCRail = 0;
-  m_bCRSecchi = 0;
-  m_bCRKouka = 0;
-  m_bCRKFusetsu = 0;
+  // Every menu closes, including the sub-menu from which the last game went back to the title.
+  closeCmdMenus();
   m_bBunkiCmd = 0;
   m_bTrain = 0;
   m_iTrainC = 0;
@@ -106,6 +103,10 @@ bool MainCanvas::startGame_main1() {
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
+  // A new world has no previous date and no period totals yet, also when it follows a cleared stage
+  // without passing through startGame.
+  resetBeforeDate();
+  for (int i = 0; i < 12; i++) m_sdwa[i] = 0;
   m_la[0] = START_TIME;
   if (m_sba[6] > 0) m_la[0] -= SCENARIO_PRERUN;
   initTimeScale();

@@ -139,3 +139,22 @@ TEST(Driver, ShotWritesAPngOfTheClientSize) {
   std::remove(file.c_str());
   EXPECT_EQ(runScript("shot /nonexistent-dir/x.png\n"), 2);
 }
+
+TEST(Driver, TheEntryLineHasTheKeysAndOnlyReturnEndsIt) {
+  Driver d;
+  d.ensureGame();
+  d.advance(50);
+  g_mcp->m_b2IME = 1;
+  d.advance(5);
+  ASSERT_TRUE(d.m_platform.m_bEntryOpen);
+  d.runLine("press esc", 1);
+  d.runLine("press x", 2);
+  EXPECT_TRUE(d.m_platform.m_bEntryOpen);
+  EXPECT_EQ(g_mcp->m_btaKey[1], 0);
+  g_mcp->m_pEdit->insertUtf8("ab");
+  d.runLine("press sc:14", 3);  // Backspace
+  d.runLine("press enter", 4);
+  EXPECT_FALSE(d.m_platform.m_bEntryOpen);
+  EXPECT_EQ(g_mcp->m_b2IME, 3);
+  EXPECT_EQ(g_mcp->m_sIME.toUtf8(), "a");
+}

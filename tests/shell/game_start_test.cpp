@@ -86,6 +86,29 @@ TEST_F(NewGame, ABankruptGameLeavesNothingBehind) {
   EXPECT_GT(mc->nextFrame(10, true), 0);  // the clock runs again
 }
 
+TEST_F(NewGame, TheNextStageStartsAfresh) {
+  mc->startScenario(1);
+  mc->startGame(false);
+  while (mc->m_iState == 15) mc->createScenario();
+  mc->startGame_main3();
+  // Play on until October with some bookings, then clear the stage and choose the next one.
+  while (mc->m_la[0] < 7808400000LL + 190LL * 86400000) ASSERT_GT(mc->nextFrame(1 << 21, true), 0);
+  mc->addFund(777);
+  mc->addFund(-55);
+  mc->m_sba[6] = 2;
+  ASSERT_TRUE(mc->startGame_main1());
+  mc->startGame_main2();
+  EXPECT_EQ(mc->m_iState, 15);
+  EXPECT_EQ(mc->m_la[0], 7808400000LL - 2764800000LL);
+  EXPECT_EQ(mc->m_sdwa[3], 0);  // no day, month or year closed by the jump back in time
+  EXPECT_EQ(mc->m_sdwa[4], 0);
+  EXPECT_EQ(mc->m_sdwa[0], 0);
+  EXPECT_EQ(mc->m_iAccountWait, 0);
+  while (mc->m_iState == 15) mc->createScenario();
+  EXPECT_EQ(mc->m_la[1], -200000);
+  EXPECT_EQ(mc->m_iCapitalState, 4);
+}
+
 TEST_F(NewGame, TrackOfTheLastGameIsGone) {
   Rail::resize(3);
   Signal::resize(2);

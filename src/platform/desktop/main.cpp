@@ -186,22 +186,14 @@ void onClose() {
   if (WndProc::close()) g_platform.destroyWindow();
 }
 
-/// Key messages (the key table is fed outside the entry line; the entry line takes Return and
-/// Backspace); Alt+F4 is the close request.
+/// Key messages; Alt+F4 is the close request.
 void onKey(const SDL_KeyboardEvent& k, bool down) {
   if (down && k.keysym.sym == SDLK_F4 && (k.keysym.mod & KMOD_ALT)) {
     onClose();
     return;
   }
-  if (g_platform.m_bEntryOpen && g_mcp && g_mcp->m_pEdit) {
-    if (down && (k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-      if (g_mcp->m_pEdit->composition().empty()) g_mcp->imeReturn();
-    } else if (down && k.keysym.scancode == SDL_SCANCODE_BACKSPACE && g_mcp->m_pEdit->composition().empty()) {
-      g_mcp->m_pEdit->backspace();
-      g_platform.invalidate();
-    }
-    if (down) return;  // keys typed into the entry line do not reach the game
-  }
+  // While the input method composes, Return and Backspace belong to it.
+  if (down && g_mcp && g_mcp->m_pEdit && !g_mcp->m_pEdit->composition().empty()) return;
   int index = keyIndexOfUsage(k.keysym.scancode);
   if (index < 0) return;
   if (down)
