@@ -282,6 +282,7 @@ void MainCanvas::boot() {
   loadGame(false, false);
   m_sba[8] = m_sba[9] = m_sba[11] = m_sba[12] = m_sba[13] = 1;
   m_sba[10] = 0;
+  m_bPutDate = 1;
   m_sba[22] = 80;
   m_iState = 2;
   QVWnd2::startCmd(m_iWndTitleMenu);
