@@ -4,9 +4,9 @@
 
 namespace {
 
-/// 32-bit period total plus v, wrapping on overflow.
-int32_t add32(int32_t a, int64_t v) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(static_cast<uint64_t>(v)));
+/// 32-bit period total plus v (taken modulo 2^64), wrapping on overflow.
+int32_t add32(int32_t a, uint64_t v) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(v));
 }
 
 /// Underline flag of the window toolkit's text colours.
@@ -29,9 +29,9 @@ J_String label19(const char* utf8) {
 /// Books l (negative: expense, else income) into the day, month and period totals and moves the cash.
 void MainCanvas::addFund(int64_t l) {
   if (l < 0) {
-    for (int i = 6; i <= 8; i++) m_sdwa[i] = add32(m_sdwa[i], -l);
+    for (int i = 6; i <= 8; i++) m_sdwa[i] = add32(m_sdwa[i], 0 - static_cast<uint64_t>(l));
   } else {
-    for (int i = 0; i <= 2; i++) m_sdwa[i] = add32(m_sdwa[i], l);
+    for (int i = 0; i <= 2; i++) m_sdwa[i] = add32(m_sdwa[i], static_cast<uint64_t>(l));
   }
   setFund(m_la[1] + l);
 }
@@ -67,6 +67,8 @@ void MainCanvas::setFund() {
     m_iState = 18;
     return;
   }
+  // Bankruptcy (pending or done) is final: later bookings do not turn it back into a ratio state.
+  if (m_iCapitalState >= 5) return;
   int st = getCapitalState();
   if (st != m_iCapitalState) {
     m_iCapitalState = st;
@@ -78,7 +80,7 @@ void MainCanvas::setFund() {
 
 /// Adds v to the expenses of the day, month and period.
 void MainCanvas::appropriateExpense(int64_t v) {
-  for (int i = 6; i <= 8; i++) m_sdwa[i] = add32(m_sdwa[i], v);
+  for (int i = 6; i <= 8; i++) m_sdwa[i] = add32(m_sdwa[i], static_cast<uint64_t>(v));
 }
 
 /// Land bought for l: land book value + l, booked as −l.

@@ -111,6 +111,25 @@ int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void*
 
 }  // namespace
 
+void GlyphBitmap::makeRuns() {
+  runs.clear();
+  for (int r = 0; r < h; r++) {
+    const uint8_t* row = cov.data() + static_cast<size_t>(r) * w;
+    for (int c = 0; c < w;) {
+      if (row[c] == 0) {
+        c++;
+        continue;
+      }
+      int e = c + 1;
+      bool solid = row[c] == 255;
+      for (; e < w && row[e] != 0; e++) solid = solid && row[e] == 255;
+      runs.push_back({static_cast<int16_t>(r), static_cast<int16_t>(c), static_cast<int16_t>(e - c), solid,
+                      static_cast<uint32_t>(r * w + c)});
+      c = e;
+    }
+  }
+}
+
 std::string FontFile::findFontFile() {
   if (const char* env = std::getenv("ENSEN_FONT"); env && isFile(env)) return env;
   static const char* const known[] = {
@@ -134,6 +153,14 @@ std::string FontFile::findFontFile() {
   for (const std::string& d : dirs)
     if (std::string p = searchBelow(d, "ipag.ttf", 4); !p.empty()) return p;
   return "";
+}
+
+bool FontFile::smoothText() {
+  static const bool smooth = [] {
+    const char* v = std::getenv("ENSEN_SMOOTH_TEXT");
+    return v && *v && *v != '0';
+  }();
+  return smooth;
 }
 
 FontFile& FontFile::get() {
@@ -197,7 +224,9 @@ bool FontFile::render(int code, int px, bool bold, GlyphBitmap& out) {
   FT_Face f = face(m_face);
   FT_UInt gi = FT_Get_Char_Index(f, u);
   if (gi == 0) return false;
-  if (FT_Load_Glyph(f, gi, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) return false;
+  bool smooth = smoothText();
+  if (FT_Load_Glyph(f, gi, (smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO) | FT_LOAD_NO_BITMAP) != 0)
+    return false;
   FT_GlyphSlot slot = f->glyph;
   if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
   if (bold) {
@@ -205,7 +234,7 @@ bool FontFile::render(int code, int px, bool bold, GlyphBitmap& out) {
     // half as much upwards, the way a synthesised bold looks.
     FT_Outline_EmboldenXY(&slot->outline, px * 4, px * 2);
   }
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
+  if (FT_Render_Glyph(slot, smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return false;
   const FT_Bitmap& bm = slot->bitmap;
   out.left = static_cast<int16_t>(slot->bitmap_left);
   out.top = static_cast<int16_t>(slot->bitmap_top);
@@ -213,8 +242,12 @@ bool FontFile::render(int code, int px, bool bold, GlyphBitmap& out) {
   out.h = static_cast<int16_t>(bm.rows);
   out.adv = static_cast<int16_t>((slot->advance.x + 32) >> 6);
   out.cov.resize(static_cast<size_t>(bm.width) * bm.rows);
-  for (unsigned r = 0; r < bm.rows; r++)
-    for (unsigned c = 0; c < bm.width; c++) out.cov[r * bm.width + c] = bm.buffer[r * bm.pitch + c];
+  for (unsigned r = 0; r < bm.rows; r++) {
+    const unsigned char* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
+    for (unsigned c = 0; c < bm.width; c++)
+      out.cov[r * bm.width + c] = smooth ? src[c] : ((src[c / 8] >> (7 - c % 8)) & 1) ? 255 : 0;
+  }
+  out.makeRuns();
   return true;
 }
 

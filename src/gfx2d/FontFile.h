@@ -8,8 +8,18 @@
 /// One rendered glyph: 8-bit coverage, `w` × `h`, placed `left` pixels right of the pen and `top` pixels
 /// above the baseline; `adv` is the face's own advance in pixels.
 struct GlyphBitmap {
+  /// A stroke of ink in row `row`: `len` covered pixels from column `x`, with the coverage values of `cov`
+  /// from index `off`; `solid` when all of them are fully covered.
+  struct Run {
+    int16_t row, x, len;
+    bool solid;
+    uint32_t off;
+  };
   int16_t left = 0, top = 0, w = 0, h = 0, adv = 0;
   std::vector<uint8_t> cov;
+  std::vector<Run> runs;  ///< the strokes of cov, row by row (filled by makeRuns)
+  /// Splits cov into strokes; empty pixels are left out.
+  void makeRuns();
 };
 
 /// Glyph outline in font-size units (1.0 = one font size, y upwards from the baseline): closed contours.
@@ -35,10 +45,14 @@ class FontFile {
   /// Path of the font file in use ("" when none).
   const std::string& path() const { return m_path; }
   /// Renders character code `code` (Shift-JIS: byte, or lead × 256 + trail) at cell height px, emboldened
-  /// when bold; false when there is no font or no such character.
+  /// when bold; false when there is no font or no such character. The glyph is hinted for and rendered
+  /// in one bit per pixel (coverage 0 or 255), crisp like the screen fonts of the desktop, unless
+  /// smoothText() asks for grey levels.
   bool render(int code, int px, bool bold, GlyphBitmap& out);
   /// Outline of character code `code`, scaled so that 1.0 is the em size; false when there is none.
   bool outline(int code, GlyphOutline& out);
+  /// Whether text is drawn antialiased (environment variable ENSEN_SMOOTH_TEXT set and not "0").
+  static bool smoothText();
   /// Ascent and cell height of the face at cell height px.
   FontMetrics metrics(int px);
 

@@ -14,14 +14,20 @@ int64_t floorDiv(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) 
 /// Ceiling of n / d for d > 0.
 int64_t ceilDiv(int64_t n, int64_t d) { return -floorDiv(-n, d); }
 
-/// Blends colour px over the pixel with coverage a (0–255).
+/// Blends colour px over pixel dst with coverage a (0–255): each channel s × a + d × (255 − a), divided by 255
+/// and rounded; red and blue are worked in one word.
 inline uint32_t blend(uint32_t dst, uint32_t px, unsigned a) {
-  if (a >= 255) return px;
   unsigned na = 255 - a;
-  unsigned r = (((px >> 16) & 255) * a + ((dst >> 16) & 255) * na + 127) / 255;
-  unsigned g = (((px >> 8) & 255) * a + ((dst >> 8) & 255) * na + 127) / 255;
-  unsigned b = ((px & 255) * a + (dst & 255) * na + 127) / 255;
-  return r << 16 | g << 8 | b;
+  uint32_t rb = (px & 0xFF00FF) * a + (dst & 0xFF00FF) * na + 0x800080;
+  uint32_t g = (px & 0xFF00) * a + (dst & 0xFF00) * na + 0x8000;
+  rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+  g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
+  return rb | g;
+}
+
+/// Blends px over the n pixels at d with the coverage values at c.
+inline void blendRun(uint32_t* d, const uint8_t* c, int n, uint32_t px) {
+  for (int k = 0; k < n; k++) d[k] = blend(d[k], px, c[k]);
 }
 
 }  // namespace
@@ -71,6 +77,17 @@ void Graphics::span(int y, int x0, int x1, uint32_t px) {
 
 void Graphics::drawLine(int x1, int y1, int x2, int y2) {
   uint32_t px = toPixel(m_iColor);
+  if (x1 == x2 && y1 == y2) return;
+  if (y1 == y2) {  // there and back covers every pixel from one end to the other
+    span(y1, std::min(x1, x2), std::max(x1, x2) + 1, px);
+    return;
+  }
+  if (x1 == x2) {
+    if (x1 < 0 || x1 >= m_iBufW) return;
+    int a = std::max(std::min(y1, y2), 0), b = std::min(std::max(y1, y2), m_iBufH - 1);
+    for (int y = a; y <= b; y++) m_pixels[static_cast<size_t>(y) * m_iBufW + x1] = px;
+    return;
+  }
   line(x1, y1, x2, y2, px);
   line(x2, y2, x1, y1, px);
 }
@@ -185,6 +202,29 @@ void Graphics::drawString(const char* bytes, int x, int y) {
   drawBytes(reinterpret_cast<const int8_t*>(bytes), static_cast<int>(std::strlen(bytes)), x, y);
 }
 
+void Graphics::blit(const GlyphBitmap& g, int gx, int gy, uint32_t px) {
+  uint32_t* buf = m_pixels.data();
+  bool inside = gx >= 0 && gy >= 0 && gx + g.w <= m_iBufW && gy + g.h <= m_iBufH;
+  for (const GlyphBitmap::Run& r : g.runs) {
+    int y = gy + r.row, x0 = gx + r.x, x1 = x0 + r.len;
+    const uint8_t* c = g.cov.data() + r.off;
+    if (!inside) {
+      if (y < 0 || y >= m_iBufH) continue;
+      if (x0 < 0) {
+        c -= x0;
+        x0 = 0;
+      }
+      x1 = std::min(x1, m_iBufW);
+      if (x0 >= x1) continue;
+    }
+    uint32_t* d = buf + static_cast<size_t>(y) * m_iBufW + x0;
+    if (r.solid)
+      std::fill_n(d, x1 - x0, px);
+    else
+      blendRun(d, c, x1 - x0, px);
+  }
+}
+
 void Graphics::drawBytes(const int8_t* bytes, int n, int x, int y) {
   int size = m_font.getHeight();
   if (!bytes || n <= 0 || size <= 0 || m_pixels.empty()) return;
@@ -207,17 +247,7 @@ void Graphics::drawBytes(const int8_t* bytes, int n, int x, int y) {
     }
     int cw = m_font.charWidth(code);
     if (pen + cw > 0) {
-      if (const GlyphBitmap* g = cache.glyph(set, code)) {
-        int gx = pen + (cw - g->adv) / 2 + g->left, gy = base - g->top;
-        int c0 = std::max(0, -gx), c1 = std::min<int>(g->w, m_iBufW - gx);
-        int r0 = std::max(0, -gy), r1 = std::min<int>(g->h, m_iBufH - gy);
-        for (int r = r0; r < r1; r++) {
-          const uint8_t* cov = g->cov.data() + static_cast<size_t>(r) * g->w;
-          uint32_t* row = m_pixels.data() + static_cast<size_t>(gy + r) * m_iBufW + gx;
-          for (int c = c0; c < c1; c++)
-            if (unsigned a = cov[c]) row[c] = blend(row[c], px, a);
-        }
-      }
+      if (const GlyphBitmap* g = cache.glyph(set, code)) blit(*g, pen + (cw - g->adv) / 2 + g->left, base - g->top, px);
     }
     pen += cw;
   }

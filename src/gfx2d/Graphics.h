@@ -8,6 +8,8 @@
 #include "base/J_String.h"
 #include "gfx2d/DJFont.h"
 
+struct GlyphBitmap;
+
 /// Draws into a back buffer of 0x00RRGGBB pixels, row-major, top row first. Coordinates are client
 /// pixels, origin top left, y downwards; everything is clipped to the frame. Rectangles cover
 /// (x, y) up to but not including (x + w, y + h).
@@ -90,6 +92,8 @@ class Graphics {
  protected:
   /// Pixels of the line from (x1, y1) towards (x2, y2), the last point left out.
   void line(int x1, int y1, int x2, int y2, uint32_t px);
+  /// Draws the ink of glyph g with its top left at (gx, gy) in pixel colour px.
+  void blit(const GlyphBitmap& g, int gx, int gy, uint32_t px);
   /// Fills columns x0 ≤ x < x1 of row y.
   void span(int y, int x0, int x1, uint32_t px);
   void plot(int x, int y, uint32_t px) {

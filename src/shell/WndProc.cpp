@@ -11,7 +11,7 @@ std::atomic<int32_t> g_bPaint{0};
 namespace {
 std::mutex g_tickMutex;
 std::atomic<bool> g_bExecStop{false};
-constexpr int KEY_SPACE = 57;
+constexpr int KEY_SPACE = 57, KEY_RETURN = 28, KEY_KP_RETURN = 284, KEY_BACKSPACE = 14;
 }  // namespace
 
 namespace WndProc {
@@ -35,9 +35,18 @@ bool close() {
   return g_mcp->wm_destroy();
 }
 
-/// Counts key-down messages per key (up to 255); Space also cycles the overlay level.
+/// Counts key-down messages per key (up to 255); Space also cycles the overlay level. While the entry
+/// line is open it has the keys: Return ends it, Backspace removes a character, others are its own.
 void keyDown(int index) {
-  if (!g_mcp || g_mcp->m_b3DView) return;
+  if (!g_mcp) return;
+  if (g_mcp->m_pEdit) {
+    if (index == KEY_RETURN || index == KEY_KP_RETURN)
+      g_mcp->imeReturn();
+    else if (index == KEY_BACKSPACE)
+      g_mcp->m_pEdit->backspace(), platform().invalidate();
+    return;
+  }
+  if (g_mcp->m_b3DView) return;
   if (index < 0 || index >= 512) return;
   std::atomic<uint8_t>& k = g_mcp->m_btaKey[index];
   if (k < 255) k = static_cast<uint8_t>(k + 1);

@@ -47,6 +47,11 @@ void MainCanvas::startGame(bool bNet) {
   for (int i = 0; i < 12; i++) m_sdwa[i] = 0;
   m_iRailSpd = 24;
   m_sba[2] = 0;
+  // No command of the last game survives (a bankrupt game leaves for the title in the middle of one), and
+  // the company state is worked out afresh: a bankrupt game's state 6 would stop the new clock.
+  m_iCmdNow = 0;
+  m_bCursorM = 0;
+  m_iCapitalState = 0;
 
   if (isContinueChosen()) {
     if (m_sba[0] == 0) {
@@ -101,10 +106,19 @@ bool MainCanvas::startGame_main1() {
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
+  // A new world has no previous date and no period totals yet, also when it follows a cleared stage
+  // without passing through startGame.
+  resetBeforeDate();
+  for (int i = 0; i < 12; i++) m_sdwa[i] = 0;
   m_la[0] = START_TIME;
   if (m_sba[6] > 0) m_la[0] -= SCENARIO_PRERUN;
   initTimeScale();
   int ms = m_swa[6];
+  // The cursors start in the middle of the new map (map generation moves them to the town centre).
+  m_swa[4] = static_cast<int16_t>(m_swa[0] / 2);
+  m_swa[5] = static_cast<int16_t>(m_swa[1] / 2);
+  m_sdwa[13] = m_swa[4] * ms;
+  m_sdwa[14] = m_swa[5] * ms;
   createMap(Sub::m_iBY, Sub::m_iBX);
   m_sba[3] = 8;
   m_swa[2] = 12;

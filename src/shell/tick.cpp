@@ -3,8 +3,10 @@
 #include <new>
 
 #include "platform/Platform.h"
+#include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
+#include "world/Map.h"
 
 namespace {
 constexpr int64_t TWO_HOURS = 7200000;
@@ -73,6 +75,7 @@ void MainCanvas::wm_timer_main() {
       m_iMouseL = 2;
     }
     if (m_iMouseR == -1) {
+      m_iMouseR = -2;  // handled: this step runs on every tick, not once per frame
       if (m_sba[5] != 3) {
         m_sba[5] = 3;
         m_swa[3] = 225;
@@ -249,12 +252,19 @@ bool MainCanvas::setPutArea() {
   bool changed = y1 != m_iPutAreaY1 || x1 != m_iPutAreaX1 || y2 != m_iPutAreaY2 || x2 != m_iPutAreaX2;
   m_iPutAreaY1 = y1, m_iPutAreaX1 = x1, m_iPutAreaY2 = y2, m_iPutAreaX2 = x2;
   m_iPutAreaScope = n / 8;
+  // the track coordinates of the block, for the display list of the track
+  int span = 8 * m_swa[6];
+  Map::m_rfy = y1 * span;
+  Map::m_rfx = x1 * span;
+  Map::m_rty = (y2 + 1) * span;
+  Map::m_rtx = (x2 + 1) * span;
   return changed;
 }
 
 /// Rebuilds the lists unless a paint is running or waited for.
 bool MainCanvas::renewPutArea() {
   if (m_bPaint || m_bWaitingPaint) return false;
+  Rail::renewPutList();
   m_bRenewPutArea = 0;
   return true;
 }
@@ -272,6 +282,7 @@ void MainCanvas::boot() {
   loadGame(false, false);
   m_sba[8] = m_sba[9] = m_sba[11] = m_sba[12] = m_sba[13] = 1;
   m_sba[10] = 0;
+  m_bPutDate = 1;
   m_sba[22] = 80;
   m_iState = 2;
   QVWnd2::startCmd(m_iWndTitleMenu);

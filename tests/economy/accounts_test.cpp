@@ -129,6 +129,19 @@ TEST_F(Accounts, BankruptcyNeedsDebtAndALoss) {
   EXPECT_EQ(mc->m_iCapitalState, 5);
 }
 
+TEST_F(Accounts, BankruptcyIsFinal) {
+  set(-10000, 5000);
+  mc->setFund();
+  mc->m_la[12] = 100;
+  mc->closeFiscalYear();
+  ASSERT_EQ(mc->m_iCapitalState, 5);
+  mc->addFund(1000000);  // a fare after the year end does not save the company
+  EXPECT_EQ(mc->m_iCapitalState, 5);
+  mc->m_iCapitalState = 6;
+  mc->addFund(1);
+  EXPECT_EQ(mc->m_iCapitalState, 6);
+}
+
 TEST_F(Accounts, StageGoal) {
   mc->m_iState = 17;
   mc->m_sba[6] = 2;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "gfx2d/FontFile.h"
+
 namespace {
 
 constexpr uint32_t RED = 0xFF0000;
@@ -209,6 +211,29 @@ TEST(GraphicsText, DrawsGlyphPixelsInsideTheCellOnly) {
   uint32_t after = 0;
   for (int i = 0; i < 80 * 40; i++) after |= g.pixels()[i];
   EXPECT_EQ(sum, after);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GlyphRuns, StrokesOfARowWithTheirCoverage) {
+  GlyphBitmap g;
+  g.w = 8;
+  g.h = 2;
+  g.cov = {0, 255, 255, 0, 40, 255, 200, 0,  //
+           0, 0,   0,   0, 0,  0,   0,   255};
+  g.makeRuns();
+  ASSERT_EQ(g.runs.size(), 3u);
+  EXPECT_EQ(g.runs[0].x, 1);
+  EXPECT_EQ(g.runs[0].len, 2);
+  EXPECT_TRUE(g.runs[0].solid);
+  EXPECT_EQ(g.runs[1].x, 4);
+  EXPECT_EQ(g.runs[1].len, 3);
+  EXPECT_FALSE(g.runs[1].solid);
+  EXPECT_EQ(g.runs[1].off, 4u);
+  EXPECT_EQ(g.runs[2].row, 1);
+  EXPECT_EQ(g.runs[2].x, 7);
 }
 
 }  // namespace

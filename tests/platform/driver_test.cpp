@@ -1,6 +1,8 @@
 /** @file driver_test.cpp  The headless driver: script errors, expect, text entry, state paths. */
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
 #include <sstream>
 
 #include "platform/headless/Driver.h"
@@ -121,4 +123,38 @@ TEST(StateDump, RegisteredWritersAndCountsAppear) {
   EXPECT_EQ(s.find("counts.zz_table")->number, 7);
   EXPECT_EQ(s.find("state")->number, 0);
   EXPECT_EQ(s.find("map.grid")->number, 50);
+}
+
+TEST(Driver, ShotWritesAPngOfTheClientSize) {
+  std::string file = ::testing::TempDir() + "ensen_shot_test.png";
+  ASSERT_EQ(runScript("size 320 200\nwait 50\nshot " + file + "\n"), 0);
+  FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  unsigned char h[24] = {};
+  ASSERT_EQ(std::fread(h, 1, 24, f), 24u);
+  std::fclose(f);
+  EXPECT_EQ(std::memcmp(h, "\x89PNG\r\n\x1a\n", 8), 0);
+  EXPECT_EQ((h[16] << 24) | (h[17] << 16) | (h[18] << 8) | h[19], 320);  // IHDR width
+  EXPECT_EQ((h[20] << 24) | (h[21] << 16) | (h[22] << 8) | h[23], 200);  // IHDR height
+  std::remove(file.c_str());
+  EXPECT_EQ(runScript("shot /nonexistent-dir/x.png\n"), 2);
+}
+
+TEST(Driver, TheEntryLineHasTheKeysAndOnlyReturnEndsIt) {
+  Driver d;
+  d.ensureGame();
+  d.advance(50);
+  g_mcp->m_b2IME = 1;
+  d.advance(5);
+  ASSERT_TRUE(d.m_platform.m_bEntryOpen);
+  d.runLine("press esc", 1);
+  d.runLine("press x", 2);
+  EXPECT_TRUE(d.m_platform.m_bEntryOpen);
+  EXPECT_EQ(g_mcp->m_btaKey[1], 0);
+  g_mcp->m_pEdit->insertUtf8("ab");
+  d.runLine("press sc:14", 3);  // Backspace
+  d.runLine("press enter", 4);
+  EXPECT_FALSE(d.m_platform.m_bEntryOpen);
+  EXPECT_EQ(g_mcp->m_b2IME, 3);
+  EXPECT_EQ(g_mcp->m_sIME.toUtf8(), "a");
 }

@@ -80,11 +80,17 @@ inline std::string check() {
       if (Antenna::searchIndex(Rail::getSZ(ref), Rail::getSY(ref), Rail::getSX(ref)) < 0)
         err << "signal " << s << " of segment " << n << " stands where no detector is\n";
     }
-    for (int ref : {n, n | RAIL_REV})
-      for (int i = 0; i < 2; i++) {
-        int c = Rail::getConnect(ref, i);
+    for (int ref : {n, n | RAIL_REV}) {
+      size_t cell = 4 * static_cast<size_t>(n) + ((ref & RAIL_REV) ? 2 : 0);
+      int c0 = Rail::m_ia4Con[cell], c1 = Rail::m_ia4Con[cell + 1];
+      for (int c : {c0, c1})
         if (c >= 0 && !Rail::isValid(c)) err << "successor of " << ref << " names a free slot\n";
-      }
+      if (c0 == -2) continue;
+      Rail::renewConnect(ref);
+      if (Rail::m_ia4Con[cell] != c0 || Rail::m_ia4Con[cell + 1] != c1)
+        err << "stale successors of " << ref << ": " << c0 << "," << c1 << " now " << Rail::m_ia4Con[cell] << ","
+            << Rail::m_ia4Con[cell + 1] << "\n";
+    }
   }
   for (int s = 0; s < Signal::size(); s++)
     if (Signal::isValid(s) && sigUse[s] != 1) err << "signal " << s << " is used " << sigUse[s] << " times\n";

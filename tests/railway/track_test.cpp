@@ -322,12 +322,13 @@ std::vector<std::pair<int, int>> interior(int n) {
 /// Whether addRail of F–T keeps the network one that the laying walk could have made: no running
 /// along track, no end touching the middle of the piece, and joints only where a switch forms or at most
 /// two ends meet.
-bool acceptable(int fy, int fx, int ty, int tx) {
+bool acceptable(int z, int fy, int fx, int ty, int tx) {
   if (fy == ty && fx == tx) return false;
+  if (std::min({fy, fx, ty, tx}) < 0) return false;  // on the map (y = −1 marks a free switch slot)
   int dy = ty - fy, dx = tx - fx;
   int g = static_cast<int>(QVJLib::getGCD(dy, dx));
   for (int k = 1; k < g; k++)
-    if (!Rail::getAll_StartEnd(0, fy + dy / g * k, fx + dx / g * k).empty()) return false;
+    if (!Rail::getAll_StartEnd(fy + dy / g * k, fx + dx / g * k).empty()) return false;
   for (int n = 0; n < Rail::size(); n++) {
     if (!Rail::isValid(n)) continue;
     bool par = Rail::isParallel(n, dy, dx);
@@ -362,10 +363,10 @@ bool acceptable(int fy, int fx, int ty, int tx) {
     int y, x, d, py, px;
   } ends[2] = {{fy, fx, a, fy + w, fx + v}, {ty, tx, (a + 180) % 360, ty - w, tx - v}};
   for (const End& e : ends) {
-    size_t c = Rail::getAll_StartEnd(0, e.y, e.x).size();
-    size_t through = Rail::getAll_RZYX(0, e.y, e.x).size() - c;
+    size_t c = Rail::getAll_StartEnd(z, e.y, e.x).size();
+    size_t through = Rail::getAll_RZYX(z, e.y, e.x).size() - c;
     if (c >= 3 || through >= 2 || (c >= 1 && through >= 1)) return false;
-    if ((c == 2 || through == 1) && !Bunki::isSet(0, e.y, e.x, e.d, e.py, e.px)) return false;
+    if ((c == 2 || through == 1) && !Bunki::isSet(z, e.y, e.x, e.d, e.py, e.px)) return false;
   }
   return true;
 }
@@ -404,21 +405,29 @@ void randomRun(MainCanvas& mc, unsigned seed, int base, int steps) {
       const int* d = dirs[pick(16)];
       int len = 1 + pick(6);
       int ty = fy + d[0] * G * len, tx = fx + d[1] * G * len;
-      if (!acceptable(fy, fx, ty, tx)) continue;
+      // Elevated pieces run level at 60 above the ground track and join only each other.
+      int typ = pick(5) == 0 ? 1 : 0, z = typ == 1 ? 60 : 0;
+      if (!acceptable(z, fy, fx, ty, tx)) continue;
       int spd = pick(4) == 0 ? 12 : 24;
-      mc.addRail(pick(5) == 0 ? 1 : 0, spd, 0, fy, fx, 0, ty, tx);
+      mc.addRail(typ, spd, z, fy, fx, z, ty, tx);
       adds++;
     } else if (op < 8) {
-      Heisoku::removeRail(valid[pick(static_cast<int>(valid.size()))]);
-      removes++;
+      int n = valid[pick(static_cast<int>(valid.size()))];
+      if (pick(4) == 0) {
+        Rail::reverse(n);  // as the platform code does; nothing but the direction may change
+      } else {
+        Heisoku::removeRail(n);
+        removes++;
+      }
     } else {
       int n = valid[pick(static_cast<int>(valid.size()))];
       std::vector<std::pair<int, int>> in = interior(n);
       if (in.empty()) continue;
       auto p = in[pick(static_cast<int>(in.size()))];
-      if (Rail::getAll_RZYX(0, p.first, p.second).size() != 1) continue;
+      int z = Rail::m_iFZ[n];
+      if (Rail::getAll_RZYX(z, p.first, p.second).size() != 1) continue;
       if (op == 8) {
-        mc.setSignal(0, p.first, p.second);
+        mc.setSignal(z, p.first, p.second);
       } else {
         Heisoku::checkSignalAntennaHeisoku(Rail::m_iFZ[n], Rail::m_iFY[n], Rail::m_iFX[n]);
         int a = -1;

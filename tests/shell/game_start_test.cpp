@@ -61,6 +61,9 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(mc->m_sdwa[0], 0);
   EXPECT_EQ(mc->m_swa[2], 12);
   EXPECT_EQ(mc->m_swa[3], 315);
+  EXPECT_EQ(mc->m_swa[4], 128);  // the view looks at the middle of the map
+  EXPECT_EQ(mc->m_sdwa[15], 12800);
+  EXPECT_EQ(mc->m_la[16], 12800000);
   EXPECT_EQ(mc->m_timesc, 384);
   EXPECT_EQ(mc->m_iBeforeMonth, 4);
   EXPECT_EQ(mc->m_iBeforeDay, 1);
@@ -68,6 +71,42 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(Traveler::m_max, 7000);
   mc->startGame_main3();
   EXPECT_EQ(mc->m_iState, 17);
+}
+
+TEST_F(NewGame, ABankruptGameLeavesNothingBehind) {
+  mc->m_iCapitalState = 6;
+  mc->m_iCmdNow = 6000;
+  mc->m_bCursorM = 1;
+  startFree(100, 256);
+  EXPECT_EQ(mc->m_iCapitalState, 0);
+  EXPECT_EQ(mc->m_iCmdNow, 0);
+  EXPECT_EQ(mc->m_bCursorM, 0);
+  EXPECT_EQ(mc->m_bCursorR, 1);
+  mc->startGame_main3();
+  EXPECT_GT(mc->nextFrame(10, true), 0);  // the clock runs again
+}
+
+TEST_F(NewGame, TheNextStageStartsAfresh) {
+  mc->startScenario(1);
+  mc->startGame(false);
+  while (mc->m_iState == 15) mc->createScenario();
+  mc->startGame_main3();
+  // Play on until October with some bookings, then clear the stage and choose the next one.
+  while (mc->m_la[0] < 7808400000LL + 190LL * 86400000) ASSERT_GT(mc->nextFrame(1 << 21, true), 0);
+  mc->addFund(777);
+  mc->addFund(-55);
+  mc->m_sba[6] = 2;
+  ASSERT_TRUE(mc->startGame_main1());
+  mc->startGame_main2();
+  EXPECT_EQ(mc->m_iState, 15);
+  EXPECT_EQ(mc->m_la[0], 7808400000LL - 2764800000LL);
+  EXPECT_EQ(mc->m_sdwa[3], 0);  // no day, month or year closed by the jump back in time
+  EXPECT_EQ(mc->m_sdwa[4], 0);
+  EXPECT_EQ(mc->m_sdwa[0], 0);
+  EXPECT_EQ(mc->m_iAccountWait, 0);
+  while (mc->m_iState == 15) mc->createScenario();
+  EXPECT_EQ(mc->m_la[1], -200000);
+  EXPECT_EQ(mc->m_iCapitalState, 4);
 }
 
 TEST_F(NewGame, TrackOfTheLastGameIsGone) {

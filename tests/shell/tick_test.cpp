@@ -133,3 +133,29 @@ TEST_F(Tick, BankruptcyShowsTheMessageOnceAndReturnsToTheTitle) {
   d.advance(100);
   EXPECT_EQ(mc->m_iState, 2);
 }
+
+TEST_F(Tick, ViewerClicksSelectTheVehicleAndSwitchTheFollowMode) {
+  mc->m_b3DView = 1;
+  mc->m_swa[0] = 4;
+  mc->m_swa[1] = 4;
+  mc->m_swa3DView = JArray<int16_t>(16);
+  mc->m_swa3DView[2 * 4 + 3] = 5;  // record 4 stands in cell (2, 3)
+  mc->m_swa[4] = 2;
+  mc->m_swa[5] = 3;
+  mc->m_iMouseL = -1;
+  mc->m_iMouseR = -1;
+  mc->m_sba[5] = 4;
+  d.advance(1);
+  EXPECT_EQ(mc->m_i3DView, 4);
+  EXPECT_EQ(mc->m_sba[5], 3);
+  EXPECT_EQ(mc->m_swa[3], 225);
+  EXPECT_EQ(mc->m_bCursorM, 1);
+  d.advance(5);  // the release is handled once, not on every tick
+  EXPECT_EQ(mc->m_sba[5], 3);
+  mc->m_iMouseR = -1;
+  mc->m_iMouseL = 1;
+  d.advance(1);
+  EXPECT_EQ(mc->m_sba[5], 4);
+  EXPECT_EQ(mc->m_bCursorM, 0);
+  EXPECT_EQ(mc->m_iMouseL, 2);  // a press is marked as held
+}

@@ -8,7 +8,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 work="$(mktemp -d)"
 trap 'kill "$pid" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work"
-"$ensen" -w1024 -h576 -p &
+cli="$(dirname "$ensen")/ensen-cli"
+"$ensen" -w1024 -h576 -p "-s$work/viewer.sock" &
 pid=$!
 
 id=""
@@ -24,6 +25,13 @@ info="$(xwininfo -id "$id")"
 echo "$info" | grep -q 'Width: 1024' || { echo "width is not 1024:"; echo "$info"; exit 1; }
 echo "$info" | grep -q 'Height: 576' || { echo "height is not 576:"; echo "$info"; exit 1; }
 echo "$info" | grep -q '"沿線箱庭物語"' || { echo "caption is not 沿線箱庭物語:"; echo "$info"; exit 1; }
+
+# The copy-data socket takes a datagram (before a game runs it changes nothing); a missing one is an error.
+if [ -x "$cli" ]; then
+  "$cli" send "$work/viewer.sock" "tX7808400000" || { echo "send to the game's socket failed"; exit 1; }
+  if "$cli" send "$work/none.sock" "tX1" 2>/dev/null; then echo "send to a missing socket succeeded"; exit 1; fi
+  kill -0 "$pid" 2>/dev/null || { echo "ensen ended after a copy-data datagram"; exit 1; }
+fi
 
 # The close request (Alt+F4 to the focused window) ends the game outside play.
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"

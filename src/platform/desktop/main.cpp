@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ViewerSocket.h"
+#include "platform/desktop/ColorKey.h"
 #include "platform/desktop/DesktopPlatform.h"
 #include "platform/keymap.h"
 #include "shell/CommandLine.h"
@@ -27,7 +28,8 @@ std::atomic<bool> g_bQuit{false};
 ViewerSocket g_viewerSocket;
 GLuint g_texture = 0;
 Graphics g_editG;               ///< the entry line is drawn here, then laid over the picture
-std::vector<uint32_t> g_frame;  ///< the picture shown when no OpenGL context exists
+std::vector<uint32_t> g_frame;  ///< the picture last shown
+ColorKey g_colorKey;            ///< -c: black is transparent
 
 /// Sets up the OpenGL context: 24 colour bits, 16 depth bits, double buffer. False on any failure.
 bool bootOpenGL(SDL_Window* w) {
@@ -94,6 +96,7 @@ void present(const Graphics& g) {
   if (!px || w <= 0 || h <= 0) return;
   g_frame.assign(px, px + static_cast<size_t>(w) * h);
   overlayEditLine(g_frame, w, h);
+  g_colorKey.apply(g_frame.data(), w, h);
   if (!g_hRC) {
     SDL_Surface* s = SDL_GetWindowSurface(g_hWnd);
     if (!s) return;
@@ -183,22 +186,14 @@ void onClose() {
   if (WndProc::close()) g_platform.destroyWindow();
 }
 
-/// Key messages (the key table is fed outside the entry line; the entry line takes Return and
-/// Backspace); Alt+F4 is the close request.
+/// Key messages; Alt+F4 is the close request.
 void onKey(const SDL_KeyboardEvent& k, bool down) {
   if (down && k.keysym.sym == SDLK_F4 && (k.keysym.mod & KMOD_ALT)) {
     onClose();
     return;
   }
-  if (g_platform.m_bEntryOpen && g_mcp && g_mcp->m_pEdit) {
-    if (down && (k.keysym.scancode == SDL_SCANCODE_RETURN || k.keysym.scancode == SDL_SCANCODE_KP_ENTER)) {
-      if (g_mcp->m_pEdit->composition().empty()) g_mcp->imeReturn();
-    } else if (down && k.keysym.scancode == SDL_SCANCODE_BACKSPACE && g_mcp->m_pEdit->composition().empty()) {
-      g_mcp->m_pEdit->backspace();
-      g_platform.invalidate();
-    }
-    if (down) return;  // keys typed into the entry line do not reach the game
-  }
+  // While the input method composes, Return and Backspace belong to it.
+  if (down && g_mcp && g_mcp->m_pEdit && !g_mcp->m_pEdit->composition().empty()) return;
   int index = keyIndexOfUsage(k.keysym.scancode);
   if (index < 0) return;
   if (down)
@@ -284,14 +279,15 @@ bool WndProc_event(const SDL_Event& e) {
   return true;
 }
 
-/// Opacity from -a; the colour key from -c is not available through SDL, so black stays opaque.
+/// Opacity from -a; the black colour key from -c through the X shape extension. Where the display has
+/// neither, the window stays opaque and the game runs on.
 void applyLayered(const CommandLine& cl) {
   if (cl.bAlpha) {
     float a = static_cast<float>(std::clamp(cl.iAlpha, 0, 255)) / 255.0f;
     if (SDL_SetWindowOpacity(g_hWnd, a) != 0)
       std::fprintf(stderr, "ensen: the display cannot make the window translucent; it stays opaque\n");
   }
-  if (cl.bColorKey)
+  if (cl.bColorKey && !g_colorKey.open(g_hWnd))
     std::fprintf(stderr, "ensen: the display cannot make black transparent; the window stays opaque\n");
 }
 
