@@ -56,6 +56,40 @@ void MainCanvas::openCmdMenu() {
   m_bRepaint = true;
 }
 
+/// Closes every open sub-menu with its cursor, then the command menu.
+void MainCanvas::closeCmdMenus() {
+  const struct {
+    int8_t& open;
+    int wnd;
+  } subs[] = {
+      {m_bCRail, m_iWndCRail},           {m_bCRSecchi, m_iWndCRSecchi},   {m_bCRKouka, m_iWndCRKouka},
+      {m_bCRKFusetsu, m_iWndCRKFusetsu}, {m_bCRMorido, m_iWndCRKFusetsu}, {m_bCRTunnel, m_iWndCRKFusetsu},
+      {m_bCStation, m_iWndCStation},     {m_bCSignal, m_iWndCSignal},     {m_bCPorp, m_iWndCProp},
+      {m_bCPBuild, m_iWndCPBuild},       {m_bCRoad, m_iWndCRoad},         {m_bCFunc, m_iWndCFunc},
+      {m_bCInfo, m_iWndCInfo},           {m_bCFCPut, m_iWndCFCPut},       {m_bCFCBalance, m_iWndCFCBalance},
+      {m_bCFCScreen, m_iWndCFCScreen},   {m_bCFCFont, m_iWndCFCFont},     {m_bCFCGrid, m_iWndCFCGrid},
+      {m_bCFCCursor, m_iWndCFCCursor},   {m_bCFCEtc, m_iWndCFCEtc},       {m_bCFCGround, m_iWndCFCGround},
+      {m_bCFCInit, m_iWndCFCInit},       {m_bCFCRRate, m_iWndCFCRRate},   {m_bCFCSketch, m_iWndCFCSketch},
+      {m_bCFCCSV, m_iWndCFCCSV},         {m_bCFCDXF, m_iWndCFCDXF},       {m_bCFCXML, m_iWndCFCXML},
+  };
+  bool grad = false;
+  for (const auto& m : subs) {
+    if (!m.open) continue;
+    // The gradient window serves three flags: its cursor hides once.
+    if (m.wnd == m_iWndCRKFusetsu) {
+      if (grad) {
+        m.open = 0;
+        continue;
+      }
+      grad = true;
+    }
+    if (m.wnd >= 0) QVWnd2::endCmd(m.wnd);
+    m.open = 0;
+  }
+  m_bCmd = 0;
+  m_bRailGrid = 0;
+}
+
 /// Closes the information windows that waited for any key.
 void MainCanvas::closeInfoWindow() {
   m_bCStatus = 0;
