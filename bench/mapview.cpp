@@ -15,8 +15,9 @@ constexpr int W = 1280, H = 720;
 
 /// A game object with the map, the view centred on the map, and 100 × 100 segments (every third one
 /// elevated, every fifth with signals) spread over the part of the map that the window shows.
-std::unique_ptr<MainCanvas> makeWorld(bool zoomedOut) {
+std::unique_ptr<MainCanvas> makeWorld(int mode, bool zoomedOut) {
   auto mc = std::make_unique<MainCanvas>();
+  mc->m_sba[5] = static_cast<int8_t>(mode);
   mc->m_iWidth = W;
   mc->m_iHeight = H;
   mc->m_swa[7] = 50;
@@ -61,8 +62,7 @@ std::unique_ptr<MainCanvas> makeWorld(bool zoomedOut) {
 
 /// One paint of view mode `state.range(0)` (0 overview, 1 2D map), zoomed out when `state.range(1)`.
 void BM_PaintMap(benchmark::State& state) {
-  auto mc = makeWorld(state.range(1) != 0);
-  mc->m_sba[5] = static_cast<int8_t>(state.range(0));
+  auto mc = makeWorld(static_cast<int>(state.range(0)), state.range(1) != 0);
   Graphics g;
   g._wm_size(H, W);
   g.lock();

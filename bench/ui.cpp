@@ -33,10 +33,9 @@ struct Screen {
 
 void BM_TitleScreen(benchmark::State& state) {
   Screen s;
-  int ws[] = {s.mc->m_iWndBG, s.mc->m_iWndTitleBG, s.mc->m_iWndTitleMenu};
   QVWnd2::startCmd(s.mc->m_iWndTitleMenu);
-  s.paint(ws);
-  for (auto _ : state) s.paint(ws);
+  s.mc->paint(s.mc->m_g);
+  for (auto _ : state) s.mc->paint(s.mc->m_g);
 }
 BENCHMARK(BM_TitleScreen)->Unit(benchmark::kMicrosecond);
 

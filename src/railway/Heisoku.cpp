@@ -95,6 +95,17 @@ void Heisoku::removeRail(int ri) {
   checkSignalAntennaHeisoku(old[3], old[4], old[5]);
 }
 
+/// New speed class of a segment; both ends are re-checked, which may add or drop a class boundary.
+void Heisoku::setSpd(int ri, int spd) {
+  if (!Rail::isValid(ri)) return;
+  ri &= RAIL_MASK;
+  if (Rail::m_spd[ri] == spd) return;
+  Rail::setSpd(ri, spd);
+  std::vector<int32_t> ends = {Rail::m_iFZ[ri], Rail::m_iFY[ri], Rail::m_iFX[ri],
+                               Rail::m_iTZ[ri], Rail::m_iTY[ri], Rail::m_iTX[ri]};
+  checkSignalAntennaHeisoku(ends);
+}
+
 /// Makes the point a block boundary; the detector there, or −1 at a buffer stop or a switch.
 int Heisoku::division(int z, int y, int x) {
   std::vector<int32_t> e = Rail::getAll_StartEnd(z, y, x);

@@ -24,6 +24,8 @@ class Heisoku {
 
   static int addRail(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx);
   static void removeRail(int ri);
+  /// Gives a segment another speed class and brings both its ends in line (class boundaries).
+  static void setSpd(int ri, int spd);
   static int division(int z, int y, int x);
   static void checkSignalAntennaHeisoku(int z, int y, int x);
   static void checkSignalAntennaHeisoku(const std::vector<int32_t>& zyx);

@@ -78,6 +78,9 @@ class Rail {
   static std::vector<int32_t> getVectorYX(int ref);
   static std::vector<int32_t> getVectorZYX(int n, int z, int y, int x);
   static std::vector<int32_t> getVectorYX(int n, int y, int x);
+  static std::vector<int32_t> getVectorYX(int n, const std::vector<int32_t>& yx) {
+    return getVectorYX(n, yx[0], yx[1]);
+  }
   static int getAngleYX360(int n, int y, int x);
   static int getSZ(int ref);
   static int getSY(int ref);
@@ -104,6 +107,7 @@ class Rail {
   static int getPos_h_cm(int ref, int y, int x);
   static int64_t getPos_um(int ref, int z, int y, int x);
   static int64_t getPos_um_ryx(int ref, int y, int x);
+  static int64_t getPos_um(int ref, const std::vector<int32_t>& zyx) { return getPos_um(ref, zyx[0], zyx[1], zyx[2]); }
   static int getAngleYX360(int ref);
   static float getAngleYX360f(int ref);
   static float getAngle(int ref);
@@ -126,7 +130,16 @@ class Rail {
 
   // ---- queries over the store ----
   static std::vector<int32_t> getAll_RZYX(int z, int y, int x);
+  static std::vector<int32_t> getAll_RZYX(const std::vector<int32_t>& zyx) {
+    return getAll_RZYX(zyx[0], zyx[1], zyx[2]);
+  }
   static std::vector<int32_t> getAll_RYX(int y, int x);
+  static std::vector<int32_t> getAll_StartEnd(const std::vector<int32_t>& zyx) {
+    return getAll_StartEnd(zyx[0], zyx[1], zyx[2]);
+  }
+  static std::vector<int32_t> searchRailEnd(const std::vector<int32_t>& zyx) {
+    return searchRailEnd(zyx[0], zyx[1], zyx[2]);
+  }
   static std::vector<int32_t> getAll_StartEnd(int z, int y, int x);
   static std::vector<int32_t> getAll_StartEnd(int y, int x);
   static std::vector<int32_t> searchRailEnd(int z, int y, int x);

@@ -25,67 +25,134 @@ inline void setRGB(Graphics& g, int c) {
 /// Fields of one display-list entry.
 enum PutField { P_TYP, P_SPD, P_HS, P_FZ, P_FY, P_FX, P_TZ, P_TY, P_TX, P_LEN, P_SS, P_SE, P_SIZE };
 
-/// A line of width d with round ends in colour c: every pixel whose centre lies closer than d / 2 to
-/// the segment. Rows are filled as spans, so the cost follows the covered area, not its bounding box.
-void thickLine(Graphics& g, int x0, int y0, int x1, int y1, int d, int c) {
-  setRGB(g, c);
+/// Half widths of the end disc of a pen of width d on the rows k = −(d / 2 + 1) … d / 2 + 1 around its
+/// centre (index k + d / 2 + 1); −1e9 where the row misses the disc (the first and last rows always do). Even widths
+/// sit half a pixel off the pixel centres so that they cover d rows.
+const std::vector<float>& discRows(int d) {
+  static std::vector<float> tables[64];
+  std::vector<float>& t = tables[d & 63];
+  if (t.empty()) {
+    const int ri = d / 2 + 1;
+    const double r = d / 2.0, off = (d & 1) ? 0.0 : 0.5;
+    for (int k = -ri; k <= ri; k++) {
+      double q = r * r - (k - off) * (k - off);
+      t.push_back(q > 0 ? static_cast<float>(std::sqrt(q)) : -1e9f);
+    }
+  }
+  return t;
+}
+
+/// Smallest integer not below v, for values well inside the int range.
+inline int ceilInt(double v) {
+  int i = static_cast<int>(v);
+  return i < v ? i + 1 : i;
+}
+/// Largest integer not above v.
+inline int floorInt(double v) {
+  int i = static_cast<int>(v);
+  return i > v ? i - 1 : i;
+}
+
+/// Nested lines with round ends from (x0, y0) to (x1, y1): pen k has width d[k] and colour c[k]
+/// (0xRRGGBB), drawn from the first to the last, so later pens lie on top. A pen covers every pixel
+/// whose centre lies closer than d / 2 to the segment. Rows are filled as spans, so the cost follows
+/// the covered area, not the bounding box.
+void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const int* c, int n) {
   uint32_t* px = g.pixels();
   const int W = g.width(), H = g.height();
-  if (d <= 1 || !px) {
-    if (d <= 1)
-      g.drawLine(x0, y0, x1, y1);
-    else
-      g.drawLine(x0, y0, x1, y1, d);
+  int dmax = 0;
+  for (int k = 0; k < n; k++) dmax = std::max(dmax, d[k]);
+  if (!px || dmax >= 64 || dmax <= 1) {
+    for (int k = 0; k < n; k++) {
+      setRGB(g, c[k]);
+      if (d[k] <= 1)
+        g.drawLine(x0, y0, x1, y1);
+      else
+        g.drawLine(x0, y0, x1, y1, d[k]);
+    }
     return;
   }
-  const double r = d / 2.0, r2 = r * r;
-  const int ri = d / 2 + 1;
-  int top = std::max(0, std::min(y0, y1) - ri), bottom = std::min(H - 1, std::max(y0, y1) + ri);
-  if (top > bottom || std::max(x0, x1) + ri < 0 || std::min(x0, x1) - ri >= W) return;
-  const uint32_t pix = Graphics::toPixel(g.getColor());
-  // Even widths run half a pixel off the pixel centres so that they cover d rows.
-  const double off = (d & 1) ? 0.0 : 0.5;
-  const double ax = x0 + off, ay = y0 + off, bx = x1 + off, by = y1 + off;
-  const double dx = bx - ax, dy = by - ay, len = std::sqrt(dx * dx + dy * dy);
+  const int rmax = dmax / 2 + 1;
+  int top = std::max(0, std::min(y0, y1) - rmax), bottom = std::min(H - 1, std::max(y0, y1) + rmax);
+  if (top > bottom || std::max(x0, x1) + rmax < 0 || std::min(x0, x1) - rmax >= W) return;
+  struct Pen {
+    const float* disc;
+    int ri;
+    double r, off, sSpan;
+    uint32_t pix;
+  } pens[4];
+  n = std::min(n, 4);
+  const double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
   const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;
+  // The band along the segment: 0 ≤ t ≤ len and |s| < r. For a row at e = y − ay the t bounds are
+  // ax − e·uy/ux and that + len/ux; the s bounds ax + e·ux/uy ∓ r/uy.
+  const bool tAll = std::abs(ux) < 1e-9, sAll = std::abs(uy) < 1e-9;
+  const double tSlope = tAll ? 0 : -uy / ux, tSpan = tAll ? 0 : len / ux;
+  const double sSlope = sAll ? 0 : ux / uy;
+  for (int k = 0; k < n; k++) {
+    Pen& p = pens[k];
+    p.disc = discRows(std::max(2, d[k])).data();
+    p.ri = std::max(2, d[k]) / 2 + 1;
+    p.r = std::max(2, d[k]) / 2.0;
+    p.off = (std::max(2, d[k]) & 1) ? 0.0 : 0.5;
+    p.sSpan = sAll ? 0 : p.r / uy;
+    p.pix = Graphics::toPixel(Graphics::getColorOfRGB((c[k] >> 16) & 255, (c[k] >> 8) & 255, c[k] & 255));
+  }
   for (int y = top; y <= bottom; y++) {
-    double lo = 1e18, hi = -1e18;
-    // The two end discs.
-    for (int e = 0; e < 2; e++) {
-      double cy = e ? by : ay, cx = e ? bx : ax, q = r2 - (y - cy) * (y - cy);
-      if (q > 0) {
-        double h = std::sqrt(q);
-        lo = std::min(lo, cx - h);
-        hi = std::max(hi, cx + h);
-      }
-    }
-    // The band along the segment: 0 ≤ t ≤ len and |s| < r, both linear in x.
-    if (len > 0) {
-      double a = -1e18, b = 1e18;
-      auto clip = [&](double k, double c0, double vmin, double vmax) {  // vmin ≤ k·x + c0 ≤ vmax
-        if (std::abs(k) < 1e-12) {
-          if (c0 < vmin || c0 > vmax) a = 1e18;
-          return;
-        }
-        double p = (vmin - c0) / k, q = (vmax - c0) / k;
-        if (p > q) std::swap(p, q);
-        a = std::max(a, p);
-        b = std::min(b, q);
-      };
-      double ry = y - ay;
-      clip(ux, -ax * ux + ry * uy, 0, len);
-      clip(-uy, ax * uy + ry * ux, -r, r);
-      if (a <= b) {
-        lo = std::min(lo, a);
-        hi = std::max(hi, b);
-      }
-    }
-    if (lo > hi) continue;
-    int xa = std::max(0, static_cast<int>(std::ceil(lo))), xb = std::min(W - 1, static_cast<int>(std::floor(hi)));
     uint32_t* row = px + static_cast<size_t>(y) * W;
-    for (int x = xa; x <= xb; x++) row[x] = pix;
+    // Spans of the pens on this row; a pen's pixels under the next (narrower) pen are left to it.
+    int spanA[4], spanB[4];
+    for (int k = 0; k < n; k++) spanA[k] = 1, spanB[k] = 0;
+    for (int k = 0; k < n; k++) {
+      const Pen& p = pens[k];
+      const double ax = x0 + p.off, e = y - (y0 + p.off);
+      // End discs (rows beyond a disc read one of the always-missing end entries).
+      const int top2 = 2 * p.ri;
+      const double h0 = p.disc[std::clamp(y - y0 + p.ri, 0, top2)], h1 = p.disc[std::clamp(y - y1 + p.ri, 0, top2)];
+      double lo = std::min(ax - h0, x1 + p.off - h1), hi = std::max(ax + h0, x1 + p.off + h1);
+      if (len > 0) {
+        double a, b;
+        if (tAll) {
+          double t = e * uy;
+          a = (t >= 0 && t <= len) ? -1e18 : 1e18;
+          b = -a;
+        } else {
+          double q0 = ax + e * tSlope, q1 = q0 + tSpan;
+          a = std::min(q0, q1);
+          b = std::max(q0, q1);
+        }
+        if (sAll) {
+          if (std::abs(e * ux) >= p.r) a = 1e18, b = -1e18;
+        } else {
+          double m = ax + e * sSlope, q0 = m - p.sSpan, q1 = m + p.sSpan;
+          a = std::max(a, std::min(q0, q1));
+          b = std::min(b, std::max(q0, q1));
+        }
+        if (a <= b) {
+          lo = std::min(lo, a);
+          hi = std::max(hi, b);
+        }
+      }
+      if (lo > hi) continue;
+      spanA[k] = std::max(0, ceilInt(std::max(lo, -1.0)));
+      spanB[k] = std::min(W - 1, floorInt(std::min(hi, W + 1.0)));
+    }
+    for (int k = 0; k < n; k++) {
+      const uint32_t pv = pens[k].pix;
+      int a = spanA[k], b = spanB[k];
+      if (a > b) continue;
+      if (k + 1 < n && spanA[k + 1] <= spanB[k + 1] && spanA[k + 1] >= a && spanB[k + 1] <= b) {
+        for (int x = a; x < spanA[k + 1]; x++) row[x] = pv;
+        for (int x = spanB[k + 1] + 1; x <= b; x++) row[x] = pv;
+      } else {
+        for (int x = a; x <= b; x++) row[x] = pv;
+      }
+    }
   }
 }
+
+/// A single line of width d in colour c.
+void thickLine(Graphics& g, int x0, int y0, int x1, int y1, int d, int c) { trackLine(g, x0, y0, x1, y1, &d, &c, 1); }
 
 /// Keeps the value between lo and hi.
 inline int clampi(int v, int lo, int hi) { return std::max(lo, std::min(hi, v)); }
@@ -112,18 +179,20 @@ void MainCanvas::putRail2D(int py, int px, int qy, int qx, int c, bool el, bool 
   if (!m_pRailG) return;
   Graphics& g = *m_pRailG;
   if (thin) {
-    if (el) {
-      thickLine(g, px, py, qx, qy, 13, 0x000000);
-      thickLine(g, px, py, qx, qy, 9, c);
-      thickLine(g, px, py, qx, qy, 7, 0x000000);
-    }
-    thickLine(g, px, py, qx, qy, 3, c);
+    const int d[4] = {13, 9, 7, 3}, col[4] = {0x000000, c, 0x000000, c};
+    if (el)
+      trackLine(g, px, py, qx, qy, d, col, 4);
+    else
+      trackLine(g, px, py, qx, qy, d + 3, col + 3, 1);
     return;
   }
   const int b = m_iBlockSize;
-  if (el) thickLine(g, px, py, qx, qy, clampi(2 * b / 3, 6, 28), 0xAA4422);
-  thickLine(g, px, py, qx, qy, clampi(3 * b / 5, 4, 24), c);
-  thickLine(g, px, py, qx, qy, clampi(3 * b / 10, 3, 12), hc >= 0 ? hc : 0x000000);
+  const int d[3] = {clampi(2 * b / 3, 6, 28), clampi(3 * b / 5, 4, 24), clampi(3 * b / 10, 3, 12)};
+  const int col[3] = {0xAA4422, c, hc >= 0 ? hc : 0x000000};
+  if (el)
+    trackLine(g, px, py, qx, qy, d, col, 3);
+  else
+    trackLine(g, px, py, qx, qy, d + 1, col + 1, 2);
 }
 
 /// Display-list entry idx: white, or the class colour with the track-kind switch; with the

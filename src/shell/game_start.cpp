@@ -27,11 +27,8 @@ void MainCanvas::startScenario(int st) {
 /// Resets the play state, then continues the saved game or creates a new world, and prepares it for play.
 void MainCanvas::startGame(bool bNet) {
   m_sba[1] = 2;
-  m_bCmd = 0;
-  m_bCRail = 0;
-  m_bCRSecchi = 0;
-  m_bCRKouka = 0;
-  m_bCRKFusetsu = 0;
+  // Every menu closes, including the sub-menu from which the last game went back to the title.
+  closeCmdMenus();
   m_bBunkiCmd = 0;
   m_bTrain = 0;
   m_iTrainC = 0;

@@ -1,4 +1,4 @@
-/** @file commands_play.cpp  Play with the track cursor: the command menu, the accounts entries, the quit question. */
+/** @file commands_play.cpp  Play at the track cursor: command menu, accounts entries, quit and title questions. */
 #include "platform/Platform.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
@@ -27,6 +27,30 @@ void MainCanvas::openCmdMenu() {
   m_iCmdNow = 0;
   m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   m_bRepaint = true;
+}
+
+/// Closes every open sub-menu with its cursor, then the command menu.
+void MainCanvas::closeCmdMenus() {
+  const struct {
+    int8_t& open;
+    int wnd;
+  } subs[] = {
+      {m_bCRail, m_iWndCRail},           {m_bCRSecchi, m_iWndCRSecchi},   {m_bCRKouka, m_iWndCRKouka},
+      {m_bCRKFusetsu, m_iWndCRKFusetsu}, {m_bCRMorido, m_iWndCRKFusetsu}, {m_bCRTunnel, m_iWndCRKFusetsu},
+      {m_bCStation, m_iWndCStation},     {m_bCSignal, m_iWndCSignal},     {m_bCPorp, m_iWndCProp},
+      {m_bCPBuild, m_iWndCPBuild},       {m_bCRoad, m_iWndCRoad},         {m_bCFunc, m_iWndCFunc},
+      {m_bCInfo, m_iWndCInfo},           {m_bCFCPut, m_iWndCFCPut},       {m_bCFCBalance, m_iWndCFCBalance},
+      {m_bCFCScreen, m_iWndCFCScreen},   {m_bCFCFont, m_iWndCFCFont},     {m_bCFCGrid, m_iWndCFCGrid},
+      {m_bCFCCursor, m_iWndCFCCursor},   {m_bCFCEtc, m_iWndCFCEtc},       {m_bCFCGround, m_iWndCFCGround},
+      {m_bCFCInit, m_iWndCFCInit},       {m_bCFCRRate, m_iWndCFCRRate},   {m_bCFCSketch, m_iWndCFCSketch},
+      {m_bCFCCSV, m_iWndCFCCSV},         {m_bCFCDXF, m_iWndCFCDXF},       {m_bCFCXML, m_iWndCFCXML},
+  };
+  for (const auto& m : subs) {
+    if (!m.open) continue;
+    if (m.wnd >= 0) QVWnd2::endCmd(m.wnd);
+    m.open = 0;
+  }
+  m_bCmd = 0;
 }
 
 /// Closes the information windows that waited for any key.
@@ -87,6 +111,10 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     } else if (r == 4) {
       m_bCFCBalance = 1;
       QVWnd2::startCmd(m_iWndCFCBalance);
+    } else if (r == 6) {
+      m_iCmdNow = 7100;
+      putMsg(TX("ﾀｲﾄﾙ画面へ戻ります"), -1);
+      startWndYesNo();
     }
     m_bRepaint = true;
   } else if (m_bCInfo) {
@@ -104,15 +132,21 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
   }
 }
 
-/// Questions: the save question 7010. Opened by the quit question, "いいえ" ends the program; "はい" keeps the
-/// game running as long as there is no save to write it to.
+/// Questions: the save question 7010 and the return to the title 7100. Opened by the quit question, "いいえ"
+/// of 7010 ends the program; "はい" keeps the game running as long as there is no save to write it to.
 void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
-  if (m_iCmdNow != 7010) return;
+  if (m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
   int r = checkYesNoKey(0, 0);
   if (r == 0) return;
+  int cmd = m_iCmdNow;
   bool quit = !m_bCmd;
   m_iMsgWait = 0;
   m_iCmdNow = 0;
   m_bRepaint = true;
-  if (r == 2 && quit) platform().destroyWindow();
+  if (cmd == 7010 && r == 2 && quit) platform().destroyWindow();
+  if (cmd == 7100 && r == 1) {
+    QVWnd2::startCmd(m_iWndTitleMenu);
+    m_iState = 2;
+    wm_size();
+  }
 }

@@ -7,8 +7,10 @@
 
 /// The view-mode key: the overview goes to the 2D map, every other mode to the overview.
 void MainCanvas::change3D() {
-  if ((m_sba[5] & 7) == 0) to2D();
-  else to2DH();
+  if ((m_sba[5] & 7) == 0)
+    to2D();
+  else
+    to2DH();
 }
 
 /// To the overview; the 2D view centre becomes the cell cursor's corner.

@@ -9,7 +9,9 @@
 namespace {
 
 /// Selects colour c (0xRRGGBB) into g.
-inline void setRGB(Graphics& g, int c) { g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255)); }
+inline void setRGB(Graphics& g, int c) {
+  g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255));
+}
 
 /// Largest integer not above a / b (b > 0).
 inline int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
@@ -40,16 +42,26 @@ int MainCanvas::getRailLandColor(int my, int mx) const {
 /// the caller, which knows whether the background already shows them).
 int MainCanvas::getMapColor(int t, int my, int mx) const {
   switch (t) {
-    case 0: return 0x000099;
-    case 1: return 0x99ffff;
-    case 2: return 0xddcc66;
-    case 3: return 0xaa9933;
-    case 4: return COLOR_RICE;
-    case 5: return 0x449955;
-    case 6: return getRailLandColor(my, mx);
-    case 7: return -1;
-    case 24: return 0xffffff;
-    default: break;
+    case 0:
+      return 0x000099;
+    case 1:
+      return 0x99ffff;
+    case 2:
+      return 0xddcc66;
+    case 3:
+      return 0xaa9933;
+    case 4:
+      return COLOR_RICE;
+    case 5:
+      return 0x449955;
+    case 6:
+      return getRailLandColor(my, mx);
+    case 7:
+      return -1;
+    case 24:
+      return 0xffffff;
+    default:
+      break;
   }
   if (Map::isRoad(t)) return 0xaaaaaa;
   if (Map::isHouse(t)) {
@@ -148,6 +160,8 @@ void MainCanvas::putMap(Graphics& g) {
 
   // Cells.
   const int s = grid ? blk - 1 : blk;
+  uint32_t* const pix = g.pixels();
+  const bool direct = pix && g.width() == W && g.height() == H;
   for (int my = myLo; my <= myHi; my++) {
     int py = static_cast<int>(H - (sy0 + static_cast<int64_t>(my) * blk) - 1);  // row of the cell's corner
     const int8_t* row = &Map::m_aTyp[my * Map::m_mx];
@@ -159,7 +173,13 @@ void MainCanvas::putMap(Graphics& g) {
       int c = getMapColor(t, my, mx);
       if (c < 0) continue;
       int x = static_cast<int>(sx0 + static_cast<int64_t>(mx) * blk) + 1;
-      if (!sketch) {
+      if (!sketch && direct) {
+        // Straight into the back buffer, clipped to the window.
+        int x0 = std::max(0, x), x1 = std::min(W, x + s), y0 = std::max(0, ytop), y1 = std::min(H, ytop + s);
+        for (int yy = y0; yy < y1; yy++)
+          std::fill(pix + static_cast<size_t>(yy) * W + x0, pix + static_cast<size_t>(yy) * W + x1,
+                    static_cast<uint32_t>(c));
+      } else if (!sketch) {
         drawMesh(g, x, ytop, s, c);
       } else if (m_sba[11] == 1) {
         setRGB(g, c);
@@ -206,16 +226,31 @@ void MainCanvas::putMapS(Graphics& g) {
     for (int c = colLo; c <= colHi; c++) {
       int t = row[c], col;
       switch (t) {
-        case 1: col = 0x99ffff; break;
-        case 2: col = 0xddcc66; break;
-        case 3: col = 0xaa9933; break;
-        case 5: col = 0x114422; break;
-        case 6: col = getRailLandColor(r, c); break;
-        case 24: col = 0xffffff; break;
+        case 1:
+          col = 0x99ffff;
+          break;
+        case 2:
+          col = 0xddcc66;
+          break;
+        case 3:
+          col = 0xaa9933;
+          break;
+        case 5:
+          col = 0x114422;
+          break;
+        case 6:
+          col = getRailLandColor(r, c);
+          break;
+        case 24:
+          col = 0xffffff;
+          break;
         default:
-          if (Map::isHouse(t)) col = 0xbbbbff;
-          else if (Map::isOffice(t)) col = 0xffbbbb;
-          else continue;
+          if (Map::isHouse(t))
+            col = 0xbbbbff;
+          else if (Map::isOffice(t))
+            col = 0xffbbbb;
+          else
+            continue;
       }
       if (direct) {
         px[static_cast<size_t>(y) * W + ox + c] = static_cast<uint32_t>(col);

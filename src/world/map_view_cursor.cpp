@@ -11,7 +11,9 @@
 namespace {
 
 /// Selects colour c (0xRRGGBB) into g.
-inline void setRGB(Graphics& g, int c) { g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255)); }
+inline void setRGB(Graphics& g, int c) {
+  g.setColor(Graphics::getColorOfRGB((c >> 16) & 255, (c >> 8) & 255, c & 255));
+}
 
 /// Frame of side s centred on (x, y) in colour c.
 void frameAt(Graphics& g, int x, int y, int s, int c) {
@@ -58,11 +60,20 @@ void MainCanvas::putCursorM(Graphics& g) {
   if (m_iFY != -1) {
     int code = 0;
     switch (m_iFT) {
-      case 100: code = -1; break;
-      case 101: code = -2; break;
-      case 200: code = -10; break;
-      case 400: code = -20; break;
-      default: break;
+      case 100:
+        code = -1;
+        break;
+      case 101:
+        code = -2;
+        break;
+      case 200:
+        code = -10;
+        break;
+      case 400:
+        code = -20;
+        break;
+      default:
+        break;
     }
     if (code != 0) selectRegion(m_iFY, m_iFX, my, mx, code);
     if (mode == 1) {

@@ -88,6 +88,18 @@ TEST_F(Paint, ProgressOfMapGenerationAndScenarioPreRun) {
   EXPECT_EQ(msgText(), "ｼﾅﾘｵ生成中 7/32");
 }
 
+TEST_F(Paint, LoginShowsTheIdAndThePasswordAsAsterisks) {
+  const char id[] = "player1", pass[] = "secret";
+  for (int i = 0; id[i]; i++) mc.LoginID[i] = id[i];
+  for (int i = 0; pass[i]; i++) mc.LoginPass[i] = pass[i];
+  mc.m_iState = 5;
+  mc.paint(mc.m_g);
+  auto row = [&](int i) { return QVW_Text::m_sa[QVWnd::getText(mc.m_iWndTitleLogin, i)].toUtf8(); };
+  EXPECT_EQ(row(4).substr(0, 8), "player1 ");
+  EXPECT_EQ(row(5).substr(0, 7), "****** ");
+  EXPECT_EQ(row(5).find("secret"), std::string::npos);
+}
+
 TEST_F(Paint, YesNoBarAndFundsWindowAreMovedToTheirRows) {
   mc.m_iState = 5;
   mc.m_bYesNo = 1;

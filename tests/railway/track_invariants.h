@@ -61,6 +61,23 @@ inline std::vector<int32_t> scanRegion(int fy, int fx, int ty, int tx, int lo, i
   return out;
 }
 
+/// Whether the line leaving point P along e1 comes back to P along e0's segment without meeting
+/// another detector, a switch or a buffer stop: a ring with one boundary is one block on both sides.
+inline bool ring(int e0, int e1) {
+  int s0 = e0 & RAIL_MASK, cur = e1 & RAIL_MASK, prev = s0;
+  for (int k = 0; k <= Rail::size(); k++) {
+    int ref = cur;
+    if (Rail::isStartEnd(prev, Rail::m_iTZ[cur], Rail::m_iTY[cur], Rail::m_iTX[cur])) ref = cur | RAIL_REV;
+    if (Antenna::searchIndex(Rail::getEZ(ref), Rail::getEY(ref), Rail::getEX(ref)) >= 0) return false;
+    int nx = Rail::searchNext(ref);
+    if (nx < 0) return false;
+    if ((nx & RAIL_MASK) == s0) return true;
+    prev = cur;
+    cur = nx & RAIL_MASK;
+  }
+  return false;
+}
+
 /// Every broken rule, one line each; empty when the stores are consistent.
 inline std::string check() {
   std::ostringstream err;
@@ -102,7 +119,8 @@ inline std::string check() {
     bool differ = e.size() == 2 && Rail::m_iHS[e[0] & RAIL_MASK] != Rail::m_iHS[e[1] & RAIL_MASK];
     bool boundary = e.size() == 1 || e.size() == 3 || differ;
     if (boundary && det < 0) err << "boundary without detector at " << y << "," << x << " ends " << e.size() << "\n";
-    if (!boundary && det >= 0) err << "detector inside a block at " << y << "," << x << "\n";
+    if (!boundary && det >= 0 && !(e.size() == 2 && ring(e[0], e[1])))
+      err << "detector inside a block at " << y << "," << x << "\n";
     int t = Antenna::getType(det);
     if (det >= 0 && e.size() == 1 && t != 0) err << "buffer stop detector of type " << t << "\n";
     if (det >= 0 && e.size() == 3 && t != 2) err << "switch detector of type " << t << "\n";

@@ -239,6 +239,22 @@ TEST_F(Track, ClassBoundaryGetsType3AndSignals) {
   EXPECT_EQ(track_check::check(), "");
 }
 
+TEST_F(Track, ChangingTheClassMovesTheBoundary) {
+  lay(24, 0, 0, 0, 1000);
+  lay(24, 0, 1000, 300, 2000);
+  ASSERT_EQ(Rail::count(), 2);
+  EXPECT_EQ(Antenna::searchIndex(0, 0, 1000), -1);
+  Heisoku::setSpd(1, 12);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 3);
+  EXPECT_NE(Rail::m_iHS[0], Rail::m_iHS[1]);
+  EXPECT_EQ(track_check::check(), "");
+  Heisoku::setSpd(1, 24);
+  EXPECT_EQ(Antenna::searchIndex(0, 0, 1000), -1);
+  EXPECT_EQ(Rail::m_iHS[0], Rail::m_iHS[1]);
+  EXPECT_EQ(Rail::count(), 2);  // not collinear: no merge
+  EXPECT_EQ(track_check::check(), "");
+}
+
 TEST_F(Track, PlayerSignalsDivideBlocksAndCost1000) {
   lay(24, 0, 0, 0, 2000);
   int64_t cash = mc->m_la[1];
@@ -419,6 +435,9 @@ void randomRun(MainCanvas& mc, unsigned seed, int base, int steps) {
         Heisoku::removeRail(n);
         removes++;
       }
+    } else if (pick(3) == 0) {
+      int n = valid[pick(static_cast<int>(valid.size()))];
+      Heisoku::setSpd(n, Rail::m_spd[n] == 24 ? 12 : 24);
     } else {
       int n = valid[pick(static_cast<int>(valid.size()))];
       std::vector<std::pair<int, int>> in = interior(n);

@@ -47,12 +47,11 @@ TEST_F(MapView, StepCountsFollowZoomSpeedAndFrameTime) {
   struct Case {
     int st, held, zoom, speed, ms, steps;
   } cases[] = {
-      {1, 40, 12, 2, 40, 1},   // the first frame of a press is one step whatever the speed
-      {0, 120, 12, 2, 40, 0},  // held, waiting for the repeat
-      {2, 160, 12, 0, 40, 1},  // 12 × 1 × 40 / 384
-      {2, 160, 12, 2, 40, 3},  // 12 × 3 × 40 / 384
-      {2, 160, 48, 1, 40, 10},
-      {2, 160, 3, 0, 40, 1},  // an auto-repeat frame moves at least one step
+      {1, 40, 12, 2, 40, 1},                           // the first frame of a press is one step whatever the speed
+      {0, 120, 12, 2, 40, 0},                          // held, waiting for the repeat
+      {2, 160, 12, 0, 40, 1},                          // 12 × 1 × 40 / 384
+      {2, 160, 12, 2, 40, 3},                          // 12 × 3 × 40 / 384
+      {2, 160, 48, 1, 40, 10}, {2, 160, 3, 0, 40, 1},  // an auto-repeat frame moves at least one step
   };
   for (const Case& c : cases) {
     place(128, 128);
