@@ -31,6 +31,7 @@ void enterYesNoRow(int bar, int iWnd, int y) {
 
 /// Standard menu keys for window n: 0 nothing, k ≥ 1 entry k − 1 chosen, −k cancel on entry k − 1.
 int MainCanvas::checkWndKey(int n) {
+  if (!QVWnd2::isUsed(n)) return 0;
   if (m_sbaKey[1] == 1) {
     QVWnd2::cmdDown(n);
     m_bRepaint = true;
