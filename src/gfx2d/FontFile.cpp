@@ -164,12 +164,11 @@ bool FontFile::smoothText() {
 }
 
 FontFile& FontFile::get() {
-  static FontFile f;
+  static FontFile f(findFontFile());
   return f;
 }
 
-FontFile::FontFile() {
-  m_path = findFontFile();
+FontFile::FontFile(const std::string& path) : m_path(path) {
   FT_Library l = nullptr;
   FT_Face fc = nullptr;
   if (m_path.empty()) {
@@ -185,6 +184,7 @@ FontFile::FontFile() {
   if (FT_New_Face(l, m_path.c_str(), 0, &fc) != 0) {
     std::fprintf(stderr, "ensen: フォント %s を開けません。文字は表示されません。\n", m_path.c_str());
     FT_Done_FreeType(l);
+    m_path.clear();
     return;
   }
   m_lib = l;

@@ -60,12 +60,14 @@ class FontFile {
   /// folders for ipag.ttf; "" when none is there.
   static std::string findFontFile();
 
+  /// Opens the font file at path ("" = none); a missing or unreadable file is reported once on standard
+  /// error and leaves the font empty (ok() false; nothing is drawn).
+  explicit FontFile(const std::string& path);
+  ~FontFile();
   FontFile(const FontFile&) = delete;
   FontFile& operator=(const FontFile&) = delete;
 
  private:
-  FontFile();
-  ~FontFile();
   /// Sets the face to cell height px; returns false on failure.
   bool setSize(int px);
 

@@ -132,6 +132,7 @@ void MainCanvas::putGame(Graphics& g) {
     put(m_iWndAssets);
     put(m_iWndIncome);
   }
+  if (m_bCSystem) put(m_iWndSystem);
   if (m_bAccount) put(m_iWndAccount);
   put(m_iWndChoice);
 }

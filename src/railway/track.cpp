@@ -37,9 +37,6 @@ int MainCanvas::addRail(int typ, int spd, int fz, int fy, int fx, int tz, int ty
   return n;
 }
 
-/// Land purchase for new track belongs to the laying commands; nothing is bought here yet.
-void MainCanvas::buyRailLand(int, int, int, int, int) {}
-
 // ---- state of the track network for the driver's dump ----
 
 namespace {

@@ -5,22 +5,12 @@
 // clock run.
 void MainCanvas::storeIMEName(const J_String& s) { (void)s; }
 void MainCanvas::checkDiaEditKey(int ms) { (void)ms; }
-void MainCanvas::checkDiaCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkStationWndKey(int ms) { (void)ms; }
 void MainCanvas::checkTrainCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkTravelerCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkCarCmdKey(int ms) { (void)ms; }
 void MainCanvas::endLock() { m_bTrainLock = m_bTravelerLock = m_bCarLock = m_bDrive = 0; }
-bool MainCanvas::checkCursorMKey(int ms) {
-  (void)ms;
-  return true;
-}
-bool MainCanvas::checkChoiceWndKey(int ms) {
-  (void)ms;
-  return false;
-}
 bool MainCanvas::checkTrainListWndKey(int ms) {
   (void)ms;
   return true;
 }
-void MainCanvas::checkArrowWndKey(int ms) { (void)ms; }

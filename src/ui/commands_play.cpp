@@ -1,7 +1,30 @@
-/** @file commands_play.cpp  Play at the track cursor: command menu, accounts entries, quit and title questions. */
+/** @file commands_play.cpp  The command menu and its sub-menus, the settings windows, the information windows
+ *  and the questions. */
+#include <algorithm>
+
 #include "platform/Platform.h"
+#include "railway/Bunki.h"
+#include "railway/Heisoku.h"
+#include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
+#include "world/Map.h"
+
+namespace {
+
+/// Opens sub-menu window n under flag f (its cursor shows).
+void openMenu(int8_t& f, int n) {
+  f = 1;
+  QVWnd2::startCmd(n);
+}
+
+/// Closes sub-menu window n under flag f (its cursor hides).
+void closeMenu(int8_t& f, int n) {
+  if (f) QVWnd2::endCmd(n);
+  f = 0;
+}
+
+}  // namespace
 
 /// Quit question: outside play, or with the save question already open, the window may close; in play the
 /// save question opens and the window stays.
@@ -12,9 +35,13 @@ bool MainCanvas::wm_destroy() {
   m_bCursorM = 0;
   m_bCursorR = 1;
   m_iFY = -1;
+  m_bCCost = 0;
+  m_bRailTyp = 0;
   m_iCmdNow = 7010;
   putMsg(TX(" 保存しますか？"), -1);
   startWndYesNo();
+  m_aBMP.clear();
+  m_iBmpHeight = m_iBmpWidth = 0;
   m_bRepaint = true;
   return false;
 }
@@ -45,48 +72,289 @@ void MainCanvas::closeCmdMenus() {
       {m_bCFCInit, m_iWndCFCInit},       {m_bCFCRRate, m_iWndCFCRRate},   {m_bCFCSketch, m_iWndCFCSketch},
       {m_bCFCCSV, m_iWndCFCCSV},         {m_bCFCDXF, m_iWndCFCDXF},       {m_bCFCXML, m_iWndCFCXML},
   };
+  bool grad = false;
   for (const auto& m : subs) {
     if (!m.open) continue;
+    // The gradient window serves three flags: its cursor hides once.
+    if (m.wnd == m_iWndCRKFusetsu) {
+      if (grad) {
+        m.open = 0;
+        continue;
+      }
+      grad = true;
+    }
     if (m.wnd >= 0) QVWnd2::endCmd(m.wnd);
     m.open = 0;
   }
   m_bCmd = 0;
+  m_bRailGrid = 0;
 }
 
 /// Closes the information windows that waited for any key.
-void MainCanvas::closeInfoWindow() { m_bCStatus = 0; }
-
-/// The track cursor while no command runs: cancel opens the command menu; select chooses an object at the
-/// cursor (nothing is listed until the world has trains, platforms, stations, switches or travelers).
-void MainCanvas::checkCursorRKey(int ms) {
-  int r = checkCursorKeyR(ms);
-  if (m_iCmdNow != 0) return;
-  if (r < 0) openCmdMenu();
+void MainCanvas::closeInfoWindow() {
+  m_bCStatus = 0;
+  m_bCSystem = 0;
 }
 
-/// The command menu: cancel closes it and lets the clock run; 機能 and 情報 open their menus (the other
-/// entries come with their commands).
+/// The track cursor goes to the south-west corner of the cell cursor.
+void MainCanvas::setRYXfromAYX() {
+  m_sdwa[13] = m_swa[4] * Map::m_ms;
+  m_sdwa[14] = m_swa[5] * Map::m_ms;
+}
+
+/// Starts a command that takes a cursor: the command menu closes, its sub-menus stay open.
+void MainCanvas::startCursorCmd(int cmd, bool map) {
+  m_iCmdNow = cmd;
+  m_bCmd = 0;
+  m_bCursorM = map ? 1 : 0;
+  m_bCursorR = map ? 0 : 1;
+  m_iFY = -1;
+  m_iNY = m_iNX = -1;
+  m_iaRailList = JArray<int32_t>();
+  m_bRepaint = true;
+}
+
+/// Back from the first step of a command to the menu it was started from.
+void MainCanvas::returnToCmdMenu() {
+  m_bCmd = 1;
+  m_bCursorM = 0;
+  m_bCursorR = 0;
+  m_iCmdNow = 0;
+  m_iFY = -1;
+  m_iaRailList = JArray<int32_t>();
+  m_bCCost = 0;
+  m_bRailTyp = 0;
+  m_sqwCost = -1;
+  m_bRepaint = true;
+}
+
+/// 8, 4, 2, 1, 0, −1, −2, −4, −8 for the entries 1 … 9.
+int MainCanvas::getGradientPrm(int e) {
+  int k = 5 - e;
+  if (k == 0) return 0;
+  int v = 1 << ((k < 0 ? -k : k) - 1);
+  return k < 0 ? -v : v;
+}
+
+/// The command menu: each entry opens its sub-menu (the track, station and signal menus with the grid
+/// marks on track); cancel closes it, lets the clock run and gives the keys to the track cursor.
 void MainCanvas::checkCmdMenuKey(int /*ms*/) {
   int r = checkWndKey(m_iWndCmd);
   if (r == 0) return;
   m_bRepaint = true;
-  if (r < 0) {
-    m_bCmd = 0;
-    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
-    m_bCursorR = 1;
-    m_iCmdNow = 0;
-  } else if (r == 7) {
-    m_bCFunc = 1;
-    QVWnd2::startCmd(m_iWndCFunc);
-  } else if (r == 8) {
-    m_bCInfo = 1;
-    QVWnd2::startCmd(m_iWndCInfo);
+  switch (r) {
+    case 1:
+      openMenu(m_bCRail, m_iWndCRail);
+      m_bRailGrid = 1;
+      break;
+    case 2:
+      openMenu(m_bCStation, m_iWndCStation);
+      m_bRailGrid = 1;
+      break;
+    case 4:
+      openMenu(m_bCSignal, m_iWndCSignal);
+      m_bRailGrid = 1;
+      break;
+    case 5:
+      openMenu(m_bCPorp, m_iWndCProp);
+      break;
+    case 6:
+      openMenu(m_bCRoad, m_iWndCRoad);
+      break;
+    case 7:
+      openMenu(m_bCFunc, m_iWndCFunc);
+      break;
+    case 8:
+      openMenu(m_bCInfo, m_iWndCInfo);
+      break;
+    default:
+      if (r < 0) {
+        m_bCmd = 0;
+        m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+        m_bCursorR = 1;
+        m_iCmdNow = 0;
+      }
+      // 3 "車両": the train list comes with the trains.
+      break;
   }
 }
 
-/// The open sub-menu of the command menu: the balance period of 機能 → 収支表示単位 and the financial status of
-/// 情報 → 財務状況; cancel closes a sub-menu.
+/// The open sub-menu takes the keys, the deepest first (in the order of the menu flags).
 void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
+  // ---- track menus ----
+  if (m_bCRSecchi) {
+    int r = checkWndKey(m_iWndCRSecchi);
+    if (r == 0) return;
+    m_bRepaint = true;
+    switch (r) {
+      case 1:
+        m_iCmdPrm = 32767;
+        setRYXfromAYX();
+        startCursorCmd(1010, false);
+        break;
+      case 2:
+        startCursorCmd(1020, false);
+        break;
+      case 3:
+        startCursorCmd(1030, true);
+        break;
+      case 4:
+        startCursorCmd(1040, false);
+        m_bRailTyp = 1;
+        setWndRailTyp();
+        break;
+      default:
+        closeMenu(m_bCRSecchi, m_iWndCRSecchi);
+        m_iCmdNow = 0;
+        break;
+    }
+    return;
+  }
+  // The gradient menu: opened for elevated track (over the elevated menu), an embankment or a tunnel.
+  auto gradientMenu = [this] {
+    int r = checkWndKey(m_iWndCRKFusetsu);
+    if (r == 0) return;
+    m_bRepaint = true;
+    if (r < 0) {
+      QVWnd2::endCmd(m_iWndCRKFusetsu);
+      m_iCmdNow = m_bCRKFusetsu ? 1100 : 0;
+      m_bCRKFusetsu = m_bCRMorido = m_bCRTunnel = 0;
+      return;
+    }
+    m_iCmdPrm = getGradientPrm(r);
+    if (m_bCRKFusetsu) {
+      setRYXfromAYX();
+      startCursorCmd(1110, false);
+    } else {
+      startCursorCmd(m_bCRMorido ? 1210 : 1310, false);
+    }
+  };
+  if (m_bCRKFusetsu) {
+    gradientMenu();
+    return;
+  }
+  if (m_bCRKouka) {
+    int r = checkWndKey(m_iWndCRKouka);
+    if (r == 0) return;
+    m_bRepaint = true;
+    switch (r) {
+      case 1:
+        m_iCmdNow = 1101;
+        openMenu(m_bCRKFusetsu, m_iWndCRKFusetsu);
+        break;
+      case 2:
+        startCursorCmd(1120, false);
+        break;
+      case 3:
+        startCursorCmd(1130, true);
+        break;
+      case 4:
+        startCursorCmd(1140, false);
+        m_bRailTyp = 1;
+        setWndRailTyp();
+        break;
+      default:
+        closeMenu(m_bCRKouka, m_iWndCRKouka);
+        m_iCmdNow = 0;
+        break;
+    }
+    return;
+  }
+  if (m_bCRMorido || m_bCRTunnel) {
+    gradientMenu();
+    return;
+  }
+  if (m_bCRail) {
+    int r = checkWndKey(m_iWndCRail);
+    if (r == 0) return;
+    m_bRepaint = true;
+    switch (r) {
+      case 1:
+        openMenu(m_bCRSecchi, m_iWndCRSecchi);
+        m_iCmdNow = 1000;
+        break;
+      case 2:
+        openMenu(m_bCRKouka, m_iWndCRKouka);
+        m_iCmdNow = 1100;
+        break;
+      case 3:
+        openMenu(m_bCRMorido, m_iWndCRKFusetsu);
+        break;
+      case 4:
+        openMenu(m_bCRTunnel, m_iWndCRKFusetsu);
+        break;
+      default:
+        closeMenu(m_bCRail, m_iWndCRail);
+        m_bRailGrid = 0;
+        break;
+    }
+    return;
+  }
+  // ---- menus whose commands come with their objects: they open and close ----
+  if (m_bCStation) {
+    int r = checkWndKey(m_iWndCStation);
+    if (r < 0) {
+      closeMenu(m_bCStation, m_iWndCStation);
+      m_bRailGrid = 0;
+      m_bRepaint = true;
+    }
+    return;
+  }
+  if (m_bCPBuild) {
+    int r = checkWndKey(m_iWndCPBuild);
+    if (r < 0) {
+      closeMenu(m_bCPBuild, m_iWndCPBuild);
+      m_iCmdNow = 0;
+      m_bRepaint = true;
+    }
+    return;
+  }
+  if (m_bCPorp) {
+    int r = checkWndKey(m_iWndCProp);
+    if (r == 3) {
+      openMenu(m_bCPBuild, m_iWndCPBuild);
+      m_iCmdNow = 6200;
+      m_bRepaint = true;
+    } else if (r < 0) {
+      closeMenu(m_bCPorp, m_iWndCProp);
+      m_bRepaint = true;
+    }
+    return;
+  }
+  if (m_bCRoad) {
+    int r = checkWndKey(m_iWndCRoad);
+    if (r != 0) {
+      closeMenu(m_bCRoad, m_iWndCRoad);
+      m_bRepaint = true;
+    }
+    return;
+  }
+  // ---- signals ----
+  if (m_bCSignal) {
+    int r = checkWndKey(m_iWndCSignal);
+    if (r == 0) return;
+    m_bRepaint = true;
+    if (r == 1 || r == 2) {
+      setRYXfromAYX();
+      startCursorCmd(r == 1 ? 4000 : 4010, false);
+    } else if (r < 0) {
+      closeMenu(m_bCSignal, m_iWndCSignal);
+      m_bRailGrid = 0;
+    }
+    return;
+  }
+  // ---- function menu: settings windows ----
+  if (m_bCFCPut) {
+    int r = checkWndKey(m_iWndCFCPut);
+    if (r == 0) return;
+    if (r >= 1 && r <= 8) {
+      m_sba[6 + r] = static_cast<int8_t>(m_sba[6 + r] ? 0 : 1);
+      if (r == 6 || r == 8) Rail::renewPutList();
+    }
+    closeMenu(m_bCFCPut, m_iWndCFCPut);
+    m_bRepaint = true;
+    return;
+  }
   if (m_bCFCBalance) {
     int r = checkWndKey(m_iWndCFCBalance);
     if (r == 0) return;
@@ -95,58 +363,229 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
       putBalanceName();
       setFund();
     }
-    QVWnd2::endCmd(m_iWndCFCBalance);
-    m_bCFCBalance = 0;
+    closeMenu(m_bCFCBalance, m_iWndCFCBalance);
     m_bRepaint = true;
-  } else if (m_bCFunc) {
+    return;
+  }
+  if (m_bCFCFont) {
+    int r = checkWndKey(m_iWndCFCFont);
+    if (r == 0) return;
+    closeMenu(m_bCFCFont, m_iWndCFCFont);
+    if (r >= 1 && r <= 3) {
+      m_sba[16] = static_cast<int8_t>(r - 1);
+      wm_size();
+    }
+    m_bRepaint = true;
+    return;
+  }
+  if (m_bCFCCursor) {
+    int r = checkWndKey(m_iWndCFCCursor);
+    if (r == 0) return;
+    if (r >= 1 && r <= 3) m_sba[23] = static_cast<int8_t>(r - 1);
+    closeMenu(m_bCFCCursor, m_iWndCFCCursor);
+    m_bRepaint = true;
+    return;
+  }
+  if (m_bCFCGrid) {
+    int r = checkWndKey(m_iWndCFCGrid);
+    if (r == 0) return;
+    static constexpr int kGrid[5] = {50, 25, 10, 5, 1};
+    if (r >= 1 && r <= 5) {
+      m_swa[7] = static_cast<int16_t>(std::min<int>(kGrid[r - 1], m_swa[6]));
+      Map::init_gs(m_swa[7]);
+    }
+    closeMenu(m_bCFCGrid, m_iWndCFCGrid);
+    m_bRepaint = true;
+    return;
+  }
+  if (m_bCFCScreen) {
+    int r = checkWndKey(m_iWndCFCScreen);
+    if (r == 0) return;
+    m_bRepaint = true;
+    if (r == 1) {
+      openMenu(m_bCFCFont, m_iWndCFCFont);
+    } else if (r == 2) {
+      if (m_sba[6] != 0)
+        putMsg(TX("フリーモード専用です"), -1);
+      else
+        openMenu(m_bCFCGrid, m_iWndCFCGrid);
+    } else if (r == 3) {
+      openMenu(m_bCFCCursor, m_iWndCFCCursor);
+    } else {
+      closeMenu(m_bCFCScreen, m_iWndCFCScreen);
+    }
+    return;
+  }
+  if (m_bCFCGround) {
+    int r = checkWndKey(m_iWndCFCGround);
+    if (r == 0) return;
+    m_bRepaint = true;
+    static constexpr int kGround[4] = {3, 4, 5, 1};
+    if (r >= 1 && r <= 4) {
+      m_iGroundTyp = kGround[r - 1];
+      startCursorCmd(0, true);
+    } else {
+      closeMenu(m_bCFCGround, m_iWndCFCGround);
+    }
+    return;
+  }
+  struct Leaf {
+    int8_t& open;
+    int wnd;
+  };
+  // Initialising, the underlay and the exchange files come with their data: the menus open and close.
+  for (Leaf l : {Leaf{m_bCFCInit, m_iWndCFCInit}, Leaf{m_bCFCDXF, m_iWndCFCDXF}, Leaf{m_bCFCCSV, m_iWndCFCCSV},
+                 Leaf{m_bCFCXML, m_iWndCFCXML}}) {
+    if (!l.open) continue;
+    if (checkWndKey(l.wnd) < 0) {
+      closeMenu(l.open, l.wnd);
+      m_bRepaint = true;
+    }
+    return;
+  }
+  if (m_bCFCRRate) {
+    int r = checkWndKey(m_iWndCFCRRate);
+    if (r == 0) return;
+    if (r == 1 || r == 2) m_sba[22] = static_cast<int8_t>(r == 1 ? 80 : 40);
+    closeMenu(m_bCFCRRate, m_iWndCFCRRate);
+    m_bRepaint = true;
+    return;
+  }
+  if (m_bCFCSketch) {
+    int r = checkWndKey(m_iWndCFCSketch);
+    if (r == 0) return;
+    if (r == 4) {
+      m_bSketch = 0;
+      m_aBMP.clear();
+      m_iBmpHeight = m_iBmpWidth = 0;
+      m_iaSketchW = JArray<int32_t>();
+      m_iaSketchR = JArray<int32_t>();
+      closeMenu(m_bCFCSketch, m_iWndCFCSketch);
+    } else if (r < 0) {
+      closeMenu(m_bCFCSketch, m_iWndCFCSketch);
+    }
+    m_bRepaint = true;
+    return;
+  }
+  if (m_bCFCEtc) {
     if (m_iMsgWait == -1) {
-      if (isDismiss()) m_iMsgWait = 0, m_bRepaint = true;
+      if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;
+      return;
+    }
+    int r = checkWndKey(m_iWndCFCEtc);
+    if (r == 0) return;
+    m_bRepaint = true;
+    switch (r) {
+      case 2:
+        if (m_sba[6] != 0)
+          putMsg(TX("フリーモード専用です"), -1);
+        else
+          openMenu(m_bCFCGround, m_iWndCFCGround);
+        break;
+      case 3:
+        openMenu(m_bCFCInit, m_iWndCFCInit);
+        break;
+      case 4:
+        openMenu(m_bCFCRRate, m_iWndCFCRRate);
+        break;
+      case 5:
+        openMenu(m_bCFCSketch, m_iWndCFCSketch);
+        break;
+      case 6:
+        openMenu(m_bCFCXML, m_iWndCFCXML);
+        break;
+      case 7:
+        openMenu(m_bCFCDXF, m_iWndCFCDXF);
+        break;
+      case 8:
+        openMenu(m_bCFCCSV, m_iWndCFCCSV);
+        break;
+      default:
+        if (r < 0) closeMenu(m_bCFCEtc, m_iWndCFCEtc);
+        // 1 "車の運転" comes with the car.
+        break;
+    }
+    return;
+  }
+  if (m_bCFunc) {
+    if (m_iMsgWait == -1) {
+      if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;
       return;
     }
     int r = checkWndKey(m_iWndCFunc);
     if (r == 0) return;
-    if (r < 0) {
-      QVWnd2::endCmd(m_iWndCFunc);
-      m_bCFunc = 0;
-    } else if (r == 4) {
-      m_bCFCBalance = 1;
-      QVWnd2::startCmd(m_iWndCFCBalance);
-    } else if (r == 6) {
-      m_iCmdNow = 7100;
-      putMsg(TX("ﾀｲﾄﾙ画面へ戻ります"), -1);
-      startWndYesNo();
-    }
     m_bRepaint = true;
-  } else if (m_bCInfo) {
+    switch (r) {
+      case 3:
+        openMenu(m_bCFCPut, m_iWndCFCPut);
+        break;
+      case 4:
+        openMenu(m_bCFCBalance, m_iWndCFCBalance);
+        break;
+      case 5:
+        openMenu(m_bCFCScreen, m_iWndCFCScreen);
+        break;
+      case 6:
+        m_iCmdNow = 7100;
+        putMsg(TX("ﾀｲﾄﾙ画面へ戻ります"), -1);
+        startWndYesNo();
+        break;
+      case 7:
+        openMenu(m_bCFCEtc, m_iWndCFCEtc);
+        break;
+      default:
+        if (r < 0) closeMenu(m_bCFunc, m_iWndCFunc);
+        // 1 "データ読込" and 2 "データ保存" come with the save games.
+        break;
+    }
+    return;
+  }
+  if (m_bCInfo) {
     int r = checkWndKey(m_iWndCInfo);
     if (r == 0) return;
+    m_bRepaint = true;
     if (r < 0) {
-      QVWnd2::endCmd(m_iWndCInfo);
-      m_bCInfo = 0;
+      closeMenu(m_bCInfo, m_iWndCInfo);
     } else if (r == 1) {
       putStatus();
       m_bCStatus = 1;
       m_bAnyKey = 1;
+    } else if (r == 2) {
+      putSystem();
+      m_bCSystem = 1;
+      m_bAnyKey = 1;
     }
-    m_bRepaint = true;
+    // 3 "旅人一覧" comes with the travelers.
   }
 }
 
-/// Questions: the save question 7010 and the return to the title 7100. Opened by the quit question, "いいえ"
-/// of 7010 ends the program; "はい" keeps the game running as long as there is no save to write it to.
+/// Fills the system window: the counts of the tables (5 digits), the save size in KB.
+void MainCanvas::putSystem() {
+  auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
+  const int64_t left[7] = {0, 0, Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
+  for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
+  for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(0));
+  setWndItem(m_iWndSystem, 29, LongToFundString(0, 7));
+}
+
+/// Questions: 7010 save (opened by the quit question, either answer ends the program; there is no save
+/// game to write yet) and 7100 back to the title.
 void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
   if (m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
   int r = checkYesNoKey(0, 0);
   if (r == 0) return;
   int cmd = m_iCmdNow;
-  bool quit = !m_bCmd;
   m_iMsgWait = 0;
   m_iCmdNow = 0;
   m_bRepaint = true;
-  if (cmd == 7010 && r == 2 && quit) platform().destroyWindow();
-  if (cmd == 7100 && r == 1) {
-    QVWnd2::startCmd(m_iWndTitleMenu);
-    m_iState = 2;
-    wm_size();
+  if (cmd == 7100) {
+    if (r == 1) {
+      m_iState = 2;
+      QVWnd2::startCmd(m_iWndTitleMenu);
+      wm_size();
+    }
+    return;
   }
+  bool quit = !m_bCmd;
+  if ((r == 1 || r == 2) && quit) platform().destroyWindow();
 }

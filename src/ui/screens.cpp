@@ -204,6 +204,15 @@ void MainCanvas::setScreen() {
   m_iWndCoordinateH = lineWindow(F | 0, F | 0, F | 12, F | 60, -1, "          ");
 
   // ---- panels of the object windows (their contents are written by their owners) ----
+  m_iWndTrainCmd = gameMenu(F | 39, F | 1, F | 81, F | 52,
+                            {"ロック  ", "前面展望", "後方展望", "方向    ", "撤去    ", "名称変更"}, true);
+  m_iWndTrainPrm = QVWnd2::add(F | 39, F | 51, F | 55, F | 68, 0x004422);
+  QVWnd2::addText(m_iWndTrainPrm, F | 2, F | 2, 0xFFFFCC, TX("取得年月"));
+  QVWnd2::addText(m_iWndTrainPrm, F | 15, F | 2, WHITE, TX("          "));
+  QVWnd2::addText(m_iWndTrainPrm, F | 28, F | 2, 0xFFFFCC, TX("資産価値"));
+  QVWnd2::addText(m_iWndTrainPrm, F | 41, F | 2, WHITE, TX("          "));
+  m_iWndTrainNameA = QVWnd2::add(F | 25, F | 1, F | 14, F | 118, 0x002244);
+  QVWnd2::addText(m_iWndTrainNameA, F | 1, F | 2, 0xCCFFFF, TX("                  "));
   m_iWndTrainState = QVWnd2::add(F | 12, F | 1, F | 12, F | 118, QVWnd::QUARTER | BLACK);
   QVWnd2::addText(m_iWndTrainState, F | 0, F | 1, WHITE, SHADOW | BLACK, TX("000"));
   QVWnd2::addText(m_iWndTrainState, F | 0, F | 25, WHITE, SHADOW | BLACK, TX("10:10発"));
@@ -217,15 +226,6 @@ void MainCanvas::setScreen() {
   m_iWndTrainStateC = lineWindow(F | 12, F | 1, F | 12, F | 118, -1, "                  ");
   m_iWndTrainPassenger = lineWindow(F | 24, F | 1, F | 12, F | 118, -1, "                                        ",
                                     0xFFFF00, SHADOW | BLACK);
-  m_iWndTrainCmd = gameMenu(F | 39, F | 1, F | 81, F | 52,
-                            {"ロック  ", "前面展望", "後方展望", "方向    ", "撤去    ", "名称変更"}, true);
-  m_iWndTrainPrm = QVWnd2::add(F | 39, F | 51, F | 55, F | 68, 0x004422);
-  QVWnd2::addText(m_iWndTrainPrm, F | 2, F | 2, 0xFFFFCC, TX("取得年月"));
-  QVWnd2::addText(m_iWndTrainPrm, F | 15, F | 2, WHITE, TX("          "));
-  QVWnd2::addText(m_iWndTrainPrm, F | 28, F | 2, 0xFFFFCC, TX("資産価値"));
-  QVWnd2::addText(m_iWndTrainPrm, F | 41, F | 2, WHITE, TX("          "));
-  m_iWndTrainNameA = QVWnd2::add(F | 25, F | 1, F | 14, F | 118, 0x002244);
-  QVWnd2::addText(m_iWndTrainNameA, F | 1, F | 2, 0xCCFFFF, TX("                  "));
   m_iWndTrainList = QVWnd2::add(F | 0, F | 0, F | 12, F | 12, BLACK);
   QVWnd2::m_iaF[m_iWndTrainList] = WHITE;
   m_iWndBuyTrainList = QVWnd2::add(C | 47, C | 59, F | 68, F | 118, 0x000099);
@@ -283,9 +283,10 @@ void MainCanvas::setScreen() {
   QVWnd2::addText(m_iWndFormAssets, F | 26, F | 2, 0xFFFFCC, TX("資産価値"));
   QVWnd2::addText(m_iWndFormAssets, F | 38, F | 2, WHITE, TX("          "));
   m_iWndDiaM = QVWnd2::add(F | 0, F | 0, F | 12, F | 12);
-  for (int k = 0; k <= 12; k++) {
+  // Hour marks: "0" … "12" above the first chart row, "12" … "24" above the second (placed by the chart).
+  for (int k = 0; k < 14; k++) {
     J_String s;
-    s += static_cast<int32_t>(2 * k);
+    s += static_cast<int32_t>(2 * (k < 7 ? k : k - 1));
     QVWnd2::addText(m_iWndDiaM, F | 0, F | 0, WHITE, SHADOW | BLACK, s);
   }
   m_iWndDiaTime = QVWnd2::add(F | 0, F | 0, F | 12, F | 66);

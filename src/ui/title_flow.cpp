@@ -73,6 +73,7 @@ void MainCanvas::execTitleState() {
           startScenario(1);
         } else {
           createChoiceWnd(QVWnd2::BEFORE | 12, QVWnd2::BEFORE | 24);
+          if (m_iWndChoice < 0) return;
           for (int i = 1; i <= k + 1; i++) {
             J_String s = TX("STAGE ");
             s += static_cast<int32_t>(i);

@@ -31,6 +31,7 @@ void enterYesNoRow(int bar, int iWnd, int y) {
 
 /// Standard menu keys for window n: 0 nothing, k ≥ 1 entry k − 1 chosen, −k cancel on entry k − 1.
 int MainCanvas::checkWndKey(int n) {
+  if (!QVWnd2::isUsed(n)) return 0;
   if (m_sbaKey[1] == 1) {
     QVWnd2::cmdDown(n);
     m_bRepaint = true;
@@ -163,5 +164,10 @@ void MainCanvas::createChoiceWnd(int y, int x) {
 void MainCanvas::execChoiceWnd(int k) {
   if (k < 0 || 2 * k + 1 >= m_iaChoiceWnd.length()) return;
   m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+  if (m_iaChoiceWnd[2 * k] == 4 && !m_bBunkiCmd) {
+    m_iIdx = m_iaChoiceWnd[2 * k + 1];
+    m_bBunkiCmd = 1;
+    QVWnd2::startCmd(m_iWndPointCmd);
+  }
   m_bRepaint = true;
 }

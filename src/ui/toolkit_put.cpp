@@ -47,10 +47,12 @@ void QVWnd2::put(int n) {
     else
       g.fillRect(x, y, v, w);
   }
+  // Boxes and underlines follow the font the text is drawn in (the item's own size before fonts exist).
+  int fh = g.getFont().getHeight();
   for (int k = 0; k < TEXTS; k++) {
     int t = m_iaT[n * TEXTS + k];
     if (t == -1) break;
-    QVW_Text::put(g, t, y, x, QVW_Text2::m_iaFS[t]);
+    QVW_Text::put(g, t, y, x, fh > 0 ? fh : QVW_Text2::m_iaFS[t]);
   }
   if (m_iaF[n] != -1) {
     g.setColor(m_iaF[n] & 0xFFFFFF);

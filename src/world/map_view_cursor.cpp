@@ -42,6 +42,9 @@ J_String metres1(int v) {
 void putLabel(int n, const J_String& s, int x, int y) {
   if (n < 0) return;
   QVWnd::setString(n, 0, s);
+  // One line as long as the label: the item's width limit would wrap it.
+  int t = QVWnd::getText(n, 0);
+  if (t >= 0) QVW_Text::m_iaV[t] = 0;
   QVWnd::m_iaX[n] = x;
   QVWnd::setY(n, y);
   QVWnd2::put(n);

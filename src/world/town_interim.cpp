@@ -23,3 +23,21 @@ int64_t MainCanvas::getPrice(int my, int mx) const {
   if (Map::isHouse(t) || Map::isOffice(t)) return lv + getConstructionCost(t);
   return lv;
 }
+
+/// Buys the cells of the list for track: roads are skipped (level crossings keep the road); each other
+/// cell becomes type 6, or 7 for trench, with index −1; a price above 0 is paid, its land value booked to
+/// the land assets and the rest to the expenses of the period.
+void MainCanvas::buyTochi(const JArray<int32_t>& list, bool trench) {
+  for (int i = 0; i + 1 < list.length(); i += 2) {
+    int my = list[i], mx = list[i + 1];
+    int t = getMapTyp(my, mx);
+    if (t < 0 || Map::isRoad(t)) continue;
+    int64_t price = getPrice(my, mx);
+    int64_t value = getLandValue_myx(my, mx);
+    setMapTyp(my, mx, trench ? 7 : 6, -1);
+    if (price == 0) continue;
+    m_la[7] = m_la[7] + value;
+    m_la[12] = m_la[12] + (price - value);
+    addFund(-price);
+  }
+}

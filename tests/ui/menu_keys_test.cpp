@@ -65,6 +65,15 @@ TEST_F(MenuKeys, SelectCancelAndWrap) {
   mc.m_iMouseR = 0;
 }
 
+TEST_F(MenuKeys, NoWindowChoosesNothing) {
+  EXPECT_EQ(menuKey(-1, 4), 0);
+  mc.createChoiceWnd(0x700C, 0x7018);
+  int w = mc.m_iWndChoice;
+  QVWnd2::erase(w);
+  EXPECT_EQ(menuKey(w, 4), 0);
+  EXPECT_EQ(menuKey(w, 5), 0);
+}
+
 TEST_F(MenuKeys, AClickOnAnotherEntryFirstOnlyMovesTheCursor) {
   int n = mc.m_iWndTitleMenu;  // entries at y 184, 216, 248 from x 320
   QVWnd2::startCmd(n);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -301,6 +302,19 @@ int WinMain(const std::string& commandLine) {
     return 0;
   }
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  // Should the display go away under us, the library ends the process from inside a call: the
+  // threads are ended before the objects they use are destroyed.
+  std::atexit([] {
+    g_bQuit = true;
+    WndProc::stopExecThread();
+    for (std::thread* t : {&g_exec, &g_copyThread}) {
+      if (!t->joinable()) continue;
+      if (t->get_id() == std::this_thread::get_id())
+        t->detach();
+      else
+        t->join();
+    }
+  });
   setPlatform(&g_platform);
   g_platform.m_evBase = SDL_RegisterEvents(1);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
