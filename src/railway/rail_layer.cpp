@@ -43,12 +43,12 @@ const std::vector<float>& discRows(int d) {
 }
 
 /// Smallest integer not below v, for values well inside the int range.
-inline int ceilInt(double v) {
+inline int ceilInt(float v) {
   int i = static_cast<int>(v);
   return i < v ? i + 1 : i;
 }
 /// Largest integer not above v.
-inline int floorInt(double v) {
+inline int floorInt(float v) {
   int i = static_cast<int>(v);
   return i > v ? i - 1 : i;
 }
@@ -75,58 +75,44 @@ void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const 
   const int rmax = dmax / 2 + 1;
   int top = std::max(0, std::min(y0, y1) - rmax), bottom = std::min(H - 1, std::max(y0, y1) + rmax);
   if (top > bottom || std::max(x0, x1) + rmax < 0 || std::min(x0, x1) - rmax >= W) return;
-  struct Pen {
-    const float* disc;
-    int ri;
-    double r, off, sSpan;
-    uint32_t pix;
-  } pens[4];
   n = std::min(n, 4);
   const double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
   const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;
-  // The band along the segment: 0 ≤ t ≤ len and |s| < r. For a row at e = y − ay the t bounds are
-  // ax − e·uy/ux and that + len/ux; the s bounds ax + e·ux/uy ∓ r/uy.
+  // The band along the segment: 0 ≤ t ≤ len and |s| < r. On the row e = y − ay the t bounds are
+  // ax − e·uy/ux and that + len/ux, the s bounds ax + e·ux/uy ∓ r/uy; both move by a fixed step per row.
   const bool tAll = std::abs(ux) < 1e-9, sAll = std::abs(uy) < 1e-9;
-  const double tSlope = tAll ? 0 : -uy / ux, tSpan = tAll ? 0 : len / ux;
-  const double sSlope = sAll ? 0 : ux / uy;
+  const float tSlope = tAll ? 0 : static_cast<float>(-uy / ux), tSpan = tAll ? 0 : static_cast<float>(len / ux);
+  const float sSlope = sAll ? 0 : static_cast<float>(ux / uy);
   for (int k = 0; k < n; k++) {
-    Pen& p = pens[k];
-    p.disc = discRows(std::max(2, d[k])).data();
-    p.ri = std::max(2, d[k]) / 2 + 1;
-    p.r = std::max(2, d[k]) / 2.0;
-    p.off = (std::max(2, d[k]) & 1) ? 0.0 : 0.5;
-    p.sSpan = sAll ? 0 : p.r / uy;
-    p.pix = Graphics::toPixel(Graphics::getColorOfRGB((c[k] >> 16) & 255, (c[k] >> 8) & 255, c[k] & 255));
-  }
-  for (int y = top; y <= bottom; y++) {
-    uint32_t* row = px + static_cast<size_t>(y) * W;
-    // Spans of the pens on this row; a pen's pixels under the next (narrower) pen are left to it.
-    int spanA[4], spanB[4];
-    for (int k = 0; k < n; k++) spanA[k] = 1, spanB[k] = 0;
-    for (int k = 0; k < n; k++) {
-      const Pen& p = pens[k];
-      const double ax = x0 + p.off, e = y - (y0 + p.off);
-      // End discs (rows beyond a disc read one of the always-missing end entries).
-      const int top2 = 2 * p.ri;
-      const double h0 = p.disc[std::clamp(y - y0 + p.ri, 0, top2)], h1 = p.disc[std::clamp(y - y1 + p.ri, 0, top2)];
-      double lo = std::min(ax - h0, x1 + p.off - h1), hi = std::max(ax + h0, x1 + p.off + h1);
+    const int dk = std::max(2, d[k]);
+    const float* disc = discRows(dk).data();
+    const int ri = dk / 2 + 1, last = 2 * ri;
+    const float r = dk / 2.0f, off = (dk & 1) ? 0.0f : 0.5f;
+    const float sSpan = sAll ? 0 : std::abs(static_cast<float>(r / uy));
+    const uint32_t pv = Graphics::toPixel(Graphics::getColorOfRGB((c[k] >> 16) & 255, (c[k] >> 8) & 255, c[k] & 255));
+    const float ax = x0 + off, bx = x1 + off;
+    const int ya = std::max(top, std::min(y0, y1) - ri), yb = std::min(bottom, std::max(y0, y1) + ri);
+    float e = ya - (y0 + off);
+    float t0 = ax + e * tSlope, m = ax + e * sSlope;
+    for (int y = ya; y <= yb; y++, e += 1.0f, t0 += tSlope, m += sSlope) {
+      const float h0 = disc[std::clamp(y - y0 + ri, 0, last)], h1 = disc[std::clamp(y - y1 + ri, 0, last)];
+      float lo = std::min(ax - h0, bx - h1), hi = std::max(ax + h0, bx + h1);
       if (len > 0) {
-        double a, b;
+        float a, b;
         if (tAll) {
-          double t = e * uy;
-          a = (t >= 0 && t <= len) ? -1e18 : 1e18;
+          float t = e * static_cast<float>(uy);
+          a = (t >= 0 && t <= len) ? -1e30f : 1e30f;
           b = -a;
         } else {
-          double q0 = ax + e * tSlope, q1 = q0 + tSpan;
-          a = std::min(q0, q1);
-          b = std::max(q0, q1);
+          float t1 = t0 + tSpan;
+          a = std::min(t0, t1);
+          b = std::max(t0, t1);
         }
         if (sAll) {
-          if (std::abs(e * ux) >= p.r) a = 1e18, b = -1e18;
+          if (std::abs(e * static_cast<float>(ux)) >= r) a = 1e30f, b = -1e30f;
         } else {
-          double m = ax + e * sSlope, q0 = m - p.sSpan, q1 = m + p.sSpan;
-          a = std::max(a, std::min(q0, q1));
-          b = std::min(b, std::max(q0, q1));
+          a = std::max(a, m - sSpan);
+          b = std::min(b, m + sSpan);
         }
         if (a <= b) {
           lo = std::min(lo, a);
@@ -134,19 +120,9 @@ void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const 
         }
       }
       if (lo > hi) continue;
-      spanA[k] = std::max(0, ceilInt(std::max(lo, -1.0)));
-      spanB[k] = std::min(W - 1, floorInt(std::min(hi, W + 1.0)));
-    }
-    for (int k = 0; k < n; k++) {
-      const uint32_t pv = pens[k].pix;
-      int a = spanA[k], b = spanB[k];
-      if (a > b) continue;
-      if (k + 1 < n && spanA[k + 1] <= spanB[k + 1] && spanA[k + 1] >= a && spanB[k + 1] <= b) {
-        for (int x = a; x < spanA[k + 1]; x++) row[x] = pv;
-        for (int x = spanB[k + 1] + 1; x <= b; x++) row[x] = pv;
-      } else {
-        for (int x = a; x <= b; x++) row[x] = pv;
-      }
+      int xa = std::max(0, ceilInt(std::max(lo, -1.0f))), xb = std::min(W - 1, floorInt(std::min(hi, W + 1.0f)));
+      uint32_t* row = px + static_cast<size_t>(y) * W;
+      for (int x = xa; x <= xb; x++) row[x] = pv;
     }
   }
 }
