@@ -171,4 +171,23 @@ TEST_F(MenuKeys, ChoiceWindowIsReplacedNotLeaked) {
   EXPECT_EQ(mc.m_iaChoiceWnd.length(), 0);
 }
 
+TEST_F(MenuKeys, ObjectCommandWindowKeepsOneHighlightAcrossOpenings) {
+  // A switch picked from the object choice window opens its command window, which was created highlighted.
+  mc.createChoiceWnd(0x700C, 0x7018);
+  int32_t pair[] = {4, 7};
+  mc.m_iaChoiceWnd = JArray<int32_t>(pair, 2);
+  int n = mc.m_iWndPointCmd;
+  for (int round = 0; round < 2; round++) {
+    mc.m_bBunkiCmd = 0;
+    mc.execChoiceWnd(0);
+    EXPECT_EQ(mc.m_bBunkiCmd, 1);
+    EXPECT_TRUE(highlighted(n, QVWnd2::m_ia2Pos[n]));
+    menuKey(n, 1);
+    int lit = 0;
+    for (int i = 0; i < 3; i++) lit += highlighted(n, i);
+    EXPECT_EQ(lit, 1);
+  }
+  EXPECT_NE(mc.m_sba[2] & 2, 0);
+}
+
 }  // namespace
