@@ -610,7 +610,8 @@ void writeCommand(const MainCanvas& mc, StateValue& s) {
   c.set("system", StateValue::num(mc.m_bCSystem));
   c.set("switchWnd", StateValue::num(mc.m_bBunkiCmd));
   c.set("choice", StateValue::num(mc.m_iWndChoice >= 0 ? mc.m_iaChoiceWnd.length() / 2 : 0));
-  c.set("cellType", StateValue::num(mc.getMapTyp(mc.m_swa[4], mc.m_swa[5])));
+  bool map = Map::m_aTyp.length() > 0 && Map::m_aTyp.length() >= Map::m_my * Map::m_mx;
+  c.set("cellType", StateValue::num(map ? mc.getMapTyp(mc.m_swa[4], mc.m_swa[5]) : -1));
   s.set("command", c);
 }
 
