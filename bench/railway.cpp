@@ -23,7 +23,7 @@ MainCanvas& game() {
   return *mc;
 }
 
-/// Lays n segments: zig-zag lines side by side, a branch (switch) every tenth piece and a straight line
+/// Lays n segments: zig-zag and straight lines side by side, a branch (switch) every tenth piece and a straight line
 /// crossing each zig-zag line. Returns the end points of the lines (y, x pairs) for look-ups.
 std::vector<int> build(MainCanvas& mc, int n) {
   mc.constructTrack();
@@ -32,10 +32,12 @@ std::vector<int> build(MainCanvas& mc, int n) {
   while (Rail::count() < n) {
     int oy = 2000 + (line / 200) * 3000, ox = 2000 + (line % 200) * 12000;
     int y = oy, x = ox;
+    bool straight = line % 3 == 2;  // a straight line of alternating classes: a boundary at every joint
     for (int k = 0; k < 50 && Rail::count() < n; k++) {
       int ty = y + ((k & 1) ? 100 : 0), tx = x + 200;
       if (k & 1) ty = y - 100 + 200 * ((k >> 1) & 1);
-      mc.addRail(0, 24, 0, y, x, 0, ty, tx);
+      if (straight) ty = y;
+      mc.addRail(0, straight && (k & 1) ? 12 : 24, 0, y, x, 0, ty, tx);
       if (k % 10 == 4 && y == ty) mc.addRail(0, 24, 0, y, x + 100, 0, y + 100, x + 400);
       pts.push_back(y);
       pts.push_back(x);

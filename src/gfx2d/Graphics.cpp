@@ -72,7 +72,10 @@ void Graphics::span(int y, int x0, int x1, uint32_t px) {
   x1 = std::min(x1, m_iBufW);
   if (x0 >= x1) return;
   uint32_t* row = m_pixels.data() + static_cast<size_t>(y) * m_iBufW;
-  std::fill(row + x0, row + x1, px);
+  if (px == 0)
+    std::memset(row + x0, 0, sizeof(uint32_t) * (x1 - x0));  // black, the common background
+  else
+    std::fill(row + x0, row + x1, px);
 }
 
 void Graphics::drawLine(int x1, int y1, int x2, int y2) {
@@ -142,6 +145,11 @@ void Graphics::fillRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   uint32_t px = toPixel(m_iColor);
   int y0 = std::max(y, 0), y1 = std::min(y + h, m_iBufH);
+  if (px == 0 && x <= 0 && x + w >= m_iBufW) {  // whole rows of black: one block
+    if (y0 < y1)
+      std::memset(m_pixels.data() + static_cast<size_t>(y0) * m_iBufW, 0, sizeof(uint32_t) * m_iBufW * (y1 - y0));
+    return;
+  }
   for (int r = y0; r < y1; r++) span(r, x, x + w, px);
 }
 
@@ -204,20 +212,28 @@ void Graphics::drawString(const char* bytes, int x, int y) {
 
 void Graphics::blit(const GlyphBitmap& g, int gx, int gy, uint32_t px) {
   uint32_t* buf = m_pixels.data();
-  bool inside = gx >= 0 && gy >= 0 && gx + g.w <= m_iBufW && gy + g.h <= m_iBufH;
-  for (const GlyphBitmap::Run& r : g.runs) {
-    int y = gy + r.row, x0 = gx + r.x, x1 = x0 + r.len;
-    const uint8_t* c = g.cov.data() + r.off;
-    if (!inside) {
-      if (y < 0 || y >= m_iBufH) continue;
-      if (x0 < 0) {
-        c -= x0;
-        x0 = 0;
-      }
-      x1 = std::min(x1, m_iBufW);
-      if (x0 >= x1) continue;
+  const size_t stride = static_cast<size_t>(m_iBufW);
+  if (gx >= 0 && gy >= 0 && gx + g.w <= m_iBufW && gy + g.h <= m_iBufH) {
+    uint32_t* base = buf + gy * stride + gx;
+    for (const GlyphBitmap::Run& r : g.runs) {
+      uint32_t* d = base + r.row * stride + r.x;
+      if (r.solid)
+        for (int k = 0; k < r.len; k++) d[k] = px;
+      else
+        blendRun(d, g.cov.data() + r.off, r.len, px);
     }
-    uint32_t* d = buf + static_cast<size_t>(y) * m_iBufW + x0;
+    return;
+  }
+  for (const GlyphBitmap::Run& r : g.runs) {  // partly outside the frame: clip every run
+    int y = gy + r.row, x0 = gx + r.x, x1 = std::min(x0 + r.len, m_iBufW);
+    const uint8_t* c = g.cov.data() + r.off;
+    if (y < 0 || y >= m_iBufH) continue;
+    if (x0 < 0) {
+      c -= x0;
+      x0 = 0;
+    }
+    if (x0 >= x1) continue;
+    uint32_t* d = buf + y * stride + x0;
     if (r.solid)
       std::fill_n(d, x1 - x0, px);
     else

@@ -197,11 +197,10 @@ void Rail::candidatesRect(int64_t fy, int64_t fx, int64_t ty, int64_t tx, std::v
   std::sort(out.begin(), out.end());
 }
 
-/// Segments whose bucket list holds the point's bucket (unsorted).
-void Rail::candidatesPoint(int y, int x, std::vector<int32_t>& out) {
-  out.clear();
+/// The bucket holding the point (its segments unsorted), or null.
+const std::vector<int32_t>* Rail::bucketAt(int y, int x) {
   auto it = s_grid.find(cellKey(floorDiv(y, BUCKET), floorDiv(x, BUCKET)));
-  if (it != s_grid.end()) out = it->second;
+  return it == s_grid.end() ? nullptr : &it->second;
 }
 
 /// Segments with an end at the planar point, or null.
@@ -910,9 +909,10 @@ int Rail::getRB_rzyxwv(int z, int y, int x, int w, int v) {
 
 /// Segments containing the 3D point, highest index first.
 std::vector<int32_t> Rail::getAll_RZYX(int z, int y, int x) {
-  std::vector<int32_t> c, out;
-  candidatesPoint(y, x, c);
-  for (int32_t n : c)
+  std::vector<int32_t> out;
+  const std::vector<int32_t>* c = bucketAt(y, x);
+  if (!c) return out;
+  for (int32_t n : *c)
     if (isPointOnLine(n, z, y, x)) out.push_back(n);
   std::sort(out.begin(), out.end(), std::greater<int32_t>());
   return out;
@@ -920,9 +920,10 @@ std::vector<int32_t> Rail::getAll_RZYX(int z, int y, int x) {
 
 /// Segments containing the planar point, ascending.
 std::vector<int32_t> Rail::getAll_RYX(int y, int x) {
-  std::vector<int32_t> c, out;
-  candidatesPoint(y, x, c);
-  for (int32_t n : c)
+  std::vector<int32_t> out;
+  const std::vector<int32_t>* c = bucketAt(y, x);
+  if (!c) return out;
+  for (int32_t n : *c)
     if (isPointOnLine(n, y, x)) out.push_back(n);
   std::sort(out.begin(), out.end());
   return out;

@@ -220,7 +220,7 @@ class Rail {
   static int popFree();
   static void buckets(int n, std::vector<uint64_t>& out);
   static void candidatesRect(int64_t fy, int64_t fx, int64_t ty, int64_t tx, std::vector<int32_t>& out);
-  static void candidatesPoint(int y, int x, std::vector<int32_t>& out);
+  static const std::vector<int32_t>* bucketAt(int y, int x);
   static const std::vector<int32_t>* endsAt(int y, int x);
   static void blockUnlink(int n);
   static void blockLink(int n);

@@ -301,7 +301,6 @@ void MainCanvas::checkDiaCmdKey(int /*ms*/) {
   }
   if (r == 3) Bunki::copyDia(m_iIdx, m_sbaDiaBunki);
   if (r == 3 || r < 0) {
-    QVWnd2::endCmd(m_iWndPointCmd);
     m_bBunkiCmd = 0;
     m_bCursorR = 1;
     m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);

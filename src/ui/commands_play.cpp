@@ -181,6 +181,11 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
 
 /// The open sub-menu takes the keys, the deepest first (in the order of the menu flags).
 void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
+  // A message shown until dismissed is dismissed first.
+  if (m_iMsgWait == -1) {
+    if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;
+    return;
+  }
   // ---- track menus ----
   if (m_bCRSecchi) {
     int r = checkWndKey(m_iWndCRSecchi);
@@ -468,10 +473,6 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     return;
   }
   if (m_bCFCEtc) {
-    if (m_iMsgWait == -1) {
-      if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;
-      return;
-    }
     int r = checkWndKey(m_iWndCFCEtc);
     if (r == 0) return;
     m_bRepaint = true;
@@ -508,10 +509,6 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     return;
   }
   if (m_bCFunc) {
-    if (m_iMsgWait == -1) {
-      if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;
-      return;
-    }
     int r = checkWndKey(m_iWndCFunc);
     if (r == 0) return;
     m_bRepaint = true;

@@ -166,8 +166,7 @@ void MainCanvas::execChoiceWnd(int k) {
   m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   if (m_iaChoiceWnd[2 * k] == 4 && !m_bBunkiCmd) {
     m_iIdx = m_iaChoiceWnd[2 * k + 1];
-    m_bBunkiCmd = 1;
-    QVWnd2::startCmd(m_iWndPointCmd);
+    m_bBunkiCmd = 1;  // the command window keeps its cursor shown from creation on
   }
   m_bRepaint = true;
 }

@@ -159,3 +159,13 @@ TEST_F(Tick, ViewerClicksSelectTheVehicleAndSwitchTheFollowMode) {
   EXPECT_EQ(mc->m_bCursorM, 0);
   EXPECT_EQ(mc->m_iMouseL, 2);  // a press is marked as held
 }
+
+TEST(Boot, WaitsForAWindowSize) {
+  MainCanvas mc;
+  mc.wm_timer();
+  EXPECT_EQ(mc.m_iState, 0);  // no size yet: tried again at the next tick
+  mc._wm_size(432, 768);
+  mc.wm_timer();
+  EXPECT_EQ(mc.m_iState, 2);
+  EXPECT_EQ(mc.m_sba[22], 80);
+}

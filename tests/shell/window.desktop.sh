@@ -26,6 +26,16 @@ echo "$info" | grep -q 'Width: 1024' || { echo "width is not 1024:"; echo "$info
 echo "$info" | grep -q 'Height: 576' || { echo "height is not 576:"; echo "$info"; exit 1; }
 echo "$info" | grep -q '"沿線箱庭物語"' || { echo "caption is not 沿線箱庭物語:"; echo "$info"; exit 1; }
 
+# A resize reaches the game (fonts, windows and back buffer are remade) and the game runs on.
+xdotool windowsize "$id" 800 450
+for _ in $(seq 1 50); do
+  xwininfo -id "$id" | grep -q 'Width: 800' && break
+  sleep 0.1
+done
+xwininfo -id "$id" | grep -q 'Height: 450' || { echo "the resize did not take"; exit 1; }
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || { echo "ensen ended after a resize"; exit 1; }
+
 # The copy-data socket takes a datagram (before a game runs it changes nothing); a missing one is an error.
 if [ -x "$cli" ]; then
   "$cli" send "$work/viewer.sock" "tX7808400000" || { echo "send to the game's socket failed"; exit 1; }

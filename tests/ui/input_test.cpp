@@ -127,3 +127,68 @@ TEST_F(Input, MoveWithTheButtonUpResetsItsWord) {
   EXPECT_EQ(mc.m_iMouseR, 500);
   g_mcp = nullptr;
 }
+
+namespace {
+/// A booted game object in play following a train, with the logical keys of one frame set by hand.
+struct FunctionKeys : ::testing::Test {
+  MainCanvas mc;
+  void SetUp() override {
+    mc._wm_size(432, 768);
+    mc.wm_timer();  // boot
+    mc.m_iState = 17;
+    mc.m_sba[3] = 8;
+    mc.m_sba[5] = 1;
+    mc.m_swa[3] = 0;
+  }
+  void key(int logical) {
+    for (auto& k : mc.m_sbaKey) k = 0;
+    mc.m_sbaKey[logical] = 1;
+    mc.checkFunctionKey(40);
+  }
+};
+}  // namespace
+
+TEST_F(FunctionKeys, PauseSpeedHeadingAndAltitude) {
+  key(11);  // key 1
+  EXPECT_EQ(mc.m_sba[2], 1);
+  key(11);
+  EXPECT_EQ(mc.m_sba[2], 0);
+  key(12);  // key 2
+  EXPECT_EQ(mc.m_sba[3], 7);
+  key(13);  // key 3
+  key(13);
+  EXPECT_EQ(mc.m_sba[3], 9);
+  key(19);  // key 9: heading −3, wrapping
+  EXPECT_EQ(mc.m_swa[3], 357);
+  key(18);
+  key(18);
+  EXPECT_EQ(mc.m_swa[3], 3);
+  mc.m_sba[5] = 2;  // 45 degrees in view mode 2
+  key(18);
+  EXPECT_EQ(mc.m_swa[3], 48);
+  int va = mc.m_iVA;
+  key(6);  // asterisk
+  EXPECT_EQ(mc.m_iVA, va + 100);
+}
+
+TEST_F(FunctionKeys, WheelWithShiftChangesTheSpeed) {
+  mc.m_btaKey[42] = 1;  // left Shift
+  mc.m_iMouseWheel = 2;  // two notches away from the user: slower
+  mc.checkFunctionKey(40);
+  EXPECT_EQ(mc.m_sba[3], 6);
+  EXPECT_EQ(mc.m_iMouseWheel, 0);
+  mc.m_iMouseWheel = -1;
+  mc.checkFunctionKey(40);
+  EXPECT_EQ(mc.m_sba[3], 7);
+}
+
+TEST_F(FunctionKeys, RidingViewAdjustsItsOwnCamera) {
+  mc.m_iTrainView = 1;
+  mc.m_iVV = 3;
+  key(1);  // down
+  key(1);  // not below 2
+  EXPECT_EQ(mc.m_iVV, 2);
+  key(19);
+  EXPECT_EQ(mc.m_iVR, 359);
+  EXPECT_EQ(mc.m_swa[3], 0);  // the map heading stays
+}

@@ -29,7 +29,8 @@ class MenuKeys : public ::testing::Test {
     return withKey(k, [&] { return mc.checkWndKey(n); });
   }
   int yesNoKey(int iWnd, int k, int state = 1) {
-    return withKey(k, [&] { return mc.checkYesNoKey(iWnd, 0); }, state);
+    return withKey(
+        k, [&] { return mc.checkYesNoKey(iWnd, 0); }, state);
   }
   /// A left click at (x, y) as the tick sees it in the frame after the release.
   int click(int n, int x, int y) {
@@ -57,7 +58,9 @@ TEST_F(MenuKeys, SelectCancelAndWrap) {
   EXPECT_EQ(QVWnd2::m_ia2Pos[n], 0);
   EXPECT_EQ(menuKey(n, 4), 1);
   // An auto-repeat of down does not move the menu cursor.
-  EXPECT_EQ(withKey(1, [&] { return mc.checkWndKey(n); }, 2), 0);
+  EXPECT_EQ(withKey(
+                1, [&] { return mc.checkWndKey(n); }, 2),
+            0);
   EXPECT_EQ(QVWnd2::m_ia2Pos[n], 0);
   // The right button pressed in this frame cancels.
   mc.m_iMouseR = 1;
@@ -169,6 +172,25 @@ TEST_F(MenuKeys, ChoiceWindowIsReplacedNotLeaked) {
   EXPECT_EQ(mc.m_iWndChoice, first);
   EXPECT_EQ(QVWnd::getTextCount(mc.m_iWndChoice), 0);
   EXPECT_EQ(mc.m_iaChoiceWnd.length(), 0);
+}
+
+TEST_F(MenuKeys, ObjectCommandWindowKeepsOneHighlightAcrossOpenings) {
+  // A switch picked from the object choice window opens its command window, which was created highlighted.
+  mc.createChoiceWnd(0x700C, 0x7018);
+  int32_t pair[] = {4, 7};
+  mc.m_iaChoiceWnd = JArray<int32_t>(pair, 2);
+  int n = mc.m_iWndPointCmd;
+  for (int round = 0; round < 2; round++) {
+    mc.m_bBunkiCmd = 0;
+    mc.execChoiceWnd(0);
+    EXPECT_EQ(mc.m_bBunkiCmd, 1);
+    EXPECT_TRUE(highlighted(n, QVWnd2::m_ia2Pos[n]));
+    menuKey(n, 1);
+    int lit = 0;
+    for (int i = 0; i < 3; i++) lit += highlighted(n, i);
+    EXPECT_EQ(lit, 1);
+  }
+  EXPECT_NE(mc.m_sba[2] & 2, 0);
 }
 
 }  // namespace

@@ -127,6 +127,36 @@ TEST_F(TitleFlow, LoginRowsTakeTheTypedTextCutTo15Bytes) {
   EXPECT_EQ(mc->m_iState, 4);
 }
 
+TEST_F(TitleFlow, LoggedInAccountMenu) {
+  mc->m_bLogin = true;
+  enter(2, mc->m_iWndTitleMenu, 2);
+  press(SELECT);
+  ASSERT_EQ(mc->m_iState, 7);
+  press(SELECT);  // データ送信
+  EXPECT_EQ(mc->m_iState, 8);
+  EXPECT_EQ(text(mc->m_iWndMsg, 0), "データ送信中……");
+  mc->execTitleState();
+  EXPECT_EQ(mc->m_iState, 7);
+  press(DOWN);  // a shown message is dismissed first; the menu stays put
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  press(CANCEL);
+  EXPECT_EQ(mc->m_iMsgWait, 0);
+  EXPECT_EQ(mc->m_iState, 7);
+  press(DOWN);
+  press(SELECT);  // データ受信
+  EXPECT_EQ(mc->m_iState, 9);
+  mc->execTitleState();
+  EXPECT_EQ(mc->m_iState, 7);
+  EXPECT_EQ(text(mc->m_iWndMsg, 0), "受信できませんでした");
+  press(SELECT);
+  press(CANCEL);
+  EXPECT_EQ(mc->m_iState, 2);
+  // A login window left after a successful login gives way to the logged-in menu.
+  mc->m_iState = 5;
+  mc->execTitleState();
+  EXPECT_EQ(mc->m_iState, 7);
+}
+
 TEST_F(TitleFlow, StageEndMenu) {
   mc->m_iState = 18;
   mc->putMsg(TX("ステージ1クリア！"), -1);

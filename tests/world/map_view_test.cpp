@@ -4,9 +4,12 @@
 
 #include <memory>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "shell/MainCanvas.h"
+#include "ui/QVW_Text.h"
+#include "ui/QVWnd.h"
 
 namespace {
 
@@ -351,6 +354,58 @@ TEST_F(MapPaint, OverviewHasOnePixelPerCell) {
   EXPECT_EQ(g.getPixel(0, 0), 0x000066u);
   EXPECT_EQ(g.getPixel(ox + 20, oyBottom - 10), 0xffbbbbu) << "every office";
   EXPECT_EQ(g.getPixel(ox + 21, oyBottom - 10), 0x225511u) << "sea keeps the background";
+}
+
+}  // namespace
+
+namespace {
+
+/// Text of the coordinate window n.
+std::string label(int n) { return QVW_Text::m_sa[QVWnd::getText(n, 0)].toUtf8(); }
+
+TEST_F(MapPaint, CoordinateLabels) {
+  QVWnd2::init();
+  mc->setScreen();
+  struct Case {
+    int gs, z;
+    const char* text;
+  } cases[] = {
+      {50, 80, "[1280,1280,8.0]"},
+      {5, 80, "[1280.0,1280.0,8.0]"},
+      {50, -5, "[1280,1280,-0.5]"},  // the minus sign stays below one metre
+      {50, -123, "[1280,1280,-12.3]"},
+  };
+  for (const Case& c : cases) {
+    mc->m_swa[7] = static_cast<int16_t>(c.gs);
+    mc->m_sdwa[12] = c.z;
+    mc->putCoordinateR();
+    EXPECT_EQ(label(mc->m_iWndCoordinateR), c.text);
+  }
+  mc->m_swa[7] = 50;
+  mc->m_sdwa[12] = 100;
+  mc->m_iFY = 12800 - 300;
+  mc->m_iFX = 12800 - 400;
+  mc->putCoordinateR();
+  EXPECT_EQ(label(mc->m_iWndCoordinateR), "50.0 [1280,1280,10.0]") << "distance from the first point in front";
+  EXPECT_EQ(label(mc->m_iWndCoordinateH), "+20") << "20 R units above the ground at 8.0 m";
+  mc->m_iFY = -1;
+  mc->putCursorM(g);
+  EXPECT_EQ(label(mc->m_iWndCoordinateM), "(128,128)");
+}
+
+TEST_F(MapPaint, RegionPreviewFramesQualifyingCells) {
+  for (int y = 126; y <= 130; y++)
+    for (int x = 126; x <= 130; x++) Map::setTyp(y, x, 4);
+  Map::setTyp(128, 128, 2);
+  paint();
+  mc->m_iFY = 127;
+  mc->m_iFX = 127;
+  mc->m_iFT = 100;  // land purchase from (127, 127) to the cursor at (128, 128)
+  mc->putCursorM(g);
+  EXPECT_EQ(mc->m_sqwCost, 3 * 64);
+  // The purchasable cell (128, 127) is framed grey on its border (its top row); the company land (128, 128) is not.
+  EXPECT_EQ(g.getPixel(mc->getSXfromMX(127) + 5, mc->getPYfromMY(129) + 1), 0x666666u);
+  EXPECT_EQ(cell(128, 128), 0xddcc66u);
 }
 
 }  // namespace

@@ -345,6 +345,7 @@ int WinMain(const std::string& commandLine) {
     return 0;
   }
   g_platform.m_window = g_hWnd;
+  SDL_StopTextInput();  // the input method only takes keys while the entry line is open
   if (cl.layered()) applyLayered(cl);
 
   onCreate(cl);
