@@ -42,11 +42,11 @@ BENCHMARK(BM_TitleScreen)->Unit(benchmark::kMicrosecond);
 void BM_ScreenFullOfMenus(benchmark::State& state) {
   Screen s;
   MainCanvas& m = *s.mc;
-  int ws[] = {m.m_iWndBG,        m.m_iWndCmd,       m.m_iWndCRail,     m.m_iWndCRSecchi, m.m_iWndCRKFusetsu,
-              m.m_iWndCStation,  m.m_iWndCFunc,     m.m_iWndCFCPut,    m.m_iWndCFCEtc,   m.m_iWndCFCXML,
-              m.m_iWndCProp,     m.m_iWndCInfo,     m.m_iWndSystem,    m.m_iWndAssets,   m.m_iWndIncome,
-              m.m_iWndAccount,   m.m_iWndFund,      m.m_iWndYesNo,     m.m_iWndMsg,      m.m_iWndTrainCmd,
-              m.m_iWndTrainPrm,  m.m_iWndStationCmd, m.m_iWndStationState, m.m_iWndBuyTrainPrm};
+  int ws[] = {m.m_iWndBG,       m.m_iWndCmd,        m.m_iWndCRail,        m.m_iWndCRSecchi,   m.m_iWndCRKFusetsu,
+              m.m_iWndCStation, m.m_iWndCFunc,      m.m_iWndCFCPut,       m.m_iWndCFCEtc,     m.m_iWndCFCXML,
+              m.m_iWndCProp,    m.m_iWndCInfo,      m.m_iWndSystem,       m.m_iWndAssets,     m.m_iWndIncome,
+              m.m_iWndAccount,  m.m_iWndFund,       m.m_iWndYesNo,        m.m_iWndMsg,        m.m_iWndTrainCmd,
+              m.m_iWndTrainPrm, m.m_iWndStationCmd, m.m_iWndStationState, m.m_iWndBuyTrainPrm};
   s.paint(ws);
   for (auto _ : state) s.paint(ws);
 }

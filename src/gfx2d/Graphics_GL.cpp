@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx2d/FontFile.h"
+#include "gfx2d/GlyphCache.h"
 
 uint32_t Graphics_GL::m_glia[65535] = {};
 
@@ -147,7 +148,11 @@ uint32_t Graphics_GL::glyphList(int code) {
   if (code <= 0 || code >= 65535) return 0;
   if (m_glia[code] != 0) return m_glia[code];
   GlyphOutline o;
-  bool has = FontFile::get().outline(code, o);
+  bool has;
+  {
+    std::lock_guard<std::mutex> lock(GlyphCache::get().mutex());  // the face is shared with the raster text
+    has = FontFile::get().outline(code, o);
+  }
   GLuint list = glGenLists(1);
   if (list == 0) return 0;
   std::vector<std::vector<double>> contours;
@@ -179,8 +184,8 @@ void Graphics_GL::drawBytes(const int8_t* bytes, int n, int x, int y) {
   if (!bytes || n <= 0 || bytes[0] == 0 || y >= m_iSizeY) return;
   int z = begin2D();
   if (!m_bActive || size <= 0) return;
-  std::vector<GLuint> lists;
-  lists.reserve(n);
+  std::vector<GLuint>& lists = m_lists;
+  lists.clear();
   for (int i = 0; i < n;) {
     int b = bytes[i] & 0xFF;
     if (b == 0) break;

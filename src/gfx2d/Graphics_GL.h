@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "gfx2d/Graphics.h"
 
@@ -61,4 +62,5 @@ class Graphics_GL : public Graphics {
 
   bool m_bActive = false;
   std::function<void()> m_swap;
+  std::vector<uint32_t> m_lists;  // display lists of the string being drawn
 };

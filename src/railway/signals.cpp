@@ -5,7 +5,8 @@
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 
-/// Divides track and blocks at the point and records a switch there; with s = 0 only the slot test.
+/// Divides track and blocks at the point and records a switch there (−1 when all switch slots are in
+/// use: the track is divided all the same); with s = 0 only the slot test.
 int MainCanvas::addPoint(int z, int y, int x, int d, int s) {
   int slot = -1;
   for (int i = 0; i < Bunki::size(); i++)
@@ -14,10 +15,11 @@ int MainCanvas::addPoint(int z, int y, int x, int d, int s) {
       break;
     }
   if (slot < 0 && Bunki::size() < Bunki::m_max) slot = Bunki::size();
-  if (slot < 0) return -1;
   if (s == 0) return slot;
+  // Without a free slot the branch is still joined to the track; only the switch record is missing.
   Rail::division(z, y, x);
   Heisoku::division(z, y, x);
+  if (slot < 0) return -1;
   return Bunki::add(z, y, x, d);
 }
 

@@ -15,9 +15,9 @@ class QVWnd {
 
   static inline int m_iaY[MAX];
   static inline int m_iaX[MAX];
-  static inline int m_iaW[MAX];  ///< height
-  static inline int m_iaV[MAX];  ///< width
-  static inline int m_iaC[MAX];  ///< background; −1 none, −2 free slot
+  static inline int m_iaW[MAX];          ///< height
+  static inline int m_iaV[MAX];          ///< width
+  static inline int m_iaC[MAX];          ///< background; −1 none, −2 free slot
   static inline int m_iaT[MAX * TEXTS];  ///< item indexes per window, −1 ends the list
 
   /// Item index of entry i of window n, or −1.

@@ -73,21 +73,19 @@ void MainCanvas::setScreen() {
   m_iWndTitleBG = QVWnd2::add(C | 42, C | 54, F | 96, F | 112, BLACK);
   QVWnd2::addText(m_iWndTitleBG, F | 0, F | 18, 0x00FF00, SHADOW | 0x006600, TX("沿線箱庭物語"));
   m_iWndTitleMenu = titleMenu(C | 12, C | 24, F | 36, F | 48, {"始めから", "続きから", "その他  "});
-  m_iWndTitleHajime =
-      titleMenu(C | 12, C | 42, F | 36, F | 84, {"シナリオモード", "フリーモード  ", "更地モード    "});
+  m_iWndTitleHajime = titleMenu(C | 12, C | 42, F | 36, F | 84, {"シナリオモード", "フリーモード  ", "更地モード    "});
   m_iWndTitleSonotaA = titleMenu(C | 12, C | 30, F | 36, F | 60, {"ログイン  ", "ID新規取得", "サイトへ  "});
   QVWnd2::startCmd(m_iWndTitleSonotaA);
   m_iWndTitleSonotaB = titleMenu(C | 12, C | 30, F | 36, F | 60, {"データ送信", "データ受信", "サイトへ  "});
   QVWnd2::startCmd(m_iWndTitleSonotaB);
   m_iWndTitleChoMeshSize = titleMenu(C | 12, C | 36, F | 60, F | 108,
                                      {"ﾒｯｼｭｻｲｽﾞ 40m", "ﾒｯｼｭｻｲｽﾞ 20m", "ﾒｯｼｭｻｲｽﾞ 10m", "ﾒｯｼｭｻｲｽﾞ  5m", "ﾒｯｼｭｻｲｽﾞ2.5m"});
-  m_iWndTitleChoMapSize =
-      titleMenu(C | 12, C | 54, F | 72, F | 108,
-                {"ﾏｯﾌﾟｻｲｽﾞ  256x 256", "ﾏｯﾌﾟｻｲｽﾞ  512x 512", "ﾏｯﾌﾟｻｲｽﾞ 1024x1024", "ﾏｯﾌﾟｻｲｽﾞ 2048x2048",
-                 "ﾏｯﾌﾟｻｲｽﾞ 4096x4096", "ﾏｯﾌﾟｻｲｽﾞ 8192x8192"});
-  m_iWndTitleChoTimeScale = titleMenu(C | 12, C | 42, F | 72, F | 84,
-                                      {" ﾀｲﾑｽｹｰﾙ 1/32 ", " ﾀｲﾑｽｹｰﾙ 1/16 ", " ﾀｲﾑｽｹｰﾙ 1/ 8 ", " ﾀｲﾑｽｹｰﾙ 1/ 4 ",
-                                       " ﾀｲﾑｽｹｰﾙ 1/ 2 ", " ﾀｲﾑｽｹｰﾙ 1/ 1 "});
+  m_iWndTitleChoMapSize = titleMenu(C | 12, C | 54, F | 72, F | 108,
+                                    {"ﾏｯﾌﾟｻｲｽﾞ  256x 256", "ﾏｯﾌﾟｻｲｽﾞ  512x 512", "ﾏｯﾌﾟｻｲｽﾞ 1024x1024",
+                                     "ﾏｯﾌﾟｻｲｽﾞ 2048x2048", "ﾏｯﾌﾟｻｲｽﾞ 4096x4096", "ﾏｯﾌﾟｻｲｽﾞ 8192x8192"});
+  m_iWndTitleChoTimeScale = titleMenu(
+      C | 12, C | 42, F | 72, F | 84,
+      {" ﾀｲﾑｽｹｰﾙ 1/32 ", " ﾀｲﾑｽｹｰﾙ 1/16 ", " ﾀｲﾑｽｹｰﾙ 1/ 8 ", " ﾀｲﾑｽｹｰﾙ 1/ 4 ", " ﾀｲﾑｽｹｰﾙ 1/ 2 ", " ﾀｲﾑｽｹｰﾙ 1/ 1 "});
   // Login window: items 0/1 labels, 2/3 colons, 4 the ID field, 5 the password field.
   m_iWndTitleLogin = QVWnd2::add(192, 0, 96, 480, 0x000099);
   QVWnd2::addText(m_iWndTitleLogin, 0, 48, WHITE, -1, TX("ID  "));
@@ -99,41 +97,43 @@ void MainCanvas::setScreen() {
   m_iWndEntryCmd = gameMenu(B | 12, C | 44, F | 42, F | 88, {"次のステージへ", "このまま続ける", "ランキング送信"});
 
   // ---- in-game menus ----
-  m_iWndCmd = gameMenu(F | 13, F | 2, F | 107, F | 28, {"線路", " 駅 ", "車両", "信号", "物件", "道路", "機能", "情報"},
-                       true);
+  m_iWndCmd =
+      gameMenu(F | 13, F | 2, F | 107, F | 28, {"線路", " 駅 ", "車両", "信号", "物件", "道路", "機能", "情報"}, true);
   m_iWndCRail = gameMenu(F | 13, F | 29, F | 55, F | 58, {"接地     ", "高架     ", "盛土/切通", "ﾄﾝﾈﾙ/掘割"});
   m_iWndCRSecchi = gameMenu(F | 13, F | 56, F | 55, F | 52, {"敷設    ", "撤去    ", "範囲撤去", "種別変更"});
   m_iWndCRKouka = gameMenu(F | 26, F | 56, F | 55, F | 52, {"敷設    ", "撤去    ", "範囲撤去", "種別変更"});
   m_iWndCRKFusetsu = gameMenu(F | 0, F | 86, F | 120, F | 34,
                               {" 80‰", " 40‰", " 20‰", " 10‰", " 水平", "-10‰", "-20‰", "-40‰", "-80‰"});
-  m_iWndCStation = gameMenu(F | 26, F | 29, F | 94, F | 64,
-                            {"駅舎建設  ", "駅舎撤去  ", "ホーム建設", "ホーム撤去", "操車場建設", "操車場撤去",
-                             "待機数一覧"});
+  m_iWndCStation =
+      gameMenu(F | 26, F | 29, F | 94, F | 64,
+               {"駅舎建設  ", "駅舎撤去  ", "ホーム建設", "ホーム撤去", "操車場建設", "操車場撤去", "待機数一覧"});
   m_iWndCTrain = gameMenu(C | 47, B | 32, F | 29, F | 28, {"配置", "売却"});
   m_iWndCSignal = gameMenu(F | 52, F | 29, F | 29, F | 28, {"設置", "撤去"});
   m_iWndCProp = gameMenu(F | 65, F | 29, F | 55, F | 52, {"土地購入", "土地売却", "建物建設", "建物撤去"});
   m_iWndCPBuild = gameMenu(F | 91, F | 80, F | 29, F | 28, {"住宅", "商業"});
   m_iWndCRoad = gameMenu(F | 78, F | 29, F | 29, F | 28, {"建設", "撤去"});
-  m_iWndCFunc = gameMenu(F | 13, F | 28, F | 94, F | 76,
-                         {"データ読込  ", "データ保存  ", "表示/非表示 ", "収支表示単位", "画面操作設定", "ﾀｲﾄﾙ画面へ  ",
-                          "その他      "});
+  m_iWndCFunc = gameMenu(
+      F | 13, F | 28, F | 94, F | 76,
+      {"データ読込  ", "データ保存  ", "表示/非表示 ", "収支表示単位", "画面操作設定", "ﾀｲﾄﾙ画面へ  ", "その他      "});
   m_iWndCInfo = gameMenu(F | 78, F | 29, F | 42, F | 52, {"財務状況", "システム", "旅人一覧"});
-  m_iWndCFCPut = gameMenu(F | 13, F | 67, F | 106, F | 52,
-                          {"列車番号", "乗車数  ", "駅名    ", "ダイヤ  ", "グリッド", "閉塞    ", "乗客詳細", "線路種別"});
+  m_iWndCFCPut =
+      gameMenu(F | 13, F | 67, F | 106, F | 52,
+               {"列車番号", "乗車数  ", "駅名    ", "ダイヤ  ", "グリッド", "閉塞    ", "乗客詳細", "線路種別"});
   m_iWndCFCBalance = gameMenu(F | 52, F | 103, F | 42, F | 16, {"日", "月", "期"});
   m_iWndCFCScreen = gameMenu(F | 78, F | 56, F | 42, F | 64, {"ﾌｫﾝﾄｻｲｽﾞ  ", "ｸﾞﾘｯﾄﾞ単位", "ｶｰｿﾙ速度  "});
   m_iWndCFCFont = gameMenu(F | 78, F | 66, F | 42, F | 16, {"大", "中", "小"});
   m_iWndCFCGrid = gameMenu(F | 52, F | 48, F | 68, F | 28, {"5.0m", "2.5m", "1.0m", "0.5m", "0.1m"});
   m_iWndCFCCursor = gameMenu(F | 78, F | 18, F | 42, F | 40, {"標準  ", "高速  ", "超高速"});
-  m_iWndCFCEtc = gameMenu(F | 13, F | 62, F | 107, F | 58,
-                          {"車の運転 ", "地形変更 ", "初期化   ", "描画間隔 ", "下絵表示 ", "地形XML  ", "路線DXF  ",
-                           "駅CSV    "});
+  m_iWndCFCEtc = gameMenu(
+      F | 13, F | 62, F | 107, F | 58,
+      {"車の運転 ", "地形変更 ", "初期化   ", "描画間隔 ", "下絵表示 ", "地形XML  ", "路線DXF  ", "駅CSV    "});
   m_iWndCFCGround = gameMenu(F | 52, F | 41, F | 55, F | 40, {"空き地", "田んぼ", "森林  ", "河川  "});
   m_iWndCFCInit = gameMenu(F | 39, F | 37, F | 29, F | 28, {"旅人", "経路"});
   m_iWndCFCRRate = gameMenu(F | 26, F | 24, F | 31, F | 40, {"標準　", "滑らか"});
   m_iWndCFCSketch = gameMenu(F | 65, F | 11, F | 55, F | 58, {"画像BMP  ", "軌道XML  ", "水涯線XML", "全て破棄 "});
-  m_iWndCFCXML = gameMenu(F | 39, F | 0, F | 81, F | 76,
-                          {"地形標高読込", "地形標高保存", "標高読込    ", "標高保存    ", "軌道読込    ", "水涯線読込  "});
+  m_iWndCFCXML =
+      gameMenu(F | 39, F | 0, F | 81, F | 76,
+               {"地形標高読込", "地形標高保存", "標高読込    ", "標高保存    ", "軌道読込    ", "水涯線読込  "});
   m_iWndCFCDXF = gameMenu(F | 91, F | 41, F | 29, F | 28, {"読込", "保存"});
   m_iWndCFCCSV = gameMenu(F | 91, F | 41, F | 29, F | 28, {"読込", "保存"});
   m_iWndYesNo = QVWnd2::add(B | 24, C | 54, F | 16, F | 108, BLACK);
@@ -160,8 +160,8 @@ void MainCanvas::setScreen() {
   }
   m_iWndAssets = pairWindow(F | 14, C | 59, F | 63, F | 118, 0x004422, {"車両", "駅舎･ﾎｰﾑ", "土地", "その他", "合計"},
                             28, "               ");
-  m_iWndIncome = pairWindow(F | 79, C | 59, F | 40, F | 118, 0x442233, {"益金", "損金 ", "所得"}, 28,
-                            "               ");
+  m_iWndIncome =
+      pairWindow(F | 79, C | 59, F | 40, F | 118, 0x442233, {"益金", "損金 ", "所得"}, 28, "               ");
   m_iWndAccount = QVWnd2::add(F | 20, C | 58, F | 92, F | 116, 0x444444);
   QVWnd2::m_iaF[m_iWndAccount] = 0xFFFF99;
   {
@@ -259,8 +259,7 @@ void MainCanvas::setScreen() {
   QVWnd2::addText(m_iWndStationName, F | 1, F | 2, BLACK, TX("                  "));
   m_iWndStationCmd = gameMenu(F | 18, C | 59, F | 42, F | 52, {"待機表示", "資産表示", "駅名変更"}, true);
   m_iWndStationWait = QVWnd2::add(F | 18, C | 7, F | 101, F | 67, 0x004422);
-  for (int r = 0; r < 8; r++)
-    QVWnd2::addText(m_iWndStationWait, F | (2 + 12 * r), F | 2, WHITE, TX("           "));
+  for (int r = 0; r < 8; r++) QVWnd2::addText(m_iWndStationWait, F | (2 + 12 * r), F | 2, WHITE, TX("           "));
   m_iWndStationState = QVWnd2::add(F | 18, C | 4, F | 101, F | 62, 0x004422);
   {
     static constexpr std::string_view labels[] = {"先月乗降", "今月乗降", "取得年月", "資産価値"};

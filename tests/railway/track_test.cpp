@@ -288,6 +288,37 @@ TEST_F(Track, SignalAtASwitchChangesNothing) {
   EXPECT_EQ(Antenna::getType(0, 0, 1000), 2);
 }
 
+TEST_F(Track, FullSwitchStoreLaysTheBranchWithoutARecord) {
+  Bunki::init(1);
+  lay(24, 0, 0, 0, 4000);
+  lay(24, 0, 1000, 200, 1550);
+  EXPECT_EQ(Bunki::count(), 1);
+  EXPECT_EQ(mc->addPoint(0, 0, 3000, 20, 0), -1);
+  int b = lay(24, 0, 3000, 200, 3550);
+  EXPECT_GE(b, 0);
+  EXPECT_EQ(Bunki::count(), 1);
+  EXPECT_EQ(Rail::getAll_StartEnd(0, 0, 3000).size(), 3u);  // the point is still a branch
+  EXPECT_EQ(Antenna::getType(0, 0, 3000), 2);
+  EXPECT_EQ(Bunki::searchIndex(0, 0, 3000), -1);  // trains take successor 1 there
+}
+
+int platformAt(int, int y, int x) { return y == 0 && (x == 1000 || x == 2000) ? 1 : -1; }
+
+TEST_F(Track, PlatformEndsBoundTheirOwnBlock) {
+  lay(24, 0, 0, 0, 3000);
+  RailPlatformHooks::investigatePoint = platformAt;
+  Heisoku::addFoBuild(0, 0, 1000, 0, 0, 2000);
+  RailPlatformHooks::investigatePoint = [](int, int, int) { return -1; };
+  EXPECT_EQ(Rail::count(), 3);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 1);
+  EXPECT_EQ(Antenna::getType(0, 0, 2000), 1);
+  int mid = Rail::getAll_RZYX(0, 0, 1500)[0];
+  int west = Rail::getAll_RZYX(0, 0, 500)[0], east = Rail::getAll_RZYX(0, 0, 2500)[0];
+  EXPECT_NE(Rail::m_iHS[mid], Rail::m_iHS[west]);
+  EXPECT_NE(Rail::m_iHS[mid], Rail::m_iHS[east]);
+  EXPECT_EQ(track_check::check(), "");
+}
+
 TEST_F(Track, ClosingAGapJoinsTheBlocks) {
   lay(24, 0, 0, 0, 1000);
   lay(24, 500, 1500, 500, 2500);

@@ -29,7 +29,8 @@ class MenuKeys : public ::testing::Test {
     return withKey(k, [&] { return mc.checkWndKey(n); });
   }
   int yesNoKey(int iWnd, int k, int state = 1) {
-    return withKey(k, [&] { return mc.checkYesNoKey(iWnd, 0); }, state);
+    return withKey(
+        k, [&] { return mc.checkYesNoKey(iWnd, 0); }, state);
   }
   /// A left click at (x, y) as the tick sees it in the frame after the release.
   int click(int n, int x, int y) {
@@ -57,7 +58,9 @@ TEST_F(MenuKeys, SelectCancelAndWrap) {
   EXPECT_EQ(QVWnd2::m_ia2Pos[n], 0);
   EXPECT_EQ(menuKey(n, 4), 1);
   // An auto-repeat of down does not move the menu cursor.
-  EXPECT_EQ(withKey(1, [&] { return mc.checkWndKey(n); }, 2), 0);
+  EXPECT_EQ(withKey(
+                1, [&] { return mc.checkWndKey(n); }, 2),
+            0);
   EXPECT_EQ(QVWnd2::m_ia2Pos[n], 0);
   // The right button pressed in this frame cancels.
   mc.m_iMouseR = 1;

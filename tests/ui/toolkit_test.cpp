@@ -88,7 +88,7 @@ TEST_F(Toolkit, MouseMovesTheCursorOnlyOverAnotherEntry) {
   int w = menu(3);
   QVWnd2::startCmd(w);
   int top = QVWnd::m_iaY[w], left = QVWnd::m_iaX[w];
-  EXPECT_FALSE(QVWnd2::cmdSet(w, top + 5, left + 5));       // the highlighted entry itself
+  EXPECT_FALSE(QVWnd2::cmdSet(w, top + 5, left + 5));          // the highlighted entry itself
   EXPECT_TRUE(QVWnd2::cmdSet(w, top + 2 * 32 + 5, left + 5));  // the third entry
   EXPECT_EQ(QVWnd2::m_ia2Pos[w], 2);
   EXPECT_TRUE(highlighted(w, 2));
