@@ -23,9 +23,7 @@ class Platform {
   /// Hands the tick from the worker thread to timer 1 on the window thread (text entry requested).
   virtual void startTimer1() {}
   /// Opens the text-entry line at (x, y), w × h client pixels, and gives it the keyboard focus.
-  virtual void openTextEntry(int x, int y, int w, int h) {
-    (void)x, (void)y, (void)w, (void)h;
-  }
+  virtual void openTextEntry(int x, int y, int w, int h) { (void)x, (void)y, (void)w, (void)h; }
   /// Closes the text-entry line.
   virtual void closeTextEntry() {}
   /// The value boot gives the random generator: (low 15 bits of the clock) + 1.

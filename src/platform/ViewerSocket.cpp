@@ -34,7 +34,7 @@ bool ViewerSocket::open(const std::string& path, std::string& error) {
     error = std::string("socket: ") + std::strerror(errno);
     return false;
   }
-  struct stat st{};
+  struct stat st {};
   if (lstat(path.c_str(), &st) == 0) {
     if (!S_ISSOCK(st.st_mode)) {
       ::close(fd);

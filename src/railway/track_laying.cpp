@@ -333,7 +333,8 @@ void MainCanvas::constructRail(int typ, int spd, int fz, int fy, int fx, int tz,
 /// Land under new track of kind typ: nothing for tunnel, the trench band as trench land, else the cells
 /// that are not yet railway land as railway land.
 void MainCanvas::buyRailLand(int typ, int fy, int fx, int ty, int tx) {
-  if (typ == 3) return;
+  // No land without a map (a track store used on its own).
+  if (typ == 3 || Map::m_aTyp.length() < Map::m_my * Map::m_mx || Map::m_aTyp.length() == 0) return;
   if (typ == 2)
     buyTochi(Sub::getUseMeshRail(fy, fx, ty, tx, -1), true);
   else

@@ -5,20 +5,20 @@
 
 /// Switches of the command line. Positions are INT_MIN until computed from the screen.
 struct CommandLine {
-  char sCSV[260] = {};  ///< -C station file
-  char sDXF[260] = {};  ///< -D track file
-  char sXML[260] = {};  ///< -X terrain file: viewer mode
+  char sCSV[260] = {};     ///< -C station file
+  char sDXF[260] = {};     ///< -D track file
+  char sXML[260] = {};     ///< -X terrain file: viewer mode
   char sSocket[260] = {};  ///< -s path of the viewer's copy-data socket (empty: the default)
-  int iWidth = 768;     ///< -w client width
-  int iHeight = 432;    ///< -h client height
-  bool bX = false;      ///< -x given
-  bool bY = false;      ///< -y given
-  int iX = 0;           ///< -x left edge of the window
-  int iY = 0;           ///< -y top edge of the window
-  bool bPopup = false;  ///< -p popup window without frame
-  bool bTool = false;   ///< -t tool window (lost with -a or -c)
-  bool bAlpha = false;  ///< -a window alpha given
-  int iAlpha = 128;     ///< alpha value 0–255
+  int iWidth = 768;        ///< -w client width
+  int iHeight = 432;       ///< -h client height
+  bool bX = false;         ///< -x given
+  bool bY = false;         ///< -y given
+  int iX = 0;              ///< -x left edge of the window
+  int iY = 0;              ///< -y top edge of the window
+  bool bPopup = false;     ///< -p popup window without frame
+  bool bTool = false;      ///< -t tool window (lost with -a or -c)
+  bool bAlpha = false;     ///< -a window alpha given
+  int iAlpha = 128;        ///< alpha value 0–255
   bool bColorKey = false;  ///< -c black is transparent
 
   /// Whether the layered attributes are used (-a or -c).

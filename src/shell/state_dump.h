@@ -15,8 +15,8 @@ struct StateValue {
   Kind kind = Kind::Object;
   int64_t number = 0;
   std::string text;
-  std::vector<StateValue> items;                            ///< Array
-  std::vector<std::pair<std::string, StateValue>> fields;   ///< Object
+  std::vector<StateValue> items;                           ///< Array
+  std::vector<std::pair<std::string, StateValue>> fields;  ///< Object
 
   static StateValue num(int64_t v) {
     StateValue s;

@@ -26,15 +26,23 @@ void MainCanvas::execState(int ms) {
 /// Whether a sub-menu of the command menu is open.
 bool MainCanvas::isCmdSubMenuOpen() const {
   return m_bCRSecchi || m_bCRKFusetsu || m_bCRKouka || m_bCRMorido || m_bCRTunnel || m_bCRail || m_bCStation ||
-         m_bCPBuild || m_bCPorp || m_bCRoad || m_bCSignal || m_bCFCPut || m_bCFCBalance || m_bCFCFont ||
-         m_bCFCCursor || m_bCFCGrid || m_bCFCScreen || m_bCFCGround || m_bCFCInit || m_bCFCRRate || m_bCFCSketch ||
-         m_bCFCDXF || m_bCFCCSV || m_bCFCXML || m_bCFCEtc || m_bCFunc || m_bCInfo;
+         m_bCPBuild || m_bCPorp || m_bCRoad || m_bCSignal || m_bCFCPut || m_bCFCBalance || m_bCFCFont || m_bCFCCursor ||
+         m_bCFCGrid || m_bCFCScreen || m_bCFCGround || m_bCFCInit || m_bCFCRRate || m_bCFCSketch || m_bCFCDXF ||
+         m_bCFCCSV || m_bCFCXML || m_bCFCEtc || m_bCFunc || m_bCInfo;
 }
 
 /// The questions and purchase lists that hold the clock: 2001, 2011, 3000, 3001, 6002, 6102, 7000, 7010, 7100.
 bool MainCanvas::isConfirmCmd(int cmd) {
   switch (cmd) {
-    case 2001: case 2011: case 3000: case 3001: case 6002: case 6102: case 7000: case 7010: case 7100:
+    case 2001:
+    case 2011:
+    case 3000:
+    case 3001:
+    case 6002:
+    case 6102:
+    case 7000:
+    case 7010:
+    case 7100:
       return true;
     default:
       return false;

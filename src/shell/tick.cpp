@@ -20,8 +20,9 @@ void MainCanvas::wm_timer() {
     wm_timer_main();
   } catch (const std::bad_alloc&) {
     m_bWM_TIMER = 1;
-    platform().messageBox(TX("沿線箱庭物語").toUtf8(),
-                          TX("メモリが足りませんよ～\n一度アプリを終了して下さいませ\nこのまま続行しないでね").toUtf8());
+    platform().messageBox(
+        TX("沿線箱庭物語").toUtf8(),
+        TX("メモリが足りませんよ～\n一度アプリを終了して下さいませ\nこのまま続行しないでね").toUtf8());
   }
 }
 

@@ -7,6 +7,7 @@
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
 
@@ -586,3 +587,34 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
   bool quit = !m_bCmd;
   if ((r == 1 || r == 2) && quit) platform().destroyWindow();
 }
+
+// ---- the command state for the driver's dump ----
+
+namespace {
+
+/// Writes `command`: menus and cursors, the pen, the windows of the laying commands, the object windows.
+void writeCommand(const MainCanvas& mc, StateValue& s) {
+  StateValue c;
+  c.set("menu", StateValue::num(mc.m_bCmd));
+  c.set("cursorM", StateValue::num(mc.m_bCursorM));
+  c.set("cursorR", StateValue::num(mc.m_bCursorR));
+  int pen[3] = {mc.m_iFZ, mc.m_iFY, mc.m_iFX};
+  c.set("pen", mc.m_iFY < 0 ? StateValue::num(-1) : StateValue::numbers(pen, pen + 3));
+  c.set("gradient", StateValue::num(mc.m_iCmdPrm));
+  c.set("cost", StateValue::num(mc.m_sqwCost));
+  c.set("costWnd", StateValue::num(mc.m_bCCost));
+  c.set("kindWnd", StateValue::num(mc.m_bRailTyp));
+  c.set("class", StateValue::num(mc.m_iRailSpd));
+  c.set("grid", StateValue::num(mc.m_bRailGrid));
+  c.set("selected", StateValue::num(mc.m_iaRailList.length() / 5));
+  c.set("system", StateValue::num(mc.m_bCSystem));
+  c.set("switchWnd", StateValue::num(mc.m_bBunkiCmd));
+  c.set("choice", StateValue::num(mc.m_iWndChoice >= 0 ? mc.m_iaChoiceWnd.length() / 2 : 0));
+  bool map = Map::m_aTyp.length() > 0 && Map::m_aTyp.length() >= Map::m_my * Map::m_mx;
+  c.set("cellType", StateValue::num(map ? mc.getMapTyp(mc.m_swa[4], mc.m_swa[5]) : -1));
+  s.set("command", c);
+}
+
+}  // namespace
+
+static const bool g_dumpCommand = StateDump::add("command", writeCommand);

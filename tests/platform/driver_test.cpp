@@ -1,11 +1,12 @@
 /** @file driver_test.cpp  The headless driver: script errors, expect, text entry, state paths. */
+#include "platform/headless/Driver.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
 #include <sstream>
 
-#include "platform/headless/Driver.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 
@@ -104,14 +105,14 @@ TEST(StateValue, PathsAndJson) {
   EXPECT_EQ(s.find("map[0]"), nullptr);
   EXPECT_EQ(s.find(".state"), nullptr);
   EXPECT_EQ(s.find("map."), nullptr);
-  EXPECT_EQ(s.toJson(), "{\n  \"state\": 17,\n  \"la\": [5, -6],\n  \"map\": {\n    \"mesh\": 100,\n"
-                        "    \"name\": \"駅\\\"1\\\"\"\n  }\n}");
+  EXPECT_EQ(s.toJson(),
+            "{\n  \"state\": 17,\n  \"la\": [5, -6],\n  \"map\": {\n    \"mesh\": 100,\n"
+            "    \"name\": \"駅\\\"1\\\"\"\n  }\n}");
 }
 
 namespace {
-const bool g_testWriter = StateDump::add("zz_test", [](const MainCanvas&, StateValue& s) {
-  s.set("zz_test", StateValue::num(42));
-});
+const bool g_testWriter =
+    StateDump::add("zz_test", [](const MainCanvas&, StateValue& s) { s.set("zz_test", StateValue::num(42)); });
 const bool g_testCount = StateDump::addCount("zz_table", [] { return int64_t{7}; });
 }  // namespace
 

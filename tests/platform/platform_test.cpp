@@ -40,7 +40,7 @@ TEST(KeyMap, UsageCodesGiveTheKeyTableIndexes) {
       {32, 4},    // the 3 key
       {225, 42},  // left Shift
       {229, 54},  // right Shift
-      {0, -1},    {300, -1},
+      {0, -1},   {300, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(keyIndexOfUsage(c.usage), c.index) << "usage " << c.usage;
 }
@@ -90,7 +90,10 @@ TEST(ViewerSocket, DatagramsAreReadToTheirNulOrEndAndOversizedOnesRefused) {
 TEST(EditLine, KeepsCp932AndDropsWhatItCannotHold) {
   EditLine e;
   EXPECT_EQ(e.insertUtf8("駅A😀ｱ"), 4);  // 駅 two bytes, A one, the emoji dropped, ｱ one
-  EXPECT_EQ(e.bytes(), "\x89\x77" "A" "\xB1");
+  EXPECT_EQ(e.bytes(),
+            "\x89\x77"
+            "A"
+            "\xB1");
   EXPECT_EQ(e.utf8(), "駅Aｱ");
   e.backspace();
   e.backspace();

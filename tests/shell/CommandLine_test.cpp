@@ -33,7 +33,7 @@ TEST(CommandLine, SwitchTable) {
       {"ensen -c -t", 768, 432, 128, false, false, false, true},
       {"ensen -q -Z -w640", 640, 432, 128, false, false, false, false},  // unknown letters are passed over
       {"ense-w800", 768, 432, 128, false, false, false, false},          // the first five characters are skipped
-      {"ensen -w800-h300", 800, 300, 128, false, false, false, false},    // a '-' anywhere starts a switch
+      {"ensen -w800-h300", 800, 300, 128, false, false, false, false},   // a '-' anywhere starts a switch
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

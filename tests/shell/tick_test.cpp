@@ -88,7 +88,7 @@ TEST_F(Tick, TwoHourUpdatesRunOncePerBoundaryInOrderAcrossMidnight) {
   std::vector<MainCanvas::WorldUpdate> log;
   mc->m_pWorldLog = &log;
   const int64_t day = 86400000;
-  mc->m_la[0] = 100 * day - 3 * 3600000LL;  // 21:00 on 10 April
+  mc->m_la[0] = 100 * day - 3 * 3600000LL;    // 21:00 on 10 April
   int done = mc->nextFrame(4 * 90000, true);  // four hours
   EXPECT_EQ(done, 4 * 90000);
   EXPECT_EQ(mc->m_la[0], 100 * day + 3600000LL);

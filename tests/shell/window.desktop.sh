@@ -57,4 +57,19 @@ fi
 wait "$pid"
 status=$?
 [ "$status" -eq 0 ] || { echo "exit status $status"; exit 1; }
+
+# A terrain file on the command line makes the program the "3D Viewer" (the caption is the point here).
+"$ensen" -Xnone.xml -w320 -h200 -p "-s$work/viewer2.sock" &
+pid=$!
+id=""
+for _ in $(seq 1 300); do
+  id="$(xdotool search --pid "$pid" 2>/dev/null | head -1)"
+  [ -n "$id" ] && break
+  kill -0 "$pid" 2>/dev/null || { echo "the viewer ended before its window appeared"; exit 1; }
+  sleep 0.1
+done
+[ -n "$id" ] || { echo "no viewer window"; exit 1; }
+xwininfo -id "$id" | grep -q '"3D Viewer"' || { echo "caption is not 3D Viewer"; exit 1; }
+kill -KILL "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
 echo "window test passed"

@@ -172,7 +172,7 @@ TEST_F(FunctionKeys, PauseSpeedHeadingAndAltitude) {
 }
 
 TEST_F(FunctionKeys, WheelWithShiftChangesTheSpeed) {
-  mc.m_btaKey[42] = 1;  // left Shift
+  mc.m_btaKey[42] = 1;   // left Shift
   mc.m_iMouseWheel = 2;  // two notches away from the user: slower
   mc.checkFunctionKey(40);
   EXPECT_EQ(mc.m_sba[3], 6);

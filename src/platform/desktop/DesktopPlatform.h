@@ -26,7 +26,7 @@ class DesktopPlatform : public Platform {
   /// Stops the 1 ms timer of the text entry.
   void stopTimer1();
 
-  Uint32 m_evBase = 0;                    ///< first of the registered user events
+  Uint32 m_evBase = 0;  ///< first of the registered user events
   SDL_Window* m_window = nullptr;
   std::atomic<bool> m_bPaintPosted{false};
   std::atomic<bool> m_bTimerPosted{false};

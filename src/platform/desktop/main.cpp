@@ -3,8 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,8 +23,8 @@ namespace {
 DesktopPlatform g_platform;
 SDL_Window* g_hWnd = nullptr;
 SDL_GLContext g_hRC = nullptr;
-std::thread g_exec;             ///< the worker thread ExecThread
-std::thread g_copyThread;       ///< reads the viewer socket
+std::thread g_exec;        ///< the worker thread ExecThread
+std::thread g_copyThread;  ///< reads the viewer socket
 std::atomic<bool> g_bQuit{false};
 ViewerSocket g_viewerSocket;
 GLuint g_texture = 0;
@@ -264,8 +264,10 @@ bool WndProc_event(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int which = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1
-                  : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+      int which = e.button.button == SDL_BUTTON_LEFT     ? 0
+                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                         : -1;
       if (which >= 0) WndProc::button(which, e.type == SDL_MOUSEBUTTONDOWN);
       break;
     }

@@ -21,13 +21,12 @@ struct KeyName {
   int index;
 };
 constexpr KeyName KEY_NAMES[] = {
-    {"up", 328},     {"down", 336},   {"left", 331},    {"right", 333},   {"enter", 28},    {"z", 44},
-    {"x", 45},       {"esc", 1},      {"space", 57},    {"shift", 42},    {"f1", 59},       {"f2", 60},
-    {"f3", 61},      {"f4", 62},      {"f5", 63},       {"f6", 64},       {"f7", 65},       {"f8", 66},
-    {"f9", 67},      {"f10", 68},     {"f11", 87},      {"f12", 88},      {"kp0", 82},      {"kp1", 79},
-    {"kp2", 80},     {"kp3", 81},     {"kp4", 75},      {"kp5", 76},      {"kp6", 77},      {"kp7", 71},
-    {"kp8", 72},     {"kp9", 73},     {"kpenter", 284}, {"kpplus", 78},   {"kpminus", 74},  {"kpstar", 55},
-    {"kpslash", 309}, {"colon", 40},  {"hash", 4},
+    {"up", 328},    {"down", 336},    {"left", 331}, {"right", 333}, {"enter", 28},    {"z", 44},      {"x", 45},
+    {"esc", 1},     {"space", 57},    {"shift", 42}, {"f1", 59},     {"f2", 60},       {"f3", 61},     {"f4", 62},
+    {"f5", 63},     {"f6", 64},       {"f7", 65},    {"f8", 66},     {"f9", 67},       {"f10", 68},    {"f11", 87},
+    {"f12", 88},    {"kp0", 82},      {"kp1", 79},   {"kp2", 80},    {"kp3", 81},      {"kp4", 75},    {"kp5", 76},
+    {"kp6", 77},    {"kp7", 71},      {"kp8", 72},   {"kp9", 73},    {"kpenter", 284}, {"kpplus", 78}, {"kpminus", 74},
+    {"kpstar", 55}, {"kpslash", 309}, {"colon", 40}, {"hash", 4},
 };
 
 /// Decimal integer of the whole word; false if it is not one.
@@ -210,7 +209,8 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     return 0;
   }
   if (cmd == "press" || cmd == "down" || cmd == "up") {
-    if (w.size() < 2 || w.size() > (cmd == "press" ? 3u : 2u)) return fail(cmd + ": expected KEY" + (cmd == "press" ? " [MS]" : ""));
+    if (w.size() < 2 || w.size() > (cmd == "press" ? 3u : 2u))
+      return fail(cmd + ": expected KEY" + (cmd == "press" ? " [MS]" : ""));
     int k = keyIndexOfName(w[1]);
     if (k < 0) return fail(cmd + ": unknown key " + w[1]);
     long long hold = 40;
@@ -230,10 +230,14 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       return fail(cmd + ": expected X Y" + (cmd == "click" ? " [L|R|M]" : ""));
     int which = 0;
     if (w.size() == 4) {
-      if (w[3] == "L") which = 0;
-      else if (w[3] == "R") which = 1;
-      else if (w[3] == "M") which = 2;
-      else return fail("click: button must be L, R or M");
+      if (w[3] == "L")
+        which = 0;
+      else if (w[3] == "R")
+        which = 1;
+      else if (w[3] == "M")
+        which = 2;
+      else
+        return fail("click: button must be L, R or M");
     }
     ensureGame();
     m_iMouseX = static_cast<int>(a);
@@ -309,8 +313,8 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     bool ok = comparable && ((op == "==" && c == 0) || (op == "!=" && c != 0) || (op == "<" && c < 0) ||
                              (op == "<=" && c <= 0) || (op == ">" && c > 0) || (op == ">=" && c >= 0));
     if (!ok) {
-      std::fprintf(stderr, "%s:%d: expect %s %s %s failed: the value is %s\n", m_sName.c_str(), lineNo,
-                   w[1].c_str(), op.c_str(), w[3].c_str(), show(v).c_str());
+      std::fprintf(stderr, "%s:%d: expect %s %s %s failed: the value is %s\n", m_sName.c_str(), lineNo, w[1].c_str(),
+                   op.c_str(), w[3].c_str(), show(v).c_str());
       return 1;
     }
     return 0;
