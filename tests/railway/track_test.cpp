@@ -166,6 +166,43 @@ TEST_F(Track, DisplayListOrderAndCulling) {
   EXPECT_EQ(l[24 + 9], 100);
 }
 
+TEST_F(Track, PointQueriesAndReversal) {
+  int n = Rail::add(0, 24, 0, 0, 0, 0, 0, 400);
+  int m = Rail::add(1, 12, 0, 0, 200, 0, 300, 200);  // crosses n at (0, 200) from below... starts there
+  EXPECT_EQ(Rail::getAllDVYX(0, 0, 200), (std::vector<int32_t>{300, 0, 0, 400, 0, -400}));
+  EXPECT_EQ(Rail::getAllDVYX(n), (std::vector<int32_t>{0, 400, 0, -400}));
+  EXPECT_EQ(Rail::getAll_RYX(0, 200), (std::vector<int32_t>{n, m}));
+  EXPECT_EQ(Rail::getAllR(0, 200, 1), (std::vector<int32_t>{m}));
+  EXPECT_EQ(Rail::searchIndex(0, 0, 300, 0, 0, 100), n);
+  EXPECT_EQ(Rail::getIndex(0, 0, 300, 0, 0, 100), n);
+  EXPECT_EQ(Rail::m_iFX[n], 400);  // reversed so that F comes first along the given points
+  EXPECT_EQ(Rail::getAll_StartEnd(0, 0, 400), (std::vector<int32_t>{n}));
+  EXPECT_EQ(Rail::searchRailEnd(0, 0, 400), (std::vector<int32_t>{n | REV}));
+  EXPECT_EQ(Rail::getAll_StartEnd(std::vector<int32_t>{0, 0, 200}), (std::vector<int32_t>{m}));
+  EXPECT_TRUE(Rail::getAll_StartEnd(5, 0, 200).empty());  // heights must match
+  EXPECT_EQ(Rail::getAll_StartEnd(0, 200).size(), 1u);
+}
+
+TEST_F(Track, DayRulesCopyAndPaste) {
+  lay(24, 0, 0, 0, 2000);
+  lay(24, 0, 1000, 200, 1550);
+  int sw = Bunki::searchIndex(0, 0, 1000);
+  ASSERT_GE(sw, 0);
+  for (int i = 0; i < Bunki::SLOTS; i++) EXPECT_EQ(Bunki::getDia(sw, i), 0);
+  Bunki::setDia(sw, 143, 1);
+  std::vector<int8_t> buf;
+  Bunki::copyDia(sw, buf);
+  ASSERT_EQ(buf.size(), 144u);
+  EXPECT_EQ(buf[143], 1);
+  buf[0] = 1;
+  Bunki::pasteDia(sw, buf);
+  EXPECT_FALSE(Bunki::isStraight(sw, 0));
+  EXPECT_TRUE(Bunki::isStraight(sw, 1));
+  EXPECT_EQ(Bunki::searchIndex(0, 1000), (std::vector<int32_t>{sw}));
+  EXPECT_EQ(Bunki::m_my[sw], 0);  // label half a cell along the branch from (0, 1000)
+  EXPECT_EQ(Bunki::m_mx[sw], 2);  // (1000 + cos 20° × 200) / 400
+}
+
 // ---------------------------------------------------------------- switches, blocks, detectors
 
 TEST_F(Track, BranchAt20DegreesMakesASwitch) {
