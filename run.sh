@@ -53,7 +53,13 @@ case "$cmd" in
     build build/test Debug -DENSEN_SANITIZE=ON
     cd build/test
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    ctest --output-on-failure -j "$jobs" "$@"
+    export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"
+    # Without a display (CI), the tests that draw through OpenGL get a virtual X server.
+    runner=()
+    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+      runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
+    fi
+    "${runner[@]}" ctest --output-on-failure -j "$jobs" "$@"
     ;;
   bench)
     install_deps
