@@ -11,4 +11,4 @@ MainCanvas::MainCanvas() {
   constructShell();
 }
 
-MainCanvas::~MainCanvas() {}
+MainCanvas::~MainCanvas() { releaseToolkit(); }

@@ -320,6 +320,11 @@ void MainCanvas::constructToolkit() {
   m_iaChoiceWnd = JArray<int32_t>();
 }
 
+/// Detaches the window pools from this object's drawing helper, so that no drawing reaches a freed object.
+void MainCanvas::releaseToolkit() {
+  if (QVWnd2::m_tug == &m_tug) QVWnd2::m_tug = nullptr;
+}
+
 /// New client size: the frame keeps it and the drawing objects drop their buffers for it.
 void MainCanvas::_wm_size(int height, int width) {
   m_iHeight = height;
