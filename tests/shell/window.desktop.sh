@@ -44,7 +44,8 @@ if [ -x "$cli" ]; then
 fi
 
 # The close request (Alt+F4 to the focused window) ends the game outside play.
-xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+xdotool windowfocus "$id"
+sleep 0.3
 xdotool key --clearmodifiers alt+F4
 for _ in $(seq 1 100); do
   kill -0 "$pid" 2>/dev/null || break
