@@ -409,3 +409,22 @@ TEST_F(MapPaint, RegionPreviewFramesQualifyingCells) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapPaint, SketchModeShowsTheUnderlayThroughCellOutlines) {
+  mc->m_sba[11] = 1;
+  mc->m_bSketch = 1;
+  mc->m_iBmpHeight = mc->m_iBmpWidth = 256;
+  mc->m_aBMP.assign(256 * 256, 0x123456u);
+  Map::setTyp(128, 128, 25);
+  int track[4] = {12600, 12000, 12600, 13600};  // a sketched track line 2 cells south of the centre
+  mc->m_iaSketchR = JArray<int32_t>(track, 4);
+  paint();
+  EXPECT_EQ(cell(128, 128), 0x123456u) << "the picture shows inside the cell";
+  const int blk = mc->m_iBlockSize;
+  EXPECT_EQ(g.getPixel(mc->getSXfromMX(128) + 2, mc->getPYfromMY(128) - blk / 2), 0xbbbbffu) << "outline";
+  EXPECT_EQ(g.getPixel(mc->getSXfromRX(12800), mc->getPYfromRY(12600)), 0xffff99u);
+}
+
+}  // namespace
