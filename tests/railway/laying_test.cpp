@@ -186,3 +186,15 @@ TEST_F(Laying, ReclassingChargesOnlyChangedSegments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Laying, HeightTextsOfObjects) {
+  // Ground at 8 m: 接地 at its height, else 地表 with the sign and the difference in metres.
+  EXPECT_EQ(mc->getHeightText(80, 5000, 5000).toUtf8(), "接地");
+  EXPECT_EQ(mc->getHeightText(65, 5000, 5000).toUtf8(), "地表-1.5");
+  EXPECT_EQ(mc->getHeightText(100, 5000, 5000).toUtf8(), "地表+2.0");
+  EXPECT_EQ(mc->getHeightText(83, 5000, 5000).toUtf8(), "地表+0.3");
+}
+
+}  // namespace
