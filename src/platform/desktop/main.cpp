@@ -380,4 +380,5 @@ int WinMain(const std::string& commandLine) {
   return 0;
 }
 
+/// The command line as one string, as the process entry reads it.
 int main(int argc, char** argv) { return WinMain(joinCommandLine(argc, argv)); }
