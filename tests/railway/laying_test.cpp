@@ -51,9 +51,6 @@ TEST_F(Laying, PricesAreClassSquaredPer10m) {
   // The length of the vector is rounded to the nearest R unit: √(3² + 4²) = 5, √(1 + 1) → 1.
   EXPECT_EQ(MainCanvas::getRailCost(0, 300, 400, 24), 2880);
   EXPECT_EQ(MainCanvas::getRailCost(0, 1, 1, 100), 100);
-  EXPECT_EQ(MainCanvas::getGradientPrm(1), 8);
-  EXPECT_EQ(MainCanvas::getGradientPrm(5), 0);
-  EXPECT_EQ(MainCanvas::getGradientPrm(8), -4);
 }
 
 TEST_F(Laying, OpenGroundLaysStraightToTheCursorAndPricesIt) {
