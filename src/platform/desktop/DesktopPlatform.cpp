@@ -51,6 +51,7 @@ void DesktopPlatform::openTextEntry(int x, int y, int w, int h) {
   SDL_Rect r{x, y, w, h};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+  if (m_onEntryOpen) m_onEntryOpen();
   m_bEntryOpen = true;
   invalidate();
 }
