@@ -8,7 +8,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # Installs every package of deps/debian-packages.txt that is not installed yet.
 install_deps() {
   local missing=()
-  while read -r line; do
+  while read -r line || [ -n "$line" ]; do
     line="${line%%#*}"
     for pkg in $line; do
       if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
@@ -17,9 +17,16 @@ install_deps() {
     done
   done < deps/debian-packages.txt
   [ ${#missing[@]} -eq 0 ] && return 0
-  echo "Installing: ${missing[*]}"
   local sudo=()
-  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "run.sh: these Debian packages are missing and sudo is not available:" >&2
+      echo "  apt-get install ${missing[*]}   (as root)" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }

@@ -14,7 +14,8 @@ namespace {
 constexpr int W = 1280, H = 720;
 
 /// A game object with the map, the view centred on the map, and 100 × 100 segments (every third one
-/// elevated, every fifth with signals) spread over the part of the map that the window shows.
+/// elevated, every fifth with signals, 64 different vectors) spread over the part of the map that the
+/// window shows.
 std::unique_ptr<MainCanvas> makeWorld(int mode, bool zoomedOut) {
   auto mc = std::make_unique<MainCanvas>();
   mc->m_sba[5] = static_cast<int8_t>(mode);
@@ -50,7 +51,10 @@ std::unique_ptr<MainCanvas> makeWorld(int mode, bool zoomedOut) {
     for (int j = 0; j < 100; j++) {
       int fy = ry0 + i * sy, fx = rx0 + j * sx;
       int typ = (i + j) % 3 == 1 ? 1 : 0;
-      int r = Rail::add_main(typ, kSpd[(i * 100 + j) % 5], 80, fy, fx, 80, fy + sy * 2 / 3, fx + sx * 3 / 4);
+      // 64 different directions and lengths, as a network of straight runs and curves has.
+      int v = (i * 31 + j * 17) % 64;
+      int ty = fy + sy * (v % 8 - 3) / 4, tx = fx + sx * (v / 8 + 1) / 8;
+      int r = Rail::add_main(typ, kSpd[(i * 100 + j) % 5], 80, fy, fx, 80, ty, tx);
       if (r >= 0 && (i + j) % 5 == 0) {
         Rail::m_iSS[r] = static_cast<int16_t>(Signal::add());
         Rail::m_iSE[r] = static_cast<int16_t>(Signal::add());

@@ -70,6 +70,8 @@ class J_String {
   int byteCount() const;
   /// Byte index of character i.
   int _toIndex(int i) const;
+  /// Whether byte b (taken as unsigned) starts a double-byte character: 0x81–0x9F or 0xE0–0xFC.
+  static bool _isZen(int b) { return QVL::isZen(b); }
   /// Whether byte index b starts a double-byte character.
   bool _isZenB(int b) const { return b >= 0 && b < m_ca.length() && QVL::isZen(m_ca[b]); }
   /// Whether character i is double-byte.

@@ -12,14 +12,17 @@
 #include <cstring>
 #include <vector>
 
+/// Closes the socket.
 ViewerSocket::~ViewerSocket() { close(); }
 
+/// The socket path under the user's runtime folder.
 std::string ViewerSocket::defaultPath() {
   const char* dir = std::getenv("XDG_RUNTIME_DIR");
   if (dir && *dir) return std::string(dir) + "/ensen-viewer.sock";
   return "/tmp/ensen-viewer-" + std::to_string(getuid()) + ".sock";
 }
 
+/// Binds a fresh socket at path.
 bool ViewerSocket::open(const std::string& path, std::string& error) {
   close();
   sockaddr_un addr{};
@@ -63,6 +66,7 @@ bool ViewerSocket::open(const std::string& path, std::string& error) {
   return true;
 }
 
+/// Reads one datagram with MSG_TRUNC so that an oversized one is recognised.
 std::optional<std::string> ViewerSocket::receive(int timeoutMs) {
   if (m_fd < 0) return std::nullopt;
   pollfd p{m_fd, POLLIN, 0};
@@ -76,6 +80,7 @@ std::optional<std::string> ViewerSocket::receive(int timeoutMs) {
   return std::string(buf.data(), len);
 }
 
+/// Closes and unlinks.
 void ViewerSocket::close() {
   if (m_fd >= 0) {
     ::close(m_fd);

@@ -21,6 +21,7 @@ constexpr int
 };
 }  // namespace
 
+/// Table look-up for the main block, a switch for the Japanese and modifier keys.
 int keyIndexOfUsage(int usage) {
   if (usage >= 0 && usage < 102) return BASE[usage];
   switch (usage) {

@@ -39,8 +39,10 @@ void Antenna::init_ary() {
       s_free.push(i);
 }
 
+/// Enters a detector into the point index.
 void Antenna::link(int n) { s_at[key(m_y[n], m_x[n])].push_back(n); }
 
+/// Takes a detector out of the point index.
 void Antenna::unlink(int n) {
   auto it = s_at.find(key(m_y[n], m_x[n]));
   if (it == s_at.end()) return;
@@ -60,6 +62,7 @@ int Antenna::searchIndex(int z, int y, int x) {
 
 int Antenna::getType(int z, int y, int x) { return getType(searchIndex(z, y, x)); }
 
+/// Sets the type of a detector in use.
 void Antenna::setType(int n, int t) {
   if (isValid(n)) m_t[n] = static_cast<int8_t>(t);
 }
@@ -93,6 +96,7 @@ void Antenna::remove(int n) {
   s_free.push(n);
 }
 
+/// Frees the detector at a point; whether there was one.
 bool Antenna::remove(int z, int y, int x) {
   int n = searchIndex(z, y, x);
   if (n < 0) return false;

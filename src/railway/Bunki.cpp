@@ -146,6 +146,7 @@ int Bunki::getDia(int n, int slot) {
   return m_sbaDia[static_cast<size_t>(n) * SLOTS + slot];
 }
 
+/// Sets the route value of a slot (ignored out of range).
 void Bunki::setDia(int n, int slot, int v) {
   if (n < 0 || n >= size() || slot < 0 || slot >= SLOTS) return;
   m_sbaDia[static_cast<size_t>(n) * SLOTS + slot] = static_cast<int8_t>(v);

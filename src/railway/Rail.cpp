@@ -20,6 +20,7 @@ constexpr int64_t BUCKET = 512;
 
 int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
+/// Hash key of a bucket (or of a planar point).
 uint64_t cellKey(int64_t by, int64_t bx) {
   return (static_cast<uint64_t>(static_cast<uint32_t>(by)) << 32) | static_cast<uint32_t>(bx);
 }
@@ -27,6 +28,7 @@ uint64_t cellKey(int64_t by, int64_t bx) {
 uint64_t pointKey(int y, int x) { return cellKey(y, x); }
 
 template <class T>
+/// Sign: 1, −1 or 0.
 int sgn(T v) {
   return v > 0 ? 1 : (v < 0 ? -1 : 0);
 }
@@ -633,18 +635,21 @@ int Rail::length_h_cm(int ref) {
   return static_cast<int>(QVJLib::getLength(m_iFY[n], m_iFX[n], m_iTY[n], m_iTX[n]));
 }
 
+/// Z component of the reference's vector; 0 for an invalid segment.
 int Rail::getVectorZ(int ref) {
   int n = ref & RAIL_MASK;
   if (!isValid(n)) return 0;
   int v = m_iTZ[n] - m_iFZ[n];
   return (ref & RAIL_REV) ? -v : v;
 }
+/// Y component of the reference's vector; 0 for an invalid segment.
 int Rail::getVectorY(int ref) {
   int n = ref & RAIL_MASK;
   if (!isValid(n)) return 0;
   int v = m_iTY[n] - m_iFY[n];
   return (ref & RAIL_REV) ? -v : v;
 }
+/// X component of the reference's vector; 0 for an invalid segment.
 int Rail::getVectorX(int ref) {
   int n = ref & RAIL_MASK;
   if (!isValid(n)) return 0;
@@ -667,6 +672,7 @@ std::vector<int32_t> Rail::getVectorZYX(int n, int, int y, int x) {
   if (!isValid(n)) return {};
   return getVectorZYX(isEnd(n, y, x) ? (n | RAIL_REV) : n);
 }
+/// Planar vector of plain segment n leaving the given end.
 std::vector<int32_t> Rail::getVectorYX(int n, int y, int x) {
   n &= RAIL_MASK;
   if (!isValid(n)) return {};
@@ -679,14 +685,17 @@ int Rail::getAngleYX360(int n, int y, int x) {
   return QVJLib::getAngleYX360(v[0], v[1]);
 }
 
+/// Start height of the reference.
 int Rail::getSZ(int ref) {
   int n = ref & RAIL_MASK;
   return (ref & RAIL_REV) ? m_iTZ[n] : m_iFZ[n];
 }
+/// Start Y of the reference.
 int Rail::getSY(int ref) {
   int n = ref & RAIL_MASK;
   return (ref & RAIL_REV) ? m_iTY[n] : m_iFY[n];
 }
+/// Start X of the reference.
 int Rail::getSX(int ref) {
   int n = ref & RAIL_MASK;
   return (ref & RAIL_REV) ? m_iTX[n] : m_iFX[n];
@@ -694,14 +703,17 @@ int Rail::getSX(int ref) {
 int Rail::getEZ(int ref) { return getSZ(ref ^ RAIL_REV); }
 int Rail::getEY(int ref) { return getSY(ref ^ RAIL_REV); }
 int Rail::getEX(int ref) { return getSX(ref ^ RAIL_REV); }
+/// Start point (z, y, x); empty for an invalid segment.
 std::vector<int32_t> Rail::getStartZYX(int ref) {
   if (!isValid(ref)) return {};
   return {getSZ(ref), getSY(ref), getSX(ref)};
 }
+/// End point (z, y, x); empty for an invalid segment.
 std::vector<int32_t> Rail::getEndZYX(int ref) {
   if (!isValid(ref)) return {};
   return {getEZ(ref), getEY(ref), getEX(ref)};
 }
+/// Planar start point (y, x); empty for an invalid segment.
 std::vector<int32_t> Rail::getStartRYX(int ref) {
   if (!isValid(ref)) return {};
   return {getSY(ref), getSX(ref)};
@@ -718,14 +730,17 @@ int Rail::getZ(int n, int y, int x) {
   return static_cast<int>(m_iFZ[n] + (dz * h + (len / 2) * sgn(dz)) / len);
 }
 
+/// Height at distance l from the start (64-bit, truncated); 0 for an invalid segment.
 int Rail::getPosRZ(int ref, int l) {
   if (!isValid(ref)) return 0;
   return static_cast<int>(getSZ(ref) + static_cast<int64_t>(getVectorZ(ref)) * l / length_cm(ref));
 }
+/// Y at distance l from the start (64-bit, truncated); 0 for an invalid segment.
 int Rail::getPosRY(int ref, int l) {
   if (!isValid(ref)) return 0;
   return static_cast<int>(getSY(ref) + static_cast<int64_t>(getVectorY(ref)) * l / length_cm(ref));
 }
+/// X at distance l from the start (64-bit, truncated); 0 for an invalid segment.
 int Rail::getPosRX(int ref, int l) {
   if (!isValid(ref)) return 0;
   return static_cast<int>(getSX(ref) + static_cast<int64_t>(getVectorX(ref)) * l / length_cm(ref));
@@ -748,12 +763,14 @@ std::vector<int32_t> Rail::getPosRZYX_um(int ref, int64_t p) {
           static_cast<int32_t>(getSY(ref) + QVJLib::sisyagonyu(vy * l / len)),
           static_cast<int32_t>(getSX(ref) + QVJLib::sisyagonyu(vx * l / len))};
 }
+/// Planar point at distance l from the start, single precision.
 std::vector<float> Rail::getPosRYXf(int ref, float l) {
   if (!isValid(ref)) return {};
   float vy = getVectorY(ref), vx = getVectorX(ref);
   float len = std::sqrt(vy * vy + vx * vx);
   return {getSY(ref) + vy * l / len, getSX(ref) + vx * l / len};
 }
+/// 3D point at fine distance p from the start, single precision.
 std::vector<float> Rail::getPosRZYXf_um(int ref, int64_t p) {
   if (!isValid(ref)) return {};
   float vz = getVectorZ(ref), vy = getVectorY(ref), vx = getVectorX(ref);
@@ -761,6 +778,7 @@ std::vector<float> Rail::getPosRZYXf_um(int ref, int64_t p) {
   float l = static_cast<float>(p) / 72000.0f;
   return {getSZ(ref) + vz * l / len, getSY(ref) + vy * l / len, getSX(ref) + vx * l / len};
 }
+/// Height at fine distance p from the start, single precision.
 float Rail::getPosRZf_um(int ref, int64_t p) {
   std::vector<float> v = getPosRZYXf_um(ref, p);
   return v.empty() ? 0.0f : v[0];
@@ -771,6 +789,7 @@ int Rail::getPos_cm(int ref, int z, int y, int x) {
   double dz = z - getSZ(ref), dy = y - getSY(ref), dx = x - getSX(ref);
   return static_cast<int>(std::sqrt(dz * dz + dy * dy + dx * dx));
 }
+/// getPos_cm with the height of the segment above the point.
 int Rail::getPos_cm_yx(int ref, int y, int x) {
   if (!isValid(ref)) return -1;
   return getPos_cm(ref, getZ(ref, y, x), y, x);
@@ -787,22 +806,27 @@ int64_t Rail::getPos_um(int ref, int z, int y, int x) {
   float d = static_cast<float>(std::sqrt(dz * dz + dy * dy + dx * dx));
   return static_cast<int64_t>(d * 72000.0f);
 }
+/// getPos_um with the height of the segment above the point.
 int64_t Rail::getPos_um_ryx(int ref, int y, int x) {
   if (!isValid(ref)) return -1;
   return getPos_um(ref, getZ(ref, y, x), y, x);
 }
+/// Direction of the reference, whole degrees; −1 for an invalid segment.
 int Rail::getAngleYX360(int ref) {
   if (!isValid(ref)) return -1;
   return QVJLib::getAngleYX360(getVectorY(ref), getVectorX(ref));
 }
+/// Direction of the reference in degrees; −1 for an invalid segment.
 float Rail::getAngleYX360f(int ref) {
   if (!isValid(ref)) return -1;
   return QVJLib::getAngleYX360f(getVectorY(ref), getVectorX(ref));
 }
+/// Direction of the reference from the arc tangent, 0..360.
 float Rail::getAngle(int ref) {
   if (!isValid(ref)) return 0;
   return angleAtan(getVectorY(ref), getVectorX(ref));
 }
+/// Slope angle of the reference: the arc-tangent angle of (ΔZ, length).
 float Rail::getAngleZ(int ref) {
   if (!isValid(ref)) return 0;
   return angleAtan(getVectorZ(ref), length_cm(ref));
@@ -829,11 +853,13 @@ bool Rail::isPointOnLine(int n, int y, int x) {
   return (ty - fy) * (x - fx) - (tx - fx) * (y - fy) == 0;
 }
 bool Rail::isPointOnLine(int n, int z, int y, int x) { return isPointOnLine(n, y, x) && getZ(n, y, x) == z; }
+/// Whether F of n is the planar point.
 bool Rail::isStart(int n, int y, int x) {
   n &= RAIL_MASK;
   return isValid(n) && m_iFY[n] == y && m_iFX[n] == x;
 }
 bool Rail::isStart(int n, int z, int y, int x) { return isStart(n, y, x) && m_iFZ[n & RAIL_MASK] == z; }
+/// Whether T of n is the planar point.
 bool Rail::isEnd(int n, int y, int x) {
   n &= RAIL_MASK;
   return isValid(n) && m_iTY[n] == y && m_iTX[n] == x;
@@ -1018,12 +1044,14 @@ void Rail::getAll_RegionImpl(int fy, int fx, int ty, int tx, bool useZ, int lo, 
   for (auto& h : hit) out.push_back(h.second);
 }
 
+/// Segments passing through a rectangle.
 std::vector<int32_t> Rail::getAll_Region(int fy, int fx, int ty, int tx) {
   std::vector<int32_t> out;
   getAll_RegionImpl(fy, fx, ty, tx, false, 0, 0, out);
   return out;
 }
 
+/// Segments passing through a rectangle with heights in [lo, hi] where they cross its sides.
 std::vector<int32_t> Rail::getAll_Region(int fy, int fx, int ty, int tx, int lo, int hi) {
   std::vector<int32_t> out;
   getAll_RegionImpl(fy, fx, ty, tx, true, lo, hi, out);
@@ -1035,12 +1063,14 @@ std::vector<int32_t> Rail::searchMP(int my, int mx) {
   int ms = Map::m_ms;
   return getAll_Region(my * ms + 2, mx * ms + 2, (my + 1) * ms - 2, (mx + 1) * ms - 2, 0, 32767);
 }
+/// searchMP restricted to layer be.
 std::vector<int32_t> Rail::searchMP(int my, int mx, int be) {
   std::vector<int32_t> out;
   for (int32_t n : searchMP(my, mx))
     if (getElevated(n) == be) out.push_back(n);
   return out;
 }
+/// searchMP restricted to segments parallel to (w, v).
 std::vector<int32_t> Rail::searchMP(int my, int mx, int w, int v) {
   std::vector<int32_t> out;
   for (int32_t n : searchMP(my, mx))
@@ -1052,12 +1082,14 @@ std::vector<int32_t> Rail::getAllM_main(int my, int mx, int lo, int hi) {
   int ms = Map::m_ms;
   return getAll_Region(my * ms, mx * ms, (my + 1) * ms, (mx + 1) * ms, lo, hi);
 }
+/// Segments of the cell region that cross its sides at exactly two points.
 std::vector<int32_t> Rail::getAllM(int my, int mx, int lo, int hi) {
   std::vector<int32_t> out;
   for (int32_t n : getAllM_main(my, mx, lo, hi))
     if (!getCrossM(n, my, mx).empty()) out.push_back(n);
   return out;
 }
+/// getAllM at any height, restricted to layer be.
 std::vector<int32_t> Rail::getAllM(int my, int mx, int be) {
   std::vector<int32_t> out;
   for (int32_t n : getAllM(my, mx, -32768, 32767))
@@ -1108,6 +1140,7 @@ std::vector<int32_t> Rail::getAllDVYX(int z, int y, int x) {
   }
   return out;
 }
+/// (vy, vx, −vy, −vx) of segment ri.
 std::vector<int32_t> Rail::getAllDVYX(int ri) {
   if (!isValid(ri)) return {};
   int vy = getVectorY(ri & RAIL_MASK), vx = getVectorX(ri & RAIL_MASK);
@@ -1125,6 +1158,7 @@ int Rail::getConnect(int ref, int i) {
   return m_ia4Con[c];
 }
 
+/// Writes successor cell i of the reference.
 void Rail::setConnect(int ref, int i, int v) {
   int n = ref & RAIL_MASK;
   if (n >= size() || i < 0 || i > 1) return;

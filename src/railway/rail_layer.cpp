@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numeric>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Math.h"
@@ -42,27 +43,85 @@ const std::vector<float>& discRows(int d) {
   return t;
 }
 
-/// Smallest integer not below v, for values well inside the int range.
-inline int ceilInt(float v) {
-  int i = static_cast<int>(v);
-  return i < v ? i + 1 : i;
+/// Pixel spans of one pen on the rows of a line from (0, 0) to (dx, dy): row y0 + k of the screen line
+/// covers columns x0 + lo[k] … x0 + hi[k] (none when lo > hi), k counted from `top` (a row offset).
+struct PenStamp {
+  int top = 0;
+  std::vector<int16_t> lo, hi;
+};
+
+/// Computes the spans of a pen of width dk along (0, 0)–(dx, dy): every pixel whose centre lies closer
+/// than dk / 2 to the segment, with round ends. Even widths sit half a pixel off the pixel centres so
+/// that they cover dk rows.
+void makeStamp(PenStamp& st, int dk, int dx, int dy) {
+  const float* disc = discRows(dk).data();
+  const int ri = dk / 2 + 1, last = 2 * ri;
+  const float r = dk / 2.0f, off = (dk & 1) ? 0.0f : 0.5f;
+  const double len = std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy);
+  const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;
+  // The band along the segment: 0 ≤ t ≤ len and |s| < r. On the row e = y − off the t bounds are
+  // off − e·uy/ux and that + len/ux, the s bounds off + e·ux/uy ∓ r/uy.
+  const bool tAll = std::abs(ux) < 1e-9, sAll = std::abs(uy) < 1e-9;
+  const int ya = std::min(0, dy) - ri, yb = std::max(0, dy) + ri;
+  st.top = ya;
+  st.lo.assign(yb - ya + 1, 1);
+  st.hi.assign(yb - ya + 1, 0);
+  for (int y = ya; y <= yb; y++) {
+    const double e = y - off;
+    const double h0 = disc[std::clamp(y + ri, 0, last)], h1 = disc[std::clamp(y - dy + ri, 0, last)];
+    double lo = std::min(off - h0, dx + off - h1), hi = std::max(off + h0, dx + off + h1);
+    if (len > 0) {
+      double a = -1e30, b = 1e30;
+      if (tAll) {
+        double t = e * uy;
+        if (t < 0 || t > len) a = 1e30, b = -1e30;
+      } else {
+        double q0 = off - e * uy / ux, q1 = q0 + len / ux;
+        a = std::min(q0, q1);
+        b = std::max(q0, q1);
+      }
+      if (sAll) {
+        if (std::abs(e * ux) >= r) a = 1e30, b = -1e30;
+      } else {
+        double m = off + e * ux / uy, w = std::abs(r / uy);
+        a = std::max(a, m - w);
+        b = std::min(b, m + w);
+      }
+      if (a <= b) {
+        lo = std::min(lo, a);
+        hi = std::max(hi, b);
+      }
+    }
+    if (lo > hi) continue;
+    st.lo[y - ya] = static_cast<int16_t>(std::ceil(lo));
+    st.hi[y - ya] = static_cast<int16_t>(std::floor(hi));
+  }
 }
-/// Largest integer not above v.
-inline int floorInt(float v) {
-  int i = static_cast<int>(v);
-  return i > v ? i - 1 : i;
+
+/// The spans of a pen, kept between paints: track is laid in repeating steps, so the same pen and
+/// vector come back again and again. The cache is emptied when it grows large.
+const PenStamp& getStamp(int dk, int dx, int dy) {
+  static std::unordered_map<uint64_t, PenStamp> cache;
+  uint64_t key =
+      static_cast<uint64_t>(dk) | static_cast<uint64_t>(dx + 32768) << 8 | static_cast<uint64_t>(dy + 32768) << 24;
+  auto it = cache.find(key);
+  if (it != cache.end()) return it->second;
+  if (cache.size() >= 4096) cache.clear();
+  PenStamp& st = cache[key];
+  makeStamp(st, dk, dx, dy);
+  return st;
 }
 
 /// Nested lines with round ends from (x0, y0) to (x1, y1): pen k has width d[k] and colour c[k]
-/// (0xRRGGBB), drawn from the first to the last, so later pens lie on top. A pen covers every pixel
-/// whose centre lies closer than d / 2 to the segment. Rows are filled as spans, so the cost follows
-/// the covered area, not the bounding box.
+/// (0xRRGGBB), drawn from the first to the last, so later pens lie on top. Rows are filled as spans,
+/// so the cost follows the covered area, not the bounding box.
 void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const int* c, int n) {
   uint32_t* px = g.pixels();
   const int W = g.width(), H = g.height();
   int dmax = 0;
   for (int k = 0; k < n; k++) dmax = std::max(dmax, d[k]);
-  if (!px || dmax >= 64 || dmax <= 1) {
+  const int dx = x1 - x0, dy = y1 - y0;
+  if (!px || dmax >= 64 || dmax <= 1 || std::abs(dx) > 4096 || std::abs(dy) > 4096) {
     for (int k = 0; k < n; k++) {
       setRGB(g, c[k]);
       if (d[k] <= 1)
@@ -73,55 +132,21 @@ void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const 
     return;
   }
   const int rmax = dmax / 2 + 1;
-  int top = std::max(0, std::min(y0, y1) - rmax), bottom = std::min(H - 1, std::max(y0, y1) + rmax);
-  if (top > bottom || std::max(x0, x1) + rmax < 0 || std::min(x0, x1) - rmax >= W) return;
-  n = std::min(n, 4);
-  const double dx = x1 - x0, dy = y1 - y0, len = std::sqrt(dx * dx + dy * dy);
-  const double ux = len > 0 ? dx / len : 0, uy = len > 0 ? dy / len : 0;
-  // The band along the segment: 0 ≤ t ≤ len and |s| < r. On the row e = y − ay the t bounds are
-  // ax − e·uy/ux and that + len/ux, the s bounds ax + e·ux/uy ∓ r/uy; both move by a fixed step per row.
-  const bool tAll = std::abs(ux) < 1e-9, sAll = std::abs(uy) < 1e-9;
-  const float tSlope = tAll ? 0 : static_cast<float>(-uy / ux), tSpan = tAll ? 0 : static_cast<float>(len / ux);
-  const float sSlope = sAll ? 0 : static_cast<float>(ux / uy);
+  if (std::min(y0, y1) - rmax >= H || std::max(y0, y1) + rmax < 0 || std::max(x0, x1) + rmax < 0 ||
+      std::min(x0, x1) - rmax >= W)
+    return;
+  const bool cached = std::abs(dx) <= 128 && std::abs(dy) <= 128;
   for (int k = 0; k < n; k++) {
     const int dk = std::max(2, d[k]);
-    const float* disc = discRows(dk).data();
-    const int ri = dk / 2 + 1, last = 2 * ri;
-    const float r = dk / 2.0f, off = (dk & 1) ? 0.0f : 0.5f;
-    const float sSpan = sAll ? 0 : std::abs(static_cast<float>(r / uy));
     const uint32_t pv = Graphics::toPixel(Graphics::getColorOfRGB((c[k] >> 16) & 255, (c[k] >> 8) & 255, c[k] & 255));
-    const float ax = x0 + off, bx = x1 + off;
-    const int ya = std::max(top, std::min(y0, y1) - ri), yb = std::min(bottom, std::max(y0, y1) + ri);
-    float e = ya - (y0 + off);
-    float t0 = ax + e * tSlope, m = ax + e * sSlope;
-    for (int y = ya; y <= yb; y++, e += 1.0f, t0 += tSlope, m += sSlope) {
-      const float h0 = disc[std::clamp(y - y0 + ri, 0, last)], h1 = disc[std::clamp(y - y1 + ri, 0, last)];
-      float lo = std::min(ax - h0, bx - h1), hi = std::max(ax + h0, bx + h1);
-      if (len > 0) {
-        float a, b;
-        if (tAll) {
-          float t = e * static_cast<float>(uy);
-          a = (t >= 0 && t <= len) ? -1e30f : 1e30f;
-          b = -a;
-        } else {
-          float t1 = t0 + tSpan;
-          a = std::min(t0, t1);
-          b = std::max(t0, t1);
-        }
-        if (sAll) {
-          if (std::abs(e * static_cast<float>(ux)) >= r) a = 1e30f, b = -1e30f;
-        } else {
-          a = std::max(a, m - sSpan);
-          b = std::min(b, m + sSpan);
-        }
-        if (a <= b) {
-          lo = std::min(lo, a);
-          hi = std::max(hi, b);
-        }
-      }
-      if (lo > hi) continue;
-      int xa = std::max(0, ceilInt(std::max(lo, -1.0f))), xb = std::min(W - 1, floorInt(std::min(hi, W + 1.0f)));
-      uint32_t* row = px + static_cast<size_t>(y) * W;
+    PenStamp local;
+    if (!cached) makeStamp(local, dk, dx, dy);
+    const PenStamp& st = cached ? getStamp(dk, dx, dy) : local;
+    const int rows = static_cast<int>(st.lo.size());
+    const int ka = std::max(0, -(y0 + st.top)), kb = std::min(rows - 1, H - 1 - (y0 + st.top));
+    for (int kr = ka; kr <= kb; kr++) {
+      int xa = std::max(0, x0 + st.lo[kr]), xb = std::min(W - 1, x0 + st.hi[kr]);
+      uint32_t* row = px + static_cast<size_t>(y0 + st.top + kr) * W;
       for (int x = xa; x <= xb; x++) row[x] = pv;
     }
   }

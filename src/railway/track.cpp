@@ -40,6 +40,7 @@ int MainCanvas::addRail(int typ, int spd, int fz, int fy, int fx, int tz, int ty
 // ---- state of the track network for the driver's dump ----
 
 namespace {
+/// A point as the array [z, y, x].
 StateValue point(int z, int y, int x) {
   int v[3] = {z, y, x};
   return StateValue::numbers(v, v + 3);

@@ -94,6 +94,13 @@ bool MainCanvas::startGame_main1() {
     setMeshSize(Map::m_ms);
     return false;
   }
+  // The next stage comes here without startGame: a stage cleared by a sale made during a pause, or from an
+  // open command, must not leave the new world paused (the pre-run would never run) or inside that command.
+  closeCmdMenus();
+  m_iCmdNow = 0;
+  m_bCursorR = 1;
+  m_sba[2] = 0;
+  m_iCapitalState = 0;
   Heisoku::resize(0);
   Rail::resize(0);
   Antenna::resize(0);

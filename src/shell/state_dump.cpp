@@ -7,6 +7,7 @@
 
 #include "shell/MainCanvas.h"
 
+/// Replaces or appends a field.
 StateValue& StateValue::set(const std::string& name, StateValue v) {
   for (auto& f : fields)
     if (f.first == name) return f.second = std::move(v);
@@ -14,6 +15,7 @@ StateValue& StateValue::set(const std::string& name, StateValue v) {
   return fields.back().second;
 }
 
+/// The field of that name, or null.
 const StateValue* StateValue::get(const std::string& name) const {
   if (kind != Kind::Object) return nullptr;
   for (const auto& f : fields)
@@ -157,11 +159,13 @@ void writeShell(const MainCanvas& mc, StateValue& s) {
 const bool g_shellRegistered = StateDump::add("shell", writeShell, 0);
 }  // namespace
 
+/// Keeps the writer for every later build.
 bool StateDump::add(const std::string& name, StateWriter writer, int priority) {
   writers().push_back({priority, name, std::move(writer)});
   return true;
 }
 
+/// Keeps the count under its name (a later one of the same name replaces it).
 bool StateDump::addCount(const std::string& name, std::function<int64_t()> count) {
   counts()[name] = std::move(count);
   return true;

@@ -1,6 +1,7 @@
 /** @file commands_cursor.cpp  The commands of the track cursor and the map cursor, the object choice at the
  *  track cursor, the switch command window and the direction arrow. */
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "railway/Bunki.h"

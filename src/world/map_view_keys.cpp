@@ -115,7 +115,8 @@ int MainCanvas::checkCursorKeyCommon(int ms, bool moved) {
   const int mode = m_sba[5] & 7;
   const int blk = m_iBlockSize;
   int result = 0;
-  if (mode == 1 && m_bCursorMap && m_iMouseL > 0 && blk > 0) {
+  // From the frame after the press: the press position and centre are stored at the end of the press frame.
+  if (mode == 1 && m_bCursorMap && m_iMouseL > 1 && blk > 0) {
     int f = isShift() ? 5 : 1;
     int64_t dy = static_cast<int64_t>(m_iMouseY - m_iMouseLY) * Map::m_ms / blk * f;
     int64_t dx = static_cast<int64_t>(m_iMouseLX - m_iMouseX) * Map::m_ms / blk * f;

@@ -39,6 +39,14 @@ TEST(J_String, CountsDoubleByteCharacters) {
   EXPECT_EQ(kana.length(), 1);
 }
 
+TEST(J_String, LeadBytesAreExactlyTheTwoRanges) {
+  // Both ends of both lead-byte ranges, their outer neighbours, ASCII and half-width katakana.
+  const std::pair<int, bool> bytes[] = {{0x41, false}, {0x80, false}, {0x81, true},  {0x9F, true},  {0xA0, false},
+                                        {0xA1, false}, {0xDF, false}, {0xE0, true},  {0xFC, true},  {0xFD, false},
+                                        {0xFF, false}, {-0x7F, true}, {-0x04, true}, {-0x03, false}};
+  for (auto [b, zen] : bytes) EXPECT_EQ(J_String::_isZen(b), zen) << b;
+}
+
 TEST(J_String, AppendingKeepsTrailingZerosAtTheEnd) {
   ByteArray a(4);
   a[0] = 'A';

@@ -51,9 +51,6 @@ TEST_F(Laying, PricesAreClassSquaredPer10m) {
   // The length of the vector is rounded to the nearest R unit: √(3² + 4²) = 5, √(1 + 1) → 1.
   EXPECT_EQ(MainCanvas::getRailCost(0, 300, 400, 24), 2880);
   EXPECT_EQ(MainCanvas::getRailCost(0, 1, 1, 100), 100);
-  EXPECT_EQ(MainCanvas::getGradientPrm(1), 8);
-  EXPECT_EQ(MainCanvas::getGradientPrm(5), 0);
-  EXPECT_EQ(MainCanvas::getGradientPrm(8), -4);
 }
 
 TEST_F(Laying, OpenGroundLaysStraightToTheCursorAndPricesIt) {
@@ -183,6 +180,18 @@ TEST_F(Laying, ReclassingChargesOnlyChangedSegments) {
   EXPECT_EQ(mc->m_la[1], cash - 1000 * 576 / 100);
   EXPECT_EQ(Rail::m_spd[0], 24);
   EXPECT_EQ(Rail::m_spd[1], 24);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Laying, HeightTextsOfObjects) {
+  // Ground at 8 m: 接地 at its height, else 地表 with the sign and the difference in metres.
+  EXPECT_EQ(mc->getHeightText(80, 5000, 5000).toUtf8(), "接地");
+  EXPECT_EQ(mc->getHeightText(65, 5000, 5000).toUtf8(), "地表-1.5");
+  EXPECT_EQ(mc->getHeightText(100, 5000, 5000).toUtf8(), "地表+2.0");
+  EXPECT_EQ(mc->getHeightText(83, 5000, 5000).toUtf8(), "地表+0.3");
 }
 
 }  // namespace

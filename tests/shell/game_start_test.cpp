@@ -109,6 +109,31 @@ TEST_F(NewGame, TheNextStageStartsAfresh) {
   EXPECT_EQ(mc->m_iCapitalState, 4);
 }
 
+TEST_F(NewGame, AStageClearedDuringAPauseStillRunsTheNextPreRun) {
+  mc->startScenario(1);
+  mc->startGame(false);
+  while (mc->m_iState == 15) mc->createScenario();
+  mc->startGame_main3();
+  // Paused by the player and by the command menu, inside a command, when the goal is reached.
+  mc->m_sba[2] = 3;
+  mc->m_bCmd = 1;
+  mc->m_iCmdNow = 1011;
+  mc->m_bCursorR = 0;
+  mc->addFund(900000);
+  ASSERT_EQ(mc->m_iState, 18);
+  mc->m_sba[6] = 2;
+  ASSERT_TRUE(mc->startGame_main1());
+  mc->startGame_main2();
+  EXPECT_EQ(mc->m_sba[2], 0);
+  EXPECT_EQ(mc->m_bCmd, 0);
+  EXPECT_EQ(mc->m_iCmdNow, 0);
+  EXPECT_EQ(mc->m_bCursorR, 1);
+  for (int tick = 0; tick < 1000 && mc->m_iState == 15; tick++) mc->createScenario();
+  EXPECT_EQ(mc->m_iState, 16);
+  EXPECT_EQ(mc->m_la[0], 7808400000LL);
+  EXPECT_EQ(mc->m_la[1], -200000);
+}
+
 TEST_F(NewGame, TrackOfTheLastGameIsGone) {
   Rail::resize(3);
   Signal::resize(2);

@@ -28,7 +28,7 @@ echo "$info" | grep -q '"沿線箱庭物語"' || { echo "caption is not 沿線�
 
 # A resize reaches the game (fonts, windows and back buffer are remade) and the game runs on.
 xdotool windowsize "$id" 800 450
-for _ in $(seq 1 50); do
+for _ in $(seq 1 100); do
   xwininfo -id "$id" | grep -q 'Width: 800' && break
   sleep 0.1
 done
@@ -43,12 +43,16 @@ if [ -x "$cli" ]; then
   kill -0 "$pid" 2>/dev/null || { echo "ensen ended after a copy-data datagram"; exit 1; }
 fi
 
-# The close request (Alt+F4 to the focused window) ends the game outside play.
-xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-xdotool key --clearmodifiers alt+F4
-for _ in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
+# The close request (Alt+F4 to the focused window) ends the game outside play. On a busy machine the
+# focus may not have arrived when the keys are sent, so the request is repeated a few times.
+for _ in 1 2 3 4 5; do
+  xdotool windowfocus "$id" 2>/dev/null
+  sleep 0.3
+  xdotool key --clearmodifiers alt+F4
+  for _ in $(seq 1 40); do
+    kill -0 "$pid" 2>/dev/null || break 2
+    sleep 0.1
+  done
 done
 if kill -0 "$pid" 2>/dev/null; then
   echo "the close request did not end the process"

@@ -92,6 +92,7 @@ int cmdSend(int argc, char** argv) {
 
 }  // namespace
 
+/// ensen-cli run … | send …
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string cmd = argv[1];

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+/// Pushes one user event (thread-safe); copy-data text is freed when the queue refuses it.
 void DesktopPlatform::post(int code, void* data) {
   SDL_Event e{};
   e.type = m_evBase;
@@ -16,8 +17,10 @@ void DesktopPlatform::invalidate() {
   if (!m_bPaintPosted.exchange(true)) post(EV_PAINT);
 }
 
+/// The destroy message ends the message loop.
 void DesktopPlatform::destroyWindow() { post(EV_DESTROY); }
 
+/// A modal message box, or standard error when none can be shown.
 void DesktopPlatform::messageBox(const std::string& caption, const std::string& text) {
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), m_window) != 0)
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
@@ -32,10 +35,12 @@ Uint32 timer1Callback(Uint32 interval, void* param) {
 }
 }  // namespace
 
+/// Starts the 1 ms timer of the text entry.
 void DesktopPlatform::startTimer1() {
   if (m_timer1 == 0) m_timer1 = SDL_AddTimer(1, timer1Callback, this);
 }
 
+/// Stops it.
 void DesktopPlatform::stopTimer1() {
   if (m_timer1 != 0) SDL_RemoveTimer(m_timer1);
   m_timer1 = 0;
@@ -46,10 +51,12 @@ void DesktopPlatform::openTextEntry(int x, int y, int w, int h) {
   SDL_Rect r{x, y, w, h};
   SDL_SetTextInputRect(&r);
   SDL_StartTextInput();
+  if (m_onEntryOpen) m_onEntryOpen();
   m_bEntryOpen = true;
   invalidate();
 }
 
+/// Ends the input method's text input.
 void DesktopPlatform::closeTextEntry() {
   SDL_StopTextInput();
   m_bEntryOpen = false;

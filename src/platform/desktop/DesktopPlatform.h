@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "platform/Platform.h"
@@ -32,4 +33,5 @@ class DesktopPlatform : public Platform {
   std::atomic<bool> m_bTimerPosted{false};
   SDL_TimerID m_timer1 = 0;
   bool m_bEntryOpen = false;
+  std::function<void()> m_onEntryOpen;  ///< keeps the picture under the entry line
 };

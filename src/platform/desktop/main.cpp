@@ -89,11 +89,9 @@ void overlayEditLine(std::vector<uint32_t>& px, int w, int h) {
               px.begin() + static_cast<size_t>(e.m_iY + y) * w + e.m_iX);
 }
 
-/// Shows the back buffer: one texture over the whole client area, then the swap (or, without
-/// OpenGL, a copy to the window surface).
-void present(const Graphics& g) {
-  int w = g.width(), h = g.height();
-  const uint32_t* px = g.pixels();
+/// Shows a picture of w × h pixels: one texture over the whole client area, then the swap (or,
+/// without OpenGL, a copy to the window surface). The entry line is laid over it while it is open.
+void presentPixels(const uint32_t* px, int w, int h) {
   if (!px || w <= 0 || h <= 0) return;
   g_frame.assign(px, px + static_cast<size_t>(w) * h);
   overlayEditLine(g_frame, w, h);
@@ -146,6 +144,39 @@ void present(const Graphics& g) {
   SDL_GL_SwapWindow(g_hWnd);
 }
 
+/// Shows the back buffer.
+void present(const Graphics& g) { presentPixels(g.pixels(), g.width(), g.height()); }
+
+bool g_bLastPaintGL = false;        ///< the last paint drew with OpenGL
+std::vector<uint32_t> g_entryBack;  ///< the picture under the entry line while it is open
+int g_entryW = 0, g_entryH = 0;
+
+/// Keeps the picture on the screen when the entry line opens: the back buffer, or after an OpenGL
+/// paint the front buffer read back (the game does not paint while the line is open).
+void snapshotForEntry() {
+  g_entryBack.clear();
+  g_entryW = g_entryH = 0;
+  if (!g_mcp) return;
+  if (g_bLastPaintGL && g_hRC) {
+    int w = g_mcp->getWidth(), h = g_mcp->getHeight();
+    if (w <= 0 || h <= 0) return;
+    std::vector<uint32_t> up(static_cast<size_t>(w) * h);
+    glReadBuffer(GL_FRONT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, up.data());
+    glReadBuffer(GL_BACK);
+    g_entryBack.resize(up.size());
+    for (int y = 0; y < h; y++)  // OpenGL rows run upwards
+      std::copy(up.begin() + static_cast<size_t>(h - 1 - y) * w, up.begin() + static_cast<size_t>(h - y) * w,
+                g_entryBack.begin() + static_cast<size_t>(y) * w);
+    for (uint32_t& p : g_entryBack) p &= 0xFFFFFF;
+    g_entryW = w, g_entryH = h;
+  } else if (const uint32_t* px = g_mcp->m_g.pixels()) {
+    g_entryW = g_mcp->m_g.width(), g_entryH = g_mcp->m_g.height();
+    g_entryBack.assign(px, px + static_cast<size_t>(g_entryW) * g_entryH);
+  }
+}
+
 /// Starts the worker thread (the old one, if any, has ended).
 void startExecThread() {
   if (g_exec.joinable()) g_exec.join();
@@ -179,6 +210,7 @@ void onCreate(const CommandLine& cl) {
   g_mcp->m_g.setPresenter([](const Graphics& g) { present(g); });
   g_mcp->m_gl.setActive(g_hRC != nullptr);
   g_mcp->m_gl.setSwapper([] { SDL_GL_SwapWindow(g_hWnd); });
+  g_platform.m_onEntryOpen = snapshotForEntry;
   startExecThread();
 }
 
@@ -209,9 +241,9 @@ bool WndProc_event(const SDL_Event& e) {
     switch (e.user.code) {
       case EV_PAINT:
         g_platform.m_bPaintPosted = false;
-        if (WndProc::paint(g_hRC != nullptr) < 0 || g_platform.m_bEntryOpen) {
-          if (g_mcp && g_platform.m_bEntryOpen) present(g_mcp->m_g);
-        }
+        if (int used = WndProc::paint(g_hRC != nullptr); used >= 0 && !g_platform.m_bEntryOpen)
+          g_bLastPaintGL = used == 1;
+        if (g_platform.m_bEntryOpen) presentPixels(g_entryBack.data(), g_entryW, g_entryH);
         break;
       case EV_TIMER1:
         g_platform.m_bTimerPosted = false;
@@ -380,4 +412,5 @@ int WinMain(const std::string& commandLine) {
   return 0;
 }
 
+/// The command line as one string, as the process entry reads it.
 int main(int argc, char** argv) { return WinMain(joinCommandLine(argc, argv)); }

@@ -87,6 +87,7 @@ std::string show(const StateValue* v) {
 
 }  // namespace
 
+/// Looks the name up in the table, or reads sc:N.
 int keyIndexOfName(const std::string& name) {
   if (name.rfind("sc:", 0) == 0) {
     long long v;
@@ -98,8 +99,10 @@ int keyIndexOfName(const std::string& name) {
   return -1;
 }
 
+/// Installs the headless platform.
 Driver::Driver() { setPlatform(&m_platform); }
 
+/// Deletes the game object and restores the default platform.
 Driver::~Driver() {
   if (m_bStarted) WndProc::destroy();
   setPlatform(nullptr);
@@ -149,6 +152,7 @@ StateValue Driver::state() {
   return s;
 }
 
+/// Runs line after line; a script error stops, a failed expect is remembered.
 int Driver::run(std::istream& in, const std::string& name) {
   m_sName = name;
   std::string line;
@@ -163,6 +167,7 @@ int Driver::run(std::istream& in, const std::string& name) {
   return result;
 }
 
+/// Parses one line and carries it out.
 int Driver::runLine(const std::string& raw, int lineNo) {
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
