@@ -428,3 +428,48 @@ TEST_F(MapPaint, SketchModeShowsTheUnderlayThroughCellOutlines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapPaint, CursorFramesAndFirstPoints) {
+  paint();
+  mc->m_iFY = 126;
+  mc->m_iFX = 126;
+  mc->m_iFT = 0;
+  mc->putCursorM(g);
+  const int blk = mc->m_iBlockSize;
+  // The cell cursor: black on the border and two pixels out, white in between.
+  const int x = mc->getSXfromMX(128), y = mc->getPYfromMY(129) + 1 + blk / 2;
+  EXPECT_EQ(g.getPixel(x, y), 0x000000u);
+  EXPECT_EQ(g.getPixel(x - 1, y), 0xffffffu);
+  EXPECT_EQ(g.getPixel(x - 2, y), 0x000000u);
+  // Its first point: yellow on the border, black one pixel out.
+  const int fx = mc->getSXfromMX(126), fy = mc->getPYfromMY(127) + 1 + blk / 2;
+  EXPECT_EQ(g.getPixel(fx, fy), 0xffff00u);
+  EXPECT_EQ(g.getPixel(fx - 1, fy), 0x000000u);
+  // The point cursor: a white cross-hair over the whole window, red and black marks at the first point.
+  paint();
+  mc->m_iFY = 12600;
+  mc->m_iFX = 12600;
+  mc->m_iFT = 210;  // a point rectangle: a thin grey frame
+  mc->putCursorR(g);
+  const int px = mc->getSXfromRX(12800), py = mc->getPYfromRY(12800);
+  EXPECT_EQ(g.getPixel(0, py), 0xffffffu);
+  EXPECT_EQ(g.getPixel(px, mc->getHeight() - 1), 0xffffffu);
+  EXPECT_EQ(g.getPixel(px - 3, py - 3), 0xffffffu) << "the 7-pixel square";
+  EXPECT_EQ(g.getPixel(px - 4, py - 4), 0x000000u) << "the 9-pixel square";
+  const int qx = mc->getSXfromRX(12600), qy = mc->getPYfromRY(12600);
+  EXPECT_EQ(g.getPixel(qx - 5, qy - 5), 0xff0000u);
+  EXPECT_EQ(g.getPixel(qx - 4, qy - 4), 0x000000u);
+  EXPECT_EQ(g.getPixel(qx - 3, qy - 3), 0xff0000u);
+  EXPECT_EQ(g.getPixel(qx, (py + qy) / 2), 0x888888u) << "the rectangle's west side";
+  // The embankment preview between them is a blue line, drawn over the marks.
+  paint();
+  mc->m_iFT = 50;
+  mc->m_sdwa[12] = 0;
+  mc->putCursorR(g);
+  EXPECT_EQ(g.getPixel((px + qx) / 2 + 4, (py + qy) / 2 + 4), 0x0000ffu);
+  EXPECT_EQ(g.getPixel((px + qx) / 2, (py + qy) / 2), 0x000000u) << "black centre line";
+}
+
+}  // namespace
