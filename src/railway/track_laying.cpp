@@ -86,6 +86,19 @@ Piece walk(MainCanvas& mc, int typ) {
   if (!onGrid(y0 + uy, x0 + ux)) return r;
   r.started = true;
   const bool endAtS = !Rail::searchRailEnd(FZ, FY, FX).empty();
+  // Station buildings can only stop the walk when one stands near the line from the pen to the cursor.
+  bool stations = false;
+  {
+    const int m = std::max(1, Map::m_ms);
+    const int cy0 = std::min(FY, CY) / m - 2, cy1 = std::max(FY, CY) / m + 2;
+    const int cx0 = std::min(FX, CX) / m - 2, cx1 = std::max(FX, CX) / m + 2;
+    for (int my = std::max(0, cy0); my <= std::min(Map::m_my - 1, cy1) && !stations; my++)
+      for (int mx = std::max(0, cx0); mx <= std::min(Map::m_mx - 1, cx1); mx++)
+        if (Map::getTyp(my, mx) == 24) {
+          stations = true;
+          break;
+        }
+  }
   // 6. the walk; `end` is the index of the last point of the piece
   int end = 0;
   for (int i = 0;; i++) {
@@ -139,10 +152,12 @@ Piece walk(MainCanvas& mc, int typ) {
     // 6.4
     if (i == 0) continue;
     // 6.5 station buildings under the newest step of the piece
-    JArray<int32_t> cells = mc.getUseMeshRail_Buy(py - g * uy, px - g * ux, py, px, 19);
     bool station = false;
-    for (int c = 0; c + 1 < cells.length(); c += 2)
-      if (Map::getTyp(cells[c], cells[c + 1]) == 24) station = true;
+    if (stations) {
+      JArray<int32_t> cells = mc.getUseMeshRail_Buy(py - g * uy, px - g * ux, py, px, 19);
+      for (int c = 0; c + 1 < cells.length(); c += 2)
+        if (Map::getTyp(cells[c], cells[c + 1]) == 24) station = true;
+    }
     if (station) {
       end = back;
       break;
