@@ -195,3 +195,21 @@ TEST_F(Laying, HeightTextsOfObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Laying, StationBuildingsStopTheWalkBeforeThem) {
+  Map::setTyp(50, 60, 24);  // the cell from (5000, 6000) to (5100, 6100)
+  pen(80, 5050, 5000);
+  auto e = preview(5050, 7000);
+  EXPECT_EQ(e[0], 80);
+  EXPECT_EQ(e[1], 5050);
+  EXPECT_LT(e[2], 6000);
+  EXPECT_GT(e[2], 5000);
+  // Beside it, out of its band, the walk goes on.
+  pen(80, 5300, 5000);
+  e = preview(5300, 7000);
+  EXPECT_EQ(e[2], 7000);
+}
+
+}  // namespace
