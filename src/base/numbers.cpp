@@ -1,5 +1,6 @@
 /** @file numbers.cpp  The game's random generator and the number helpers of the game object. */
 #include "base/QVJLib.h"
+#include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 
 /// Draws the next value in 0 … n − 1: the count wraps into 1 … 2047, the type into 0 … 4095, and the value is a
@@ -47,3 +48,11 @@ int64_t MainCanvas::pow_2_16(int n) { return QVJLib::pow_2_16(n); }
 
 /// The frame height less three times the big font size.
 int MainCanvas::getMainHeight() const { return getHeight() - 3 * getFontSizeBig(); }
+
+/// The turn between (w, v) and the single track through (z, y, x); −1 without track, −2 with several.
+int MainCanvas::getDiffAngle(int z, int y, int x, int w, int v) const {
+  std::vector<int32_t> at = Rail::getAll_RZYX(z, y, x);
+  if (at.empty()) return -1;
+  if (at.size() > 1) return -2;
+  return Rail::diffAngleYX360(w, v, at[0]);
+}
