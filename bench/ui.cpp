@@ -18,9 +18,10 @@ struct Screen {
     mc->m_iState = 2;
     mc->wm_size();
   }
-  /// Paints the windows ws into the back buffer, as the paint does.
+  /// Paints the windows ws into the back buffer, as the paint does (kept out of line so that callgrind
+  /// can count one paint: bench/callgrind_paint.py).
   template <typename List>
-  void paint(const List& ws) {
+  [[gnu::noinline]] void paint(const List& ws) {
     Graphics& g = mc->m_g;
     g.lock();
     mc->m_tug.setGraphics(&g);

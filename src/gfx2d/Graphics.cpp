@@ -33,6 +33,7 @@ inline void blendRun(uint32_t* d, const uint8_t* c, int n, uint32_t px) {
 }  // namespace
 
 uint32_t Graphics::getPixel(int x, int y) const {
+  flush();
   if (x < 0 || y < 0 || x >= m_iBufW || y >= m_iBufH) return 0;
   return m_pixels[static_cast<size_t>(y) * m_iBufW + x];
 }
@@ -80,6 +81,14 @@ void Graphics::span(int y, int x0, int x1, uint32_t px) {
 
 void Graphics::drawLine(int x1, int y1, int x2, int y2) {
   uint32_t px = toPixel(m_iColor);
+  if (queuing()) {
+    m_cmds.push_back({Op::Line, x1, y1, x2, y2, px, 0, 0, {}});
+    return;
+  }
+  drawLineNow(x1, y1, x2, y2, px);
+}
+
+void Graphics::drawLineNow(int x1, int y1, int x2, int y2, uint32_t px) {
   if (x1 == x2 && y1 == y2) return;
   if (y1 == y2) {  // there and back covers every pixel from one end to the other
     span(y1, std::min(x1, x2), std::max(x1, x2) + 1, px);
@@ -100,6 +109,7 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2, int d) {
     drawLine(x1, y1, x2, y2);
     return;
   }
+  flush();
   // A pen of width d: every pixel whose centre lies closer than d / 2 to the segment. Doubled
   // coordinates keep it integral; even widths sample half a pixel off so that they cover d rows.
   uint32_t px = toPixel(m_iColor);
@@ -133,6 +143,14 @@ void Graphics::drawLine(int x1, int y1, int x2, int y2, int d) {
 void Graphics::drawRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   uint32_t px = toPixel(m_iColor);
+  if (queuing()) {
+    m_cmds.push_back({Op::Rect, x, y, w, h, px, 0, 0, {}});
+    return;
+  }
+  drawRectNow(x, y, w, h, px);
+}
+
+void Graphics::drawRectNow(int x, int y, int w, int h, uint32_t px) {
   span(y, x, x + w, px);
   if (h > 1) span(y + h - 1, x, x + w, px);
   for (int r = y + 1; r < y + h - 1; r++) {
@@ -144,23 +162,139 @@ void Graphics::drawRect(int x, int y, int w, int h) {
 void Graphics::fillRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   uint32_t px = toPixel(m_iColor);
-  int y0 = std::max(y, 0), y1 = std::min(y + h, m_iBufH);
-  if (px == 0 && x <= 0 && x + w >= m_iBufW) {  // whole rows of black: one block
-    if (y0 < y1)
-      std::memset(m_pixels.data() + static_cast<size_t>(y0) * m_iBufW, 0, sizeof(uint32_t) * m_iBufW * (y1 - y0));
+  if (queuing()) {
+    m_cmds.push_back({Op::Fill, x, y, w, h, px, 0, 0, {}});
     return;
   }
-  for (int r = y0; r < y1; r++) span(r, x, x + w, px);
+  fillNow(x, y, w, h, px, -1);
+}
+
+namespace {
+
+/// Fills columns x0 ≤ x < x1 of the rows y0 ≤ y < y1 of a buffer w pixels wide (whole rows as one block).
+void fillRows(uint32_t* buf, int w, int y0, int y1, int x0, int x1, uint32_t px) {
+  if (x0 == 0 && x1 == w) {
+    size_t n = static_cast<size_t>(w) * (y1 - y0);
+    uint32_t* d = buf + static_cast<size_t>(y0) * w;
+    if (px == 0)
+      std::memset(d, 0, sizeof(uint32_t) * n);
+    else
+      std::fill_n(d, n, px);
+    return;
+  }
+  for (int y = y0; y < y1; y++) {
+    uint32_t* d = buf + static_cast<size_t>(y) * w + x0;
+    if (px == 0)
+      std::memset(d, 0, sizeof(uint32_t) * (x1 - x0));
+    else
+      std::fill_n(d, x1 - x0, px);
+  }
+}
+
+}  // namespace
+
+void Graphics::fillNow(int x, int y, int w, int h, uint32_t px, int idx) {
+  if (w <= 0 || h <= 0) return;
+  int x0 = static_cast<int>(std::max<int64_t>(x, 0)), x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, m_iBufW));
+  int y0 = static_cast<int>(std::max<int64_t>(y, 0)), y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, m_iBufH));
+  if (x0 >= x1 || y0 >= y1) return;
+  uint32_t* buf = m_pixels.data();
+  if (idx < 0) {
+    fillRows(buf, m_iBufW, y0, y1, x0, x1, px);
+    return;
+  }
+  // Band by band of tile rows: the runs of tiles that no later fill covers.
+  for (int r = y0 / TILE; r <= (y1 - 1) / TILE; r++) {
+    int ry0 = std::max(y0, r * TILE), ry1 = std::min(y1, r * TILE + TILE);
+    const int32_t* cov = m_cover.data() + static_cast<size_t>(r) * m_iTilesX;
+    int c = x0 / TILE, cEnd = (x1 - 1) / TILE;
+    while (c <= cEnd) {
+      while (c <= cEnd && cov[c] > idx) c++;
+      if (c > cEnd) break;
+      int first = c;
+      while (c <= cEnd && cov[c] <= idx) c++;
+      fillRows(buf, m_iBufW, ry0, ry1, std::max(x0, first * TILE), std::min(x1, c * TILE), px);
+    }
+  }
+}
+
+bool Graphics::hidden(int x0, int y0, int x1, int y1, int idx) const {
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, m_iBufW);
+  y1 = std::min(y1, m_iBufH);
+  if (x0 >= x1 || y0 >= y1) return true;
+  for (int r = y0 / TILE; r <= (y1 - 1) / TILE; r++) {
+    const int32_t* cov = m_cover.data() + static_cast<size_t>(r) * m_iTilesX;
+    for (int c = x0 / TILE; c <= (x1 - 1) / TILE; c++)
+      if (cov[c] <= idx) return false;
+  }
+  return true;
+}
+
+void Graphics::drawQueue() {
+  if (m_pixels.empty()) {  // nothing to draw into (the buffer went with a size change)
+    m_cmds.clear();
+    m_text.clear();
+    return;
+  }
+  const int W = m_iBufW, H = m_iBufH;
+  m_iTilesX = (W + TILE - 1) / TILE;
+  m_iTilesY = (H + TILE - 1) / TILE;
+  m_cover.assign(static_cast<size_t>(m_iTilesX) * m_iTilesY, -1);
+  // Each tile remembers the last fill that covers all of its pixels inside the frame.
+  bool text = false;
+  for (size_t i = 0; i < m_cmds.size(); i++) {
+    const Cmd& k = m_cmds[i];
+    text = text || k.op == Op::Text;
+    if (k.op != Op::Fill) continue;
+    int64_t x0 = std::max<int64_t>(k.a, 0), x1 = std::min<int64_t>(int64_t{k.a} + k.c, W);
+    int64_t y0 = std::max<int64_t>(k.b, 0), y1 = std::min<int64_t>(int64_t{k.b} + k.d, H);
+    if (x0 >= x1 || y0 >= y1) continue;
+    int c0 = static_cast<int>((x0 + TILE - 1) / TILE), c1 = x1 == W ? m_iTilesX : static_cast<int>(x1 / TILE);
+    int r0 = static_cast<int>((y0 + TILE - 1) / TILE), r1 = y1 == H ? m_iTilesY : static_cast<int>(y1 / TILE);
+    if (c0 >= c1) continue;
+    for (int r = r0; r < r1; r++)
+      std::fill(m_cover.begin() + static_cast<ptrdiff_t>(r) * m_iTilesX + c0,
+                m_cover.begin() + static_cast<ptrdiff_t>(r) * m_iTilesX + c1, static_cast<int32_t>(i));
+  }
+  std::unique_lock<std::mutex> lock;
+  if (text) lock = std::unique_lock<std::mutex>(GlyphCache::get().mutex());
+  for (size_t i = 0; i < m_cmds.size(); i++) {
+    const Cmd& k = m_cmds[i];
+    int idx = static_cast<int>(i);
+    switch (k.op) {
+      case Op::Fill:
+        fillNow(k.a, k.b, k.c, k.d, k.px, idx);
+        break;
+      case Op::Rect:
+        drawRectNow(k.a, k.b, k.c, k.d, k.px);
+        break;
+      case Op::Line:
+        drawLineNow(k.a, k.b, k.c, k.d, k.px);
+        break;
+      case Op::Pixel:
+        plot(k.a, k.b, k.px);
+        break;
+      case Op::Text:
+        drawBytesNow(m_text.data() + k.off, static_cast<int>(k.len), k.a, k.b, k.font, k.px, idx);
+        break;
+    }
+  }
+  m_cmds.clear();
+  m_text.clear();
 }
 
 void Graphics::drawPolyline(const int* xs, const int* ys, int n) {
   if (!xs || !ys) return;
+  flush();
   uint32_t px = toPixel(m_iColor);
   for (int i = 0; i + 1 < n; i++) line(xs[i], ys[i], xs[i + 1], ys[i + 1], px);
 }
 
 void Graphics::fillPolygon(const int* xs, const int* ys, int n) {
   if (!xs || !ys || n < 3 || m_pixels.empty()) return;
+  flush();
   uint32_t px = toPixel(m_iColor);
   int top = *std::min_element(ys, ys + n), bottom = *std::max_element(ys, ys + n);
   top = std::max(top, 0);
@@ -191,7 +325,13 @@ void Graphics::fillPolygon(const int* xs, const int* ys, int n) {
   }
 }
 
-void Graphics::setPixel(int x, int y) { plot(x, y, toPixel(m_iColor)); }
+void Graphics::setPixel(int x, int y) {
+  if (queuing()) {
+    m_cmds.push_back({Op::Pixel, x, y, 0, 0, toPixel(m_iColor), 0, 0, {}});
+    return;
+  }
+  plot(x, y, toPixel(m_iColor));
+}
 
 void Graphics::setPixel(int x, int y, int32_t colorRef) {
   int32_t keep = m_iColor;
@@ -245,10 +385,26 @@ void Graphics::drawBytes(const int8_t* bytes, int n, int x, int y) {
   int size = m_font.getHeight();
   if (!bytes || n <= 0 || size <= 0 || m_pixels.empty()) return;
   if (y >= m_iBufH || y + size <= 0 || x >= m_iBufW) return;
-  GlyphCache& cache = GlyphCache::get();
-  std::lock_guard<std::mutex> lock(cache.mutex());
-  GlyphSet& set = cache.set(m_font.getPixelSize(), m_font.isBold());
   uint32_t px = toPixel(m_iColor);
+  if (queuing()) {
+    int len = 0;
+    while (len < n && bytes[len] != 0) len++;
+    if (len == 0) return;
+    m_cmds.push_back(
+        {Op::Text, x, y, 0, 0, px, static_cast<uint32_t>(m_text.size()), static_cast<uint32_t>(len), m_font});
+    m_text.insert(m_text.end(), bytes, bytes + len);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(GlyphCache::get().mutex());
+  drawBytesNow(bytes, n, x, y, m_font, px, -1);
+}
+
+void Graphics::drawBytesNow(const int8_t* bytes, int n, int x, int y, const DJFont& f, uint32_t px, int idx) {
+  int size = f.getHeight();
+  if (!bytes || n <= 0 || size <= 0 || m_pixels.empty()) return;
+  if (y >= m_iBufH || y + size <= 0 || x >= m_iBufW) return;
+  GlyphCache& cache = GlyphCache::get();
+  GlyphSet& set = cache.set(f.getPixelSize(), f.isBold());
   int base = y + (size - set.px) / 2 + set.ascent;
   int pen = x;
   for (int i = 0; i < n && pen < m_iBufW;) {
@@ -261,15 +417,19 @@ void Graphics::drawBytes(const int8_t* bytes, int n, int x, int y) {
     } else {
       i += 1;
     }
-    int cw = m_font.charWidth(code);
+    int cw = f.charWidth(code);
     if (pen + cw > 0) {
-      if (const GlyphBitmap* g = cache.glyph(set, code)) blit(*g, pen + (cw - g->adv) / 2 + g->left, base - g->top, px);
+      if (const GlyphBitmap* g = cache.glyph(set, code)) {
+        int gx = pen + (cw - g->adv) / 2 + g->left, gy = base - g->top;
+        if (idx < 0 || !hidden(gx, gy, gx + g->w, gy + g->h, idx)) blit(*g, gx, gy, px);
+      }
     }
     pen += cw;
   }
 }
 
 void Graphics::lock() {
+  flush();
   m_bLocked = true;
   if (!m_pixels.empty() && !m_bDropped) return;
   int w = std::max(m_iSizeX, 0), h = std::max(m_iSizeY, 0);
@@ -286,11 +446,13 @@ void Graphics::lock() {
 }
 
 void Graphics::unlock(bool /*forced*/) {
+  flush();
   m_bLocked = false;
   if (m_present) m_present(*this);
 }
 
 void Graphics::_wm_size(int h, int w) {
+  flush();
   m_iSizeY = h;
   m_iSizeX = w;
   m_bDropped = true;

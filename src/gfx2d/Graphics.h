@@ -16,6 +16,11 @@ struct GlyphBitmap;
 ///
 /// `lock()` makes the back buffer (frame-sized, starting from a copy of what was shown before) and
 /// `unlock()` presents it: the platform layer reads `pixels()` through the presenter it set.
+///
+/// Between lock and unlock, fills, text, one-pixel lines, frames and pixels are queued and drawn in
+/// call order when the picture is needed (unlock, `pixels()`, `getPixel`, any other primitive, a size
+/// change). Drawing them then skips every 16 × 16 tile that a later opaque fill covers completely: the
+/// result is the same picture, pixel for pixel, as drawing each call at once.
 class Graphics {
  public:
   Graphics() = default;
@@ -63,9 +68,16 @@ class Graphics {
   /// New frame size: stores it and drops the back buffer (the next lock makes a new one).
   virtual void _wm_size(int h, int w);
 
-  /// The back buffer (null before the first lock); width() × height() pixels 0x00RRGGBB.
-  const uint32_t* pixels() const { return m_pixels.empty() ? nullptr : m_pixels.data(); }
-  uint32_t* pixels() { return m_pixels.empty() ? nullptr : m_pixels.data(); }
+  /// The back buffer (null before the first lock); width() × height() pixels 0x00RRGGBB. Draws what is
+  /// queued first.
+  const uint32_t* pixels() const {
+    flush();
+    return m_pixels.empty() ? nullptr : m_pixels.data();
+  }
+  uint32_t* pixels() {
+    flush();
+    return m_pixels.empty() ? nullptr : m_pixels.data();
+  }
   int width() const { return m_iBufW; }
   int height() const { return m_iBufH; }
   /// Frame size as the last size change gave it.
@@ -75,6 +87,17 @@ class Graphics {
   uint32_t getPixel(int x, int y) const;
   /// Whether drawing is between lock and unlock.
   bool isLocked() const { return m_bLocked; }
+
+  /// Whether calls are queued between lock and unlock (default) or drawn one by one at once; both give
+  /// the same pixels. Switching draws what is queued.
+  void setQueued(bool on) {
+    flush();
+    m_bQueue = on;
+  }
+  /// Draws every queued call into the back buffer (in call order, skipping what later fills hide).
+  void flush() const {
+    if (!m_cmds.empty()) const_cast<Graphics*>(this)->drawQueue();
+  }
 
   /// Called by unlock with the finished back buffer (set by the platform layer).
   void setPresenter(std::function<void(const Graphics&)> p) { m_present = std::move(p); }
@@ -96,6 +119,33 @@ class Graphics {
   void blit(const GlyphBitmap& g, int gx, int gy, uint32_t px);
   /// Fills columns x0 ≤ x < x1 of row y.
   void span(int y, int x0, int x1, uint32_t px);
+
+  /// A queued call: kind, geometry (fill/frame x, y, w, h; line x1, y1, x2, y2; text x, y), pixel
+  /// colour, text bytes m_text[off, off + len) in font.
+  enum class Op : uint8_t { Fill, Rect, Line, Pixel, Text };
+  struct Cmd {
+    Op op;
+    int a, b, c, d;
+    uint32_t px;
+    uint32_t off, len;
+    DJFont font;
+  };
+  /// Whether calls are queued now.
+  bool queuing() const { return m_bQueue && m_bLocked && !m_pixels.empty(); }
+  /// Draws the queue in order and empties it.
+  void drawQueue();
+  /// Fills (x, y, w, h) in px; with idx ≥ 0 the tiles covered by a later fill than queued call idx are
+  /// left out.
+  void fillNow(int x, int y, int w, int h, uint32_t px, int idx);
+  void drawRectNow(int x, int y, int w, int h, uint32_t px);
+  void drawLineNow(int x1, int y1, int x2, int y2, uint32_t px);
+  /// Text of n bytes with its cell top at (x, y) in font f and pixel colour px; with idx ≥ 0 glyphs lying
+  /// wholly in tiles covered by a later fill than queued call idx are left out. The caller holds the glyph
+  /// cache's lock.
+  void drawBytesNow(const int8_t* bytes, int n, int x, int y, const DJFont& f, uint32_t px, int idx);
+  /// Whether every tile of the frame-clipped box x0 ≤ x < x1, y0 ≤ y < y1 is covered after call idx.
+  bool hidden(int x0, int y0, int x1, int y1, int idx) const;
+  static constexpr int TILE = 16;  ///< side of the cover tiles in pixels
   void plot(int x, int y, uint32_t px) {
     if (static_cast<unsigned>(x) < static_cast<unsigned>(m_iBufW) &&
         static_cast<unsigned>(y) < static_cast<unsigned>(m_iBufH))
@@ -107,5 +157,10 @@ class Graphics {
   bool m_bLocked = false;
   bool m_bDropped = false;       // the frame size changed since the buffer was made
   std::vector<int64_t> m_cross;  // scratch of fillPolygon
+  bool m_bQueue = true;
+  std::vector<Cmd> m_cmds;       // queued calls
+  std::vector<int8_t> m_text;    // their text bytes
+  std::vector<int32_t> m_cover;  // per tile: the last queued fill covering it wholly, −1 none
+  int m_iTilesX = 0, m_iTilesY = 0;
   std::function<void(const Graphics&)> m_present;
 };
