@@ -30,7 +30,7 @@ class JArray {
   }
   /// Creates a copy of n elements of src.
   JArray(const T* src, int n) : JArray(n) {
-    if (m_n > 0) std::memcpy(m_p.get(), src, sizeof(T) * m_n);
+    if (m_n > 0 && src) std::memcpy(m_p.get(), src, sizeof(T) * m_n);
   }
 
   /// A new array holding the given values: JArray<int32_t>::of({1, 2, 3}).

@@ -86,10 +86,16 @@ std::string StateValue::toJson(int indent) const {
       std::string pad(indent + 2, ' ');
       for (size_t i = 0; i < items.size(); i++) {
         if (i) o += flat ? ", " : ",";
-        if (!flat) o += "\n" + pad;
+        if (!flat) {
+          o += '\n';
+          o += pad;
+        }
         o += items[i].toJson(indent + 2);
       }
-      if (!flat && !items.empty()) o += "\n" + std::string(indent, ' ');
+      if (!flat && !items.empty()) {
+        o += '\n';
+        o.append(static_cast<size_t>(indent), ' ');
+      }
       return o + "]";
     }
     case Kind::Object: {

@@ -28,6 +28,11 @@ int layerOf(int cmd) { return (cmd / 100) % 10 == 1 ? 1 : 0; }
 /// commands with their pen, single removal, class change and the signal commands.
 void MainCanvas::checkCursorRKey(int ms) {
   int r = checkCursorKeyR(ms);
+  // The release of the right press that closed a window is no cancel here.
+  if (m_bRightLatch && m_iMouseR <= 0) {
+    if (r < 0 && m_iMouseR == -1 && m_sbaKey[5] != 1) r = 0;
+    m_bRightLatch = 0;
+  }
   const int cmd = m_iCmdNow;
   switch (cmd) {
     case 0:
@@ -281,6 +286,7 @@ bool MainCanvas::checkChoiceWndKey(int /*ms*/) {
   if (r == 0) return true;
   QVWnd2::erase(m_iWndChoice);
   m_iWndChoice = -1;
+  if (r < 0 && m_iMouseR > 0) m_bRightLatch = 1;
   if (r > 0) execChoiceWnd(r - 1);
   m_bRepaint = true;
   return true;
@@ -302,6 +308,7 @@ void MainCanvas::checkDiaCmdKey(int /*ms*/) {
   }
   if (r == 3) Bunki::copyDia(m_iIdx, m_sbaDiaBunki);
   if (r == 3 || r < 0) {
+    if (r < 0 && m_iMouseR > 0) m_bRightLatch = 1;
     m_bBunkiCmd = 0;
     m_bCursorR = 1;
     m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);

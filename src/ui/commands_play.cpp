@@ -174,6 +174,7 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
         m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
         m_bCursorR = 1;
         m_iCmdNow = 0;
+        if (m_iMouseR > 0) m_bRightLatch = 1;
       }
       // 3 "車両": the train list comes with the trains.
       break;
