@@ -77,8 +77,8 @@ int MainCanvas::getMapColor(int t, int my, int mx) const {
 }
 
 /// Cells of rows myLo … myHi and columns mxLo … mxHi straight into the back buffer px (W × H) over
-/// the ground colour, as squares of side s: the cells of a row are filled as runs into its first
-/// pixel row, which is then copied to the pixel rows below it that lie on the same ground.
+/// the ground colour, as squares of side s: each cell row is filled into its first pixel row, which is
+/// then copied to the pixel rows below it that lie on the same ground.
 void MainCanvas::putCells2D(uint32_t* px, int W, int H, int s, bool grid, int myLo, int myHi, int mxLo, int mxHi) {
   if (myHi < myLo || mxHi < mxLo) return;
   const int blk = m_iBlockSize;
@@ -87,41 +87,43 @@ void MainCanvas::putCells2D(uint32_t* px, int W, int H, int s, bool grid, int my
   // Colours by type; type 6 depends on the cell, −1 is left to the ground.
   int lut[256];
   for (int t = -128; t < 128; t++) lut[t & 255] = t == 4 && !grid ? -1 : getMapColor(t, 0, 0);
-  std::vector<int> runs;  // x0, x1, colour of the runs of one row
-  runs.reserve(static_cast<size_t>(mxHi - mxLo + 1) * 3);
+  // Left column of the first visible cell (it and the last may be cut by the window).
+  const int xFirst = static_cast<int>(sx0 + static_cast<int64_t>(mxLo) * blk) + 1;
   for (int my = myLo; my <= myHi; my++) {
     const int py = static_cast<int>(H - (sy0 + static_cast<int64_t>(my) * blk) - 1);  // row of the cell's corner
     const int y0 = std::max(0, py - s + 1), y1 = std::min(H, py + 1);
     if (y0 >= y1) continue;
     const int8_t* row = &Map::m_aTyp[static_cast<size_t>(my) * Map::m_mx];
-    runs.clear();
-    for (int mx = mxLo; mx <= mxHi; mx++) {
-      const int t = row[mx];
-      const int c = t == 6 ? getMapColor(t, my, mx) : lut[t & 255];
-      if (c < 0) continue;
-      const int x = static_cast<int>(sx0 + static_cast<int64_t>(mx) * blk) + 1;
-      const int xa = std::max(0, x), xb = std::min(W, x + s);
-      if (xa >= xb) continue;
-      const size_t nr = runs.size();
-      if (nr > 0 && runs[nr - 1] == c && runs[nr - 2] == xa)
-        runs[nr - 2] = xb;
-      else
-        runs.insert(runs.end(), {xa, xb, c});
-    }
-    if (runs.empty()) continue;
-    auto fillRuns = [&](int y) {
+    int xmin = W, xmax = 0;
+    // Fills the cells of this row into pixel row y and notes the columns written.
+    auto paintRow = [&](int y) {
       uint32_t* r = px + static_cast<size_t>(y) * W;
-      for (size_t i = 0; i < runs.size(); i += 3)
-        std::fill_n(r + runs[i], runs[i + 1] - runs[i], static_cast<uint32_t>(runs[i + 2]));
+      int x = xFirst;
+      for (int mx = mxLo; mx <= mxHi; mx++, x += blk) {
+        const int t = row[mx];
+        const int c = t == 6 ? getMapColor(t, my, mx) : lut[t & 255];
+        if (c < 0) continue;
+        if (x >= 0 && x + s <= W) {
+          std::fill_n(r + x, s, static_cast<uint32_t>(c));
+          xmin = std::min(xmin, x);
+          xmax = std::max(xmax, x + s);
+        } else {
+          const int xa = std::max(0, x), xb = std::min(W, x + s);
+          if (xa >= xb) continue;
+          std::fill_n(r + xa, xb - xa, static_cast<uint32_t>(c));
+          xmin = std::min(xmin, xa);
+          xmax = std::max(xmax, xb);
+        }
+      }
     };
-    fillRuns(y0);
-    const int xmin = runs.front(), xmax = runs[runs.size() - 2];
+    paintRow(y0);
+    if (xmin >= xmax) continue;
     const uint32_t* first = px + static_cast<size_t>(y0) * W + xmin;
     for (int y = y0 + 1; y < y1; y++) {
       if (y0 < groundEnd && y < groundEnd)
         std::copy_n(first, xmax - xmin, px + static_cast<size_t>(y) * W + xmin);
       else
-        fillRuns(y);
+        paintRow(y);
     }
   }
 }
