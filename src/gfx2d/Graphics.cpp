@@ -171,13 +171,9 @@ void Graphics::fillRect(int x, int y, int w, int h) {
 
 namespace {
 
-/// Sets n pixels at d to px (black as a block clear, other colours as a vectorised fill).
-inline void fillPixels(uint32_t* d, size_t n, uint32_t px) {
-  if (px == 0)
-    std::memset(d, 0, sizeof(uint32_t) * n);
-  else
-    std::fill_n(d, n, px);
-}
+/// Sets n pixels at d to px with plain vector stores, which leave the rows in the cache for the text
+/// drawn over them (the C library's block clear streams large blocks past the cache).
+inline void fillPixels(uint32_t* d, size_t n, uint32_t px) { std::fill_n(d, n, px); }
 
 /// Fills columns x0 ≤ x < x1 of the rows y0 ≤ y < y1 of a buffer w pixels wide (whole rows as one block).
 void fillRows(uint32_t* buf, int w, int y0, int y1, int x0, int x1, uint32_t px) {
