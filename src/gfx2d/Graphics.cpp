@@ -171,24 +171,19 @@ void Graphics::fillRect(int x, int y, int w, int h) {
 
 namespace {
 
+/// Sets n pixels at d to px with plain vector stores, which leave the rows in the cache for the text
+/// drawn over them (the C library's block clear streams large blocks past the cache).
+inline void fillPixels(uint32_t* d, size_t n, uint32_t px) { std::fill_n(d, n, px); }
+
 /// Fills columns x0 ≤ x < x1 of the rows y0 ≤ y < y1 of a buffer w pixels wide (whole rows as one block).
 void fillRows(uint32_t* buf, int w, int y0, int y1, int x0, int x1, uint32_t px) {
   if (x0 == 0 && x1 == w) {
     size_t n = static_cast<size_t>(w) * (y1 - y0);
     uint32_t* d = buf + static_cast<size_t>(y0) * w;
-    if (px == 0)
-      std::memset(d, 0, sizeof(uint32_t) * n);
-    else
-      std::fill_n(d, n, px);
+    fillPixels(d, n, px);
     return;
   }
-  for (int y = y0; y < y1; y++) {
-    uint32_t* d = buf + static_cast<size_t>(y) * w + x0;
-    if (px == 0)
-      std::memset(d, 0, sizeof(uint32_t) * (x1 - x0));
-    else
-      std::fill_n(d, x1 - x0, px);
-  }
+  for (int y = y0; y < y1; y++) fillPixels(buf + static_cast<size_t>(y) * w + x0, static_cast<size_t>(x1 - x0), px);
 }
 
 }  // namespace
@@ -267,11 +262,21 @@ void Graphics::drawQueue() {
       case Op::Fill:
         fillNow(k.a, k.b, k.c, k.d, k.px, idx);
         break;
-      case Op::Rect:
-        drawRectNow(k.a, k.b, k.c, k.d, k.px);
+      case Op::Rect:  // four one-pixel fills, hidden tiles left out
+        fillNow(k.a, k.b, k.c, 1, k.px, idx);
+        if (k.d > 1) fillNow(k.a, k.b + k.d - 1, k.c, 1, k.px, idx);
+        if (k.d > 2) {
+          fillNow(k.a, k.b + 1, 1, k.d - 2, k.px, idx);
+          if (k.c > 1) fillNow(k.a + k.c - 1, k.b + 1, 1, k.d - 2, k.px, idx);
+        }
         break;
       case Op::Line:
-        drawLineNow(k.a, k.b, k.c, k.d, k.px);
+        if (k.a == k.c && k.b != k.d)  // upright: a one-pixel-wide fill
+          fillNow(k.a, std::min(k.b, k.d), 1, std::abs(k.d - k.b) + 1, k.px, idx);
+        else if (k.b == k.d && k.a != k.c)  // level: a one-pixel-high fill
+          fillNow(std::min(k.a, k.c), k.b, std::abs(k.c - k.a) + 1, 1, k.px, idx);
+        else
+          drawLineNow(k.a, k.b, k.c, k.d, k.px);
         break;
       case Op::Pixel:
         plot(k.a, k.b, k.px);

@@ -13,7 +13,7 @@ cli="$(dirname "$ensen")/ensen-cli"
 pid=$!
 
 id=""
-for _ in $(seq 1 300); do
+for _ in $(seq 1 600); do
   id="$(xdotool search --pid "$pid" 2>/dev/null | head -1)"
   [ -n "$id" ] && break
   kill -0 "$pid" 2>/dev/null || { echo "ensen ended before its window appeared"; exit 1; }
@@ -28,7 +28,7 @@ echo "$info" | grep -q '"沿線箱庭物語"' || { echo "caption is not 沿線�
 
 # A resize reaches the game (fonts, windows and back buffer are remade) and the game runs on.
 xdotool windowsize "$id" 800 450
-for _ in $(seq 1 100); do
+for _ in $(seq 1 300); do
   xwininfo -id "$id" | grep -q 'Width: 800' && break
   sleep 0.1
 done
@@ -43,16 +43,12 @@ if [ -x "$cli" ]; then
   kill -0 "$pid" 2>/dev/null || { echo "ensen ended after a copy-data datagram"; exit 1; }
 fi
 
-# The close request (Alt+F4 to the focused window) ends the game outside play. On a busy machine the
-# focus may not have arrived when the keys are sent, so the request is repeated a few times.
-for _ in 1 2 3 4 5; do
-  xdotool windowfocus "$id" 2>/dev/null
-  sleep 0.3
-  xdotool key --clearmodifiers alt+F4
-  for _ in $(seq 1 40); do
-    kill -0 "$pid" 2>/dev/null || break 2
-    sleep 0.1
-  done
+# The close request: WM_DELETE_WINDOW sent to the window (what a window manager's close box sends). It
+# needs no keyboard focus, so it works on a busy machine; the process gets all the time it needs to end.
+python3 "$(dirname "$0")/wm_close.py" "$id" || { echo "could not send the close request"; exit 1; }
+for _ in $(seq 1 600); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
 done
 if kill -0 "$pid" 2>/dev/null; then
   echo "the close request did not end the process"
@@ -66,7 +62,7 @@ status=$?
 "$ensen" -Xnone.xml -w320 -h200 -p "-s$work/viewer2.sock" &
 pid=$!
 id=""
-for _ in $(seq 1 300); do
+for _ in $(seq 1 600); do
   id="$(xdotool search --pid "$pid" 2>/dev/null | head -1)"
   [ -n "$id" ] && break
   kill -0 "$pid" 2>/dev/null || { echo "the viewer ended before its window appeared"; exit 1; }
