@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "gfx2d/GlyphCache.h"
 
@@ -23,6 +26,21 @@ inline uint32_t blend(uint32_t dst, uint32_t px, unsigned a) {
   rb = ((rb + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
   g = ((g + ((g >> 8) & 0xFF00)) >> 8) & 0xFF00;
   return rb | g;
+}
+
+/// Sets the n pixels at d to px: runs of 4 or more as 4-pixel stores, the last one overlapping the one
+/// before (the same value either way), shorter ones pixel by pixel. Glyph strokes are mostly short, so
+/// this beats a general fill loop with its set-up and tail.
+inline void solidRun(uint32_t* d, int n, uint32_t px) {
+#ifdef __SSE2__
+  if (n >= 4) {
+    const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+    for (int k = 0; k + 4 < n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 4), v);
+    return;
+  }
+#endif
+  for (int k = 0; k < n; k++) d[k] = px;
 }
 
 /// Blends px over the n pixels at d with the coverage values at c.
@@ -363,7 +381,7 @@ void Graphics::blit(const GlyphBitmap& g, int gx, int gy, uint32_t px) {
     for (const GlyphBitmap::Run& r : g.runs) {
       uint32_t* d = base + r.row * stride + r.x;
       if (r.solid)
-        for (int k = 0; k < r.len; k++) d[k] = px;
+        solidRun(d, r.len, px);
       else
         blendRun(d, g.cov.data() + r.off, r.len, px);
     }
@@ -380,7 +398,7 @@ void Graphics::blit(const GlyphBitmap& g, int gx, int gy, uint32_t px) {
     if (x0 >= x1) continue;
     uint32_t* d = buf + y * stride + x0;
     if (r.solid)
-      std::fill_n(d, x1 - x0, px);
+      solidRun(d, x1 - x0, px);
     else
       blendRun(d, c, x1 - x0, px);
   }

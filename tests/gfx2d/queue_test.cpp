@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx2d/FontFile.h"
 #include "gfx2d/Graphics.h"
 
 namespace {
@@ -107,6 +108,44 @@ TEST(GraphicsQueue, HiddenDrawingLeavesNoTraceAndVisibleEdgesStay) {
       for (int x = 1; x < 41; x++) ASSERT_EQ(g.getPixel(x, y), 0xFF0000u) << x << "," << y;
     g.unlock();
   }
+}
+
+/// Gives the test the glyph stroke copier.
+struct GlyphProbe : Graphics {
+  using Graphics::blit;
+};
+
+TEST(GraphicsGlyphs, StrokesMatchAPixelByPixelCopy) {
+  // One-bit glyphs of many widths (strokes of every length) at places inside the frame and across
+  // each of its edges, over a patterned background.
+  Lcg r{7};
+  const int W = 40, H = 30;
+  const struct {
+    int x, y;
+  } places[] = {{3, 2}, {0, 0}, {-5, 4}, {30, 3}, {6, -4}, {8, 24}, {-3, -3}, {36, 27}};
+  for (int w = 1; w <= 24; w++)
+    for (const auto& at : places) {
+      GlyphBitmap g;
+      g.w = static_cast<int16_t>(w);
+      g.h = 9;
+      g.cov.resize(static_cast<size_t>(w) * g.h);
+      for (uint8_t& c : g.cov) c = r.next(3) ? 255 : 0;
+      g.makeRuns();
+      GlyphProbe p;
+      p._wm_size(H, W);
+      p.lock();
+      uint32_t* px = p.pixels();
+      for (int i = 0; i < W * H; i++) px[i] = static_cast<uint32_t>(i * 2654435761u) & 0xFFFFFF;
+      std::vector<uint32_t> want(px, px + W * H);
+      for (int y = 0; y < g.h; y++)
+        for (int x = 0; x < w; x++) {
+          int fx = at.x + x, fy = at.y + y;
+          if (g.cov[static_cast<size_t>(y) * w + x] && fx >= 0 && fy >= 0 && fx < W && fy < H)
+            want[static_cast<size_t>(fy) * W + fx] = 0x123456;
+        }
+      p.blit(g, at.x, at.y, 0x123456);
+      ASSERT_EQ(std::vector<uint32_t>(px, px + W * H), want) << "width " << w << " at " << at.x << "," << at.y;
+    }
 }
 
 }  // namespace
