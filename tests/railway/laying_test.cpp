@@ -166,6 +166,29 @@ TEST_F(Laying, BuildingMovesThePenAndBooksTrackAndLand) {
   EXPECT_EQ(mc->m_la[7], 64 * cells);
 }
 
+TEST_F(Laying, ARoadUnderTrackStaysARoad) {
+  // A road cell in the band of a line along y = 5000 (rows 49 and 50): a level crossing.
+  mc->setMapTyp(50, 53, 8, -1);
+  int64_t cash = mc->m_la[1];
+  lay(5000, 5000, 5000, 6000);
+  EXPECT_EQ(Map::getTyp(50, 53), 8);
+  EXPECT_EQ(Map::getTyp(50, 52), 6);
+  EXPECT_EQ(Map::getTyp(49, 53), 6);
+  int rail = 0;
+  for (int my = 0; my < 256; my++)
+    for (int mx = 0; mx < 256; mx++) rail += Map::getTyp(my, mx) == 6;
+  EXPECT_EQ(mc->m_la[1], cash - 64 * rail);
+  // Removing the track clears the railway land and leaves the road.
+  mc->m_sdwa[12] = 80, mc->m_sdwa[13] = 5000, mc->m_sdwa[14] = 5300;
+  mc->getRailListR(0);
+  ASSERT_EQ(mc->m_iaRailList.length(), 5);
+  mc->removeRail();
+  EXPECT_EQ(Rail::count(), 0);
+  EXPECT_EQ(Map::getTyp(50, 53), 8);
+  EXPECT_EQ(Map::getTyp(50, 52), 2);
+  EXPECT_EQ(Map::getTyp(49, 53), 2);
+}
+
 TEST_F(Laying, ReclassingChargesOnlyChangedSegments) {
   mc->addRail(0, 24, 80, 5000, 5000, 80, 5000, 6000);
   mc->addRail(0, 12, 80, 5000, 6000, 80, 5000, 7000);
