@@ -69,7 +69,8 @@ class Graphics {
   virtual void _wm_size(int h, int w);
 
   /// The back buffer (null before the first lock); width() × height() pixels 0x00RRGGBB. Draws what is
-  /// queued first.
+  /// queued first. Code that writes through the pointer takes it again after its own drawing calls:
+  /// calls made after taking it are drawn at the next flush, over what was written through it.
   const uint32_t* pixels() const {
     flush();
     return m_pixels.empty() ? nullptr : m_pixels.data();
