@@ -190,8 +190,20 @@ void Graphics::fillRect(int x, int y, int w, int h) {
 namespace {
 
 /// Sets n pixels at d to px with plain vector stores, which leave the rows in the cache for the text
-/// drawn over them (the C library's block clear streams large blocks past the cache).
-inline void fillPixels(uint32_t* d, size_t n, uint32_t px) { std::fill_n(d, n, px); }
+/// drawn over them (the C library's block clear streams large blocks past the cache): 16 pixels a
+/// step, the rest as in solidRun.
+inline void fillPixels(uint32_t* d, size_t n, uint32_t px) {
+#ifdef __SSE2__
+  const __m128i v = _mm_set1_epi32(static_cast<int>(px));
+  for (; n >= 16; n -= 16, d += 16) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), v);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 12), v);
+  }
+#endif
+  solidRun(d, static_cast<int>(n), px);
+}
 
 /// Fills columns x0 ≤ x < x1 of the rows y0 ≤ y < y1 of a buffer w pixels wide (whole rows as one block).
 void fillRows(uint32_t* buf, int w, int y0, int y1, int x0, int x1, uint32_t px) {

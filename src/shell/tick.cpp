@@ -240,6 +240,9 @@ bool MainCanvas::setPutArea() {
   if (m_sba[5] == 4) n = n * 3 / 2;
   if (m_sba[5] == 0 || m_sba[5] == 1) n = n * 3 / 4;
   n = std::clamp(n, 8, 190);
+  // The 2D map zoomed far out shows more than 190 cells to each side of the centre: the block covers
+  // at least the window then, so that no visible track is left out of the display list.
+  if (m_sba[5] == 1 && m_iBlockSize > 0) n = std::max(n, (longer / 2 + m_iBlockSize - 1) / m_iBlockSize + 1);
   int64_t cy, cx;
   if (m_sba[5] <= 1) {
     cy = m_sdwa[15];

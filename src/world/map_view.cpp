@@ -1,6 +1,7 @@
 /** @file map_view.cpp  The 2D map and the whole-map overview: cells, grid, underlay and the layers on top. */
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
@@ -75,6 +76,58 @@ int MainCanvas::getMapColor(int t, int my, int mx) const {
   return -1;
 }
 
+/// Cells of rows myLo … myHi and columns mxLo … mxHi straight into the back buffer px (W × H) over
+/// the ground colour, as squares of side s: each cell row is filled into its first pixel row, which is
+/// then copied to the pixel rows below it that lie on the same ground.
+void MainCanvas::putCells2D(uint32_t* px, int W, int H, int s, bool grid, int myLo, int myHi, int mxLo, int mxHi) {
+  if (myHi < myLo || mxHi < mxLo) return;
+  const int blk = m_iBlockSize;
+  const int64_t sy0 = getSYfromMY(0), sx0 = getSXfromMX(0);
+  const int groundEnd = getPYfromMY(0);  // first pixel row below the map's ground colour
+  // Colours by type; type 6 depends on the cell, −1 is left to the ground.
+  int lut[256];
+  for (int t = -128; t < 128; t++) lut[t & 255] = t == 4 && !grid ? -1 : getMapColor(t, 0, 0);
+  // Left column of the first visible cell (it and the last may be cut by the window).
+  const int xFirst = static_cast<int>(sx0 + static_cast<int64_t>(mxLo) * blk) + 1;
+  for (int my = myLo; my <= myHi; my++) {
+    const int py = static_cast<int>(H - (sy0 + static_cast<int64_t>(my) * blk) - 1);  // row of the cell's corner
+    const int y0 = std::max(0, py - s + 1), y1 = std::min(H, py + 1);
+    if (y0 >= y1) continue;
+    const int8_t* row = &Map::m_aTyp[static_cast<size_t>(my) * Map::m_mx];
+    int xmin = W, xmax = 0;
+    // Fills the cells of this row into pixel row y and notes the columns written.
+    auto paintRow = [&](int y) {
+      uint32_t* r = px + static_cast<size_t>(y) * W;
+      int x = xFirst;
+      for (int mx = mxLo; mx <= mxHi; mx++, x += blk) {
+        const int t = row[mx];
+        const int c = t == 6 ? getMapColor(t, my, mx) : lut[t & 255];
+        if (c < 0) continue;
+        if (x >= 0 && x + s <= W) {
+          std::fill_n(r + x, s, static_cast<uint32_t>(c));
+          xmin = std::min(xmin, x);
+          xmax = std::max(xmax, x + s);
+        } else {
+          const int xa = std::max(0, x), xb = std::min(W, x + s);
+          if (xa >= xb) continue;
+          std::fill_n(r + xa, xb - xa, static_cast<uint32_t>(c));
+          xmin = std::min(xmin, xa);
+          xmax = std::max(xmax, xb);
+        }
+      }
+    };
+    paintRow(y0);
+    if (xmin >= xmax) continue;
+    const uint32_t* first = px + static_cast<size_t>(y0) * W + xmin;
+    for (int y = y0 + 1; y < y1; y++) {
+      if (y0 < groundEnd && y < groundEnd)
+        std::copy_n(first, xmax - xmin, px + static_cast<size_t>(y) * W + xmin);
+      else
+        paintRow(y);
+    }
+  }
+}
+
 /// Draws the current view: nothing while a track import runs; the 3D views and the overview by mode;
 /// otherwise the 2D map with its cells, underlay, track, trains, passengers, names and highlights.
 void MainCanvas::putMap(Graphics& g) {
@@ -92,8 +145,10 @@ void MainCanvas::putMap(Graphics& g) {
   const int H = getHeight(), W = getWidth();
   const int blk = m_iBlockSize;
   setRGB(g, COLOR_BACK);
-  g.fillRect(0, 0, W, H);
-  if (blk <= 0 || Map::m_my <= 0 || Map::m_mx <= 0) return;
+  if (blk <= 0 || Map::m_my <= 0 || Map::m_mx <= 0) {
+    g.fillRect(0, 0, W, H);
+    return;
+  }
 
   // On-screen rectangle of the map.
   int top = std::max(0, getPYfromMY(Map::m_my));
@@ -102,6 +157,15 @@ void MainCanvas::putMap(Graphics& g) {
   int right = std::min(W, getSXfromMX(Map::m_mx));
   const bool sketch = m_bSketch != 0;
   const bool grid = blk > 6 && m_sba[11] == 1 && !sketch;
+  if (right > left && bottom > top && !sketch) {
+    // Dark blue only around the map, which gets its own ground colour next.
+    g.fillRect(0, 0, W, top);
+    g.fillRect(0, bottom, W, H - bottom);
+    g.fillRect(0, top, left, bottom - top);
+    g.fillRect(right, top, W - right, bottom - top);
+  } else {
+    g.fillRect(0, 0, W, H);
+  }
   if (right > left && bottom > top) {
     if (grid) {
       setRGB(g, COLOR_GRID);
@@ -162,30 +226,28 @@ void MainCanvas::putMap(Graphics& g) {
   const int s = grid ? blk - 1 : blk;
   uint32_t* const pix = g.pixels();
   const bool direct = pix && g.width() == W && g.height() == H;
-  for (int my = myLo; my <= myHi; my++) {
-    int py = static_cast<int>(H - (sy0 + static_cast<int64_t>(my) * blk) - 1);  // row of the cell's corner
-    const int8_t* row = &Map::m_aTyp[my * Map::m_mx];
-    int ytop = py - s + 1;
-    for (int mx = mxLo; mx <= mxHi; mx++) {
-      int t = row[mx];
-      if (t == 4 && !grid && !sketch) continue;  // the background already shows rice fields
-      if (t == 6 && sketch && getMapIdx(my, mx) < 0) continue;
-      int c = getMapColor(t, my, mx);
-      if (c < 0) continue;
-      int x = static_cast<int>(sx0 + static_cast<int64_t>(mx) * blk) + 1;
-      if (!sketch && direct) {
-        // Straight into the back buffer, clipped to the window.
-        int x0 = std::max(0, x), x1 = std::min(W, x + s), y0 = std::max(0, ytop), y1 = std::min(H, ytop + s);
-        for (int yy = y0; yy < y1; yy++)
-          std::fill(pix + static_cast<size_t>(yy) * W + x0, pix + static_cast<size_t>(yy) * W + x1,
-                    static_cast<uint32_t>(c));
-      } else if (!sketch) {
-        drawMesh(g, x, ytop, s, c);
-      } else if (m_sba[11] == 1) {
-        setRGB(g, c);
-        int in = blk > 14 ? 1 : 0;
-        g.drawRect(x + in, ytop + in, s - 2 * in, s - 2 * in);
-        if (blk > 10) g.drawRect(x + in + 1, ytop + in + 1, s - 2 * in - 2, s - 2 * in - 2);
+  if (!sketch && direct) {
+    putCells2D(pix, W, H, s, grid, myLo, myHi, mxLo, mxHi);
+  } else {
+    for (int my = myLo; my <= myHi; my++) {
+      int py = static_cast<int>(H - (sy0 + static_cast<int64_t>(my) * blk) - 1);  // row of the cell's corner
+      const int8_t* row = &Map::m_aTyp[my * Map::m_mx];
+      int ytop = py - s + 1;
+      for (int mx = mxLo; mx <= mxHi; mx++) {
+        int t = row[mx];
+        if (t == 4 && !grid && !sketch) continue;  // the background already shows rice fields
+        if (t == 6 && sketch && getMapIdx(my, mx) < 0) continue;
+        int c = getMapColor(t, my, mx);
+        if (c < 0) continue;
+        int x = static_cast<int>(sx0 + static_cast<int64_t>(mx) * blk) + 1;
+        if (!sketch) {
+          drawMesh(g, x, ytop, s, c);
+        } else if (m_sba[11] == 1) {
+          setRGB(g, c);
+          int in = blk > 14 ? 1 : 0;
+          g.drawRect(x + in, ytop + in, s - 2 * in, s - 2 * in);
+          if (blk > 10) g.drawRect(x + in + 1, ytop + in + 1, s - 2 * in - 2, s - 2 * in - 2);
+        }
       }
     }
   }
@@ -220,40 +282,44 @@ void MainCanvas::putMapS(Graphics& g) {
   const int colLo = std::max(0, -ox), colHi = std::min(mx - 1, W - 1 - ox);
   uint32_t* px = g.pixels();
   const bool direct = px && g.width() == W && g.height() == H;
+  // Colours by type (−1: left to the ground); railway land depends on the cell.
+  int lut[256];
+  for (int t = -128; t < 128; t++) {
+    int col = -1;
+    switch (t) {
+      case 1:
+        col = 0x99ffff;
+        break;
+      case 2:
+        col = 0xddcc66;
+        break;
+      case 3:
+        col = 0xaa9933;
+        break;
+      case 5:
+        col = 0x114422;
+        break;
+      case 24:
+        col = 0xffffff;
+        break;
+      default:
+        if (Map::isHouse(t))
+          col = 0xbbbbff;
+        else if (Map::isOffice(t))
+          col = 0xffbbbb;
+    }
+    lut[t & 255] = col;
+  }
   for (int r = rowLo; r <= rowHi; r++) {
     int y = oyTop + my - 1 - r;
-    const int8_t* row = &Map::m_aTyp[r * mx];
+    const int8_t* row = &Map::m_aTyp[static_cast<size_t>(r) * mx];
+    uint32_t* out = direct ? px + static_cast<size_t>(y) * W : nullptr;
     for (int c = colLo; c <= colHi; c++) {
-      int t = row[c], col;
-      switch (t) {
-        case 1:
-          col = 0x99ffff;
-          break;
-        case 2:
-          col = 0xddcc66;
-          break;
-        case 3:
-          col = 0xaa9933;
-          break;
-        case 5:
-          col = 0x114422;
-          break;
-        case 6:
-          col = getRailLandColor(r, c);
-          break;
-        case 24:
-          col = 0xffffff;
-          break;
-        default:
-          if (Map::isHouse(t))
-            col = 0xbbbbff;
-          else if (Map::isOffice(t))
-            col = 0xffbbbb;
-          else
-            continue;
-      }
-      if (direct) {
-        px[static_cast<size_t>(y) * W + ox + c] = static_cast<uint32_t>(col);
+      const int t = row[c];
+      const int col = t == 6 ? getRailLandColor(r, c) : lut[t & 255];
+      if (col < 0) continue;
+      if (out) {
+        out[ox + c] = static_cast<uint32_t>(col);
       } else {
         setRGB(g, col);
         g.setPixel(ox + c, y);
