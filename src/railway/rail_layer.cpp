@@ -2,6 +2,7 @@
  *  track, signals, detectors, highlighted segments and the preview lines of commands in progress. */
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <tuple>
 #include <unordered_map>
@@ -112,6 +113,20 @@ const PenStamp& getStamp(int dk, int dx, int dy) {
   return st;
 }
 
+/// Four pixels of one colour.
+typedef uint32_t Px4 __attribute__((vector_size(16)));
+
+/// Fills n pixels from p with v (q holds v four times): four at a time, the last four written over the
+/// end of the run, so that short runs need no pixel-by-pixel tail.
+inline void fillSpan(uint32_t* p, int n, Px4 q, uint32_t v) {
+  if (n >= 4) {
+    for (int i = 0; i + 4 < n; i += 4) std::memcpy(p + i, &q, sizeof q);
+    std::memcpy(p + n - 4, &q, sizeof q);
+  } else {
+    for (int i = 0; i < n; i++) p[i] = v;
+  }
+}
+
 /// Nested lines with round ends from (x0, y0) to (x1, y1): pen k has width d[k] and colour c[k]
 /// (0xRRGGBB), drawn from the first to the last, so later pens lie on top. Rows are filled as spans,
 /// so the cost follows the covered area, not the bounding box.
@@ -139,6 +154,7 @@ void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const 
   for (int k = 0; k < n; k++) {
     const int dk = std::max(2, d[k]);
     const uint32_t pv = Graphics::toPixel(Graphics::getColorOfRGB((c[k] >> 16) & 255, (c[k] >> 8) & 255, c[k] & 255));
+    const Px4 q = {pv, pv, pv, pv};
     PenStamp local;
     if (!cached) makeStamp(local, dk, dx, dy);
     const PenStamp& st = cached ? getStamp(dk, dx, dy) : local;
@@ -147,7 +163,7 @@ void trackLine(Graphics& g, int x0, int y0, int x1, int y1, const int* d, const 
     for (int kr = ka; kr <= kb; kr++) {
       int xa = std::max(0, x0 + st.lo[kr]), xb = std::min(W - 1, x0 + st.hi[kr]);
       uint32_t* row = px + static_cast<size_t>(y0 + st.top + kr) * W;
-      for (int x = xa; x <= xb; x++) row[x] = pv;
+      if (xa <= xb) fillSpan(row + xa, xb - xa + 1, q, pv);
     }
   }
 }

@@ -6,6 +6,7 @@
 
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
+#include "track_invariants.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
 
@@ -187,6 +188,41 @@ TEST_F(Laying, ARoadUnderTrackStaysARoad) {
   EXPECT_EQ(Map::getTyp(50, 53), 8);
   EXPECT_EQ(Map::getTyp(50, 52), 2);
   EXPECT_EQ(Map::getTyp(49, 53), 2);
+}
+
+TEST_F(Laying, RemovingABranchTakesItsSwitchAndJoinsTheLine) {
+  lay(5000, 5000, 5000, 7000);
+  // A 20° branch from the middle: the line is divided there and a switch is made.
+  lay(5000, 6000, 5200, 6550);
+  ASSERT_EQ(Bunki::count(), 1);
+  ASSERT_EQ(Rail::count(), 3);
+  ASSERT_EQ(Heisoku::count(), 3);
+  EXPECT_EQ(track_check::check(), "");
+  // Re-classing the branch alone makes a class boundary only at the switch, where its detector stays.
+  mc->m_iFY = 5100, mc->m_iFX = 6500;
+  mc->m_sdwa[13] = 5300, mc->m_sdwa[14] = 6600;
+  mc->getRailListRA(0);
+  ASSERT_EQ(mc->m_iaRailList.length(), 5);
+  mc->m_iRailSpd = 12;
+  mc->changeRail();
+  EXPECT_EQ(track_check::check(), "");
+  EXPECT_EQ(Bunki::count(), 1);
+  EXPECT_EQ(Heisoku::count(), 3);
+  // 撤去 at the branch's far end: the switch goes and the two halves of the line join into one block.
+  mc->m_sdwa[12] = 80, mc->m_sdwa[13] = 5200, mc->m_sdwa[14] = 6550;
+  mc->getRailListR(0);
+  ASSERT_EQ(mc->m_iaRailList.length(), 5);
+  mc->removeRail();
+  EXPECT_EQ(track_check::check(), "");
+  EXPECT_EQ(Bunki::count(), 0);
+  EXPECT_EQ(Heisoku::count(), 1);
+  EXPECT_EQ(Antenna::count(), 2);
+  ASSERT_EQ(Rail::count(), 1);
+  int n = 0;
+  while (!Rail::isValid(n)) n++;
+  EXPECT_EQ(Rail::m_spd[n], 24);
+  EXPECT_EQ(std::min(Rail::m_iFX[n], Rail::m_iTX[n]), 5000);
+  EXPECT_EQ(std::max(Rail::m_iFX[n], Rail::m_iTX[n]), 7000);
 }
 
 TEST_F(Laying, ReclassingChargesOnlyChangedSegments) {
