@@ -104,7 +104,10 @@ void MainCanvas::putCells2D(uint32_t* px, int W, int H, int s, bool grid, int my
         const int c = t == 6 ? getMapColor(t, my, mx) : lut[t & 255];
         if (c < 0) continue;
         if (x >= 0 && x + s <= W) {
-          std::fill_n(r + x, s, static_cast<uint32_t>(c));
+          if (s == 2)  // fully zoomed out: a plain pair of stores
+            r[x] = r[x + 1] = static_cast<uint32_t>(c);
+          else
+            std::fill_n(r + x, s, static_cast<uint32_t>(c));
           xmin = std::min(xmin, x);
           xmax = std::max(xmax, x + s);
         } else {
