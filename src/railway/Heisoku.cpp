@@ -95,10 +95,7 @@ void Heisoku::removeRail(int ri) {
   checkSignalAntennaHeisoku(old[0], old[1], old[2]);
   checkSignalAntennaHeisoku(old[3], old[4], old[5]);
   // A block that no segment belongs to any more is freed.
-  if (!isValid(b)) return;
-  for (int n = 0; n < Rail::size(); n++)
-    if (Rail::isValid(n) && Rail::m_iHS[n] == b) return;
-  remove(b);
+  if (isValid(b) && Rail::blockMembers(b).empty()) remove(b);
 }
 
 /// New speed class of a segment; both ends are re-checked, which may add or drop a class boundary.

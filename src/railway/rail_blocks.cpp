@@ -32,6 +32,8 @@ void Rail::changeHeisoku(int from, int to) {
   if (from < 0 || from == to || from >= static_cast<int>(s_blockSeg.size())) return;
   std::vector<int32_t> members = s_blockSeg[from];
   for (int32_t m : members) setHS(m, to);
+  // The emptied block is freed, so joined blocks leave no unused block behind.
+  if (s_blockSeg[from].empty()) Heisoku::remove(from);
 }
 
 /// Whether the end of segment cur at (z, y, x) touches segment o.

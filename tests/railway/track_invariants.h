@@ -83,10 +83,12 @@ inline std::string check() {
   std::ostringstream err;
   std::set<P3> points;
   std::map<int, int> sigUse;
+  std::set<int> usedBlocks;
   for (int n = 0; n < Rail::size(); n++) {
     if (!Rail::isValid(n)) continue;
     int b = Rail::m_iHS[n];
     if (!Heisoku::isValid(b)) err << "segment " << n << " has no block (" << b << ")\n";
+    usedBlocks.insert(b);
     points.insert({Rail::m_iFZ[n], Rail::m_iFY[n], Rail::m_iFX[n]});
     points.insert({Rail::m_iTZ[n], Rail::m_iTY[n], Rail::m_iTX[n]});
     for (int ref : {n, n | RAIL_REV}) {
@@ -143,6 +145,8 @@ inline std::string check() {
       if (Rail::isValid(n) && Rail::m_iHS[n] == b) m.push_back(n);
     if (Rail::blockMembers(b) != m) err << "member list of block " << b << " differs\n";
   }
+  for (int b = 0; b < Heisoku::size(); b++)
+    if (Heisoku::isValid(b) && !usedBlocks.count(b)) err << "block " << b << " holds no segment\n";
   return err.str();
 }
 
