@@ -27,6 +27,7 @@ class MainCanvas : public Canvas {
   MainCanvas(const MainCanvas&) = delete;
   MainCanvas& operator=(const MainCanvas&) = delete;
 
+  // clang-format off
 #include "shell/MainCanvas_entry.inc"
 #include "shell/MainCanvas_tick.inc"
 #include "shell/MainCanvas_start.inc"
@@ -58,6 +59,7 @@ class MainCanvas : public Canvas {
 #include "persist/MainCanvas_save.inc"
 #include "exchange/MainCanvas_exchange.inc"
 #include "online/MainCanvas_online.inc"
+  // clang-format on
 };
 
 /// The single game object; null until the window is created.

@@ -8,6 +8,8 @@
 /// Holds the drawing objects (fonts, back buffer) and the input state that the window feeds.
 class Canvas : public Frame {
  public:
+  // clang-format off
 #include "gfx2d/Canvas_draw.inc"
 #include "ui/Canvas_input.inc"
+  // clang-format on
 };

@@ -74,9 +74,7 @@ std::vector<uint32_t> paint(int w, int h, uint32_t seed, bool queued) {
 
 TEST(GraphicsQueue, SameAsDrawingEachCallAtOnce) {
   // Frame sizes with and without partial tiles at the right and bottom edges.
-  const struct {
-    int w, h;
-  } frames[] = {{160, 96}, {203, 150}, {33, 17}, {320, 240}};
+  const struct { int w, h; } frames[] = {{160, 96}, {203, 150}, {33, 17}, {320, 240}};
   for (const auto& f : frames)
     for (uint32_t seed = 1; seed <= 24; seed++) {
       SCOPED_TRACE(testing::Message() << f.w << "x" << f.h << " seed " << seed);
@@ -120,9 +118,7 @@ TEST(GraphicsGlyphs, StrokesMatchAPixelByPixelCopy) {
   // each of its edges, over a patterned background.
   Lcg r{7};
   const int W = 40, H = 30;
-  const struct {
-    int x, y;
-  } places[] = {{3, 2}, {0, 0}, {-5, 4}, {30, 3}, {6, -4}, {8, 24}, {-3, -3}, {36, 27}};
+  const struct { int x, y; } places[] = {{3, 2}, {0, 0}, {-5, 4}, {30, 3}, {6, -4}, {8, 24}, {-3, -3}, {36, 27}};
   for (int w = 1; w <= 24; w++)
     for (const auto& at : places) {
       GlyphBitmap g;

@@ -6,8 +6,8 @@
 
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
-#include "track_invariants.h"
 #include "shell/MainCanvas.h"
+#include "track_invariants.h"
 #include "world/Map.h"
 
 namespace {
