@@ -6,18 +6,27 @@
 namespace {
 /// Truncates a 64-bit intermediate back to the 32-bit result.
 inline int i32(int64_t v) { return static_cast<int>(v); }
+
+/// a × b / c truncated toward zero, as in 64-bit arithmetic; 32-bit division when the product fits
+/// (the map paint converts every track end, and a 64-bit division costs several times more).
+inline int64_t mulDiv(int64_t a, int64_t b, int64_t c) {
+  const int64_t p = a * b;
+  if (p >= INT32_MIN && p <= INT32_MAX && c > 0 && c <= INT32_MAX)
+    return static_cast<int32_t>(p) / static_cast<int32_t>(c);
+  return p / c;
+}
 }  // namespace
 
 /// Screen row (Y up) of an R row: y × blk / ms − CY × blk / ms + H / 2.
 int MainCanvas::getSYfromRY(int y) const {
   const int64_t blk = m_iBlockSize, ms = Map::m_ms;
-  return i32(y * blk / ms - m_sdwa[15] * blk / ms + m_iHeight / 2);
+  return i32(mulDiv(y, blk, ms) - mulDiv(m_sdwa[15], blk, ms) + m_iHeight / 2);
 }
 
 /// Screen column of an R column.
 int MainCanvas::getSXfromRX(int x) const {
   const int64_t blk = m_iBlockSize, ms = Map::m_ms;
-  return i32(x * blk / ms - m_sdwa[16] * blk / ms + m_iWidth / 2);
+  return i32(mulDiv(x, blk, ms) - mulDiv(m_sdwa[16], blk, ms) + m_iWidth / 2);
 }
 
 /// R row of a screen row: (y − H / 2) × ms / blk + CY.
