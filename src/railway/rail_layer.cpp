@@ -5,7 +5,6 @@
 #include <cstring>
 #include <numeric>
 #include <tuple>
-#include <unordered_map>
 #include <vector>
 
 #include "base/Math.h"
@@ -100,17 +99,22 @@ void makeStamp(PenStamp& st, int dk, int dx, int dy) {
 }
 
 /// The spans of a pen, kept between paints: track is laid in repeating steps, so the same pen and
-/// vector come back again and again. The cache is emptied when it grows large.
+/// vector come back again and again. A direct-mapped table of 4096 slots; a slot taken by another pen
+/// is recomputed.
 const PenStamp& getStamp(int dk, int dx, int dy) {
-  static std::unordered_map<uint64_t, PenStamp> cache;
-  uint64_t key =
+  struct Slot {
+    uint64_t key = ~0ull;
+    PenStamp st;
+  };
+  static std::vector<Slot> slots(4096);
+  const uint64_t key =
       static_cast<uint64_t>(dk) | static_cast<uint64_t>(dx + 32768) << 8 | static_cast<uint64_t>(dy + 32768) << 24;
-  auto it = cache.find(key);
-  if (it != cache.end()) return it->second;
-  if (cache.size() >= 4096) cache.clear();
-  PenStamp& st = cache[key];
-  makeStamp(st, dk, dx, dy);
-  return st;
+  Slot& s = slots[(key * 0x9E3779B97F4A7C15ull) >> 52];
+  if (s.key != key) {
+    s.key = key;
+    makeStamp(s.st, dk, dx, dy);
+  }
+  return s.st;
 }
 
 /// Four pixels of one colour.
