@@ -51,10 +51,8 @@ void QVGrph::drawString(const J_String& s, int x, int y) {
   if (m_g) m_g->drawString(s, x, y + m_iAscent);
 }
 
-void QVGrph::drawPolyline(const JArray<int32_t>& a) { drawPolyline(a.data(), a.length()); }
-
-void QVGrph::drawPolyline(const int32_t* a, int len) {
-  if (!m_g || !a || len < 2) return;
+/// Splits a flat list of (y, x) pairs into the scratch column and row lists; returns the point count.
+int QVGrph::splitPoints(const int32_t* a, int len) {
   int n = len / 2;
   m_xs.resize(n);
   m_ys.resize(n);
@@ -62,6 +60,14 @@ void QVGrph::drawPolyline(const int32_t* a, int len) {
     m_ys[i] = a[2 * i];
     m_xs[i] = a[2 * i + 1];
   }
+  return n;
+}
+
+void QVGrph::drawPolyline(const JArray<int32_t>& a) { drawPolyline(a.data(), a.length()); }
+
+void QVGrph::drawPolyline(const int32_t* a, int len) {
+  if (!m_g || !a || len < 2) return;
+  int n = splitPoints(a, len);
   m_g->drawPolyline(m_xs.data(), m_ys.data(), n);
 }
 
@@ -69,13 +75,7 @@ void QVGrph::fillPolygon(const JArray<int32_t>& a) { fillPolygon(a.data(), a.len
 
 void QVGrph::fillPolygon(const int32_t* a, int len) {
   if (!m_g || !a || len < 2) return;
-  int n = len / 2;
-  m_xs.resize(n);
-  m_ys.resize(n);
-  for (int i = 0; i < n; i++) {
-    m_ys[i] = a[2 * i];
-    m_xs[i] = a[2 * i + 1];
-  }
+  int n = splitPoints(a, len);
   m_g->fillPolygon(m_xs.data(), m_ys.data(), n);
 }
 

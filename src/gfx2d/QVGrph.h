@@ -53,4 +53,5 @@ class QVGrph {
 
  private:
   std::vector<int> m_xs, m_ys;  // scratch point lists
+  int splitPoints(const int32_t* a, int len);
 };

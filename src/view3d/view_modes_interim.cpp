@@ -53,14 +53,7 @@ int MainCanvas::checkCursorKeyS(int ms) {
     m_la[16] = m_la[18] = static_cast<int64_t>(m_sdwa[14]) * 1000;
     m_bRepaint = true;
   }
-  if (m_sbaKey[4] == 1) return 1;
-  if (isMouseClickL()) {
-    m_bMouseClick = 1;
-    return 1;
-  }
-  if (m_sbaKey[5] == 1 || m_iMouseR == -1) return -1;
-  checkFunctionKey(ms);
-  return 0;
+  return checkCursorChoice(ms);
 }
 
 /// The 3D views do not exist yet: the 2D map is shown instead.

@@ -213,14 +213,7 @@ int MainCanvas::checkCursorKeyM(int ms) {
     }
   }
   if (checkCursorKeyCommon(ms, moved) == 2) return 0;
-  if (m_sbaKey[4] == 1) return 1;
-  if (isMouseClickL()) {
-    m_bMouseClick = 1;
-    return 1;
-  }
-  if (m_sbaKey[5] == 1 || m_iMouseR == -1) return -1;
-  checkFunctionKey(ms);
-  return 0;
+  return checkCursorChoice(ms);
 }
 
 /// One frame of the point cursor: keys move it by grid units (scrolling at the edges), the mouse puts
@@ -277,6 +270,12 @@ int MainCanvas::checkCursorKeyR(int ms) {
     if (gz > Map::NO_GROUND) m_sdwa[12] = static_cast<int32_t>(gz);
   }
   if (checkCursorKeyCommon(ms, moved) == 2) return 0;
+  return checkCursorChoice(ms);
+}
+
+/// The end of a cursor frame: select or a left click chooses (1), cancel or a right-button release
+/// goes back (−1); otherwise the function keys are handled and the result is 0.
+int MainCanvas::checkCursorChoice(int ms) {
   if (m_sbaKey[4] == 1) return 1;
   if (isMouseClickL()) {
     m_bMouseClick = 1;
