@@ -13,6 +13,19 @@ inline bool isZen(int b) {
   b &= 0xFF;
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
+/// Code of the character at byte i of the n bytes (lead * 256 + trail for a double-byte one; a lead
+/// byte at the very end counts alone), advancing i past it; 0 at a zero byte.
+inline int nextChar(const int8_t* bytes, int n, int& i) {
+  int b = bytes[i] & 0xFF;
+  if (b == 0) return 0;
+  if (isZen(b) && i + 1 < n) {
+    int code = b * 256 + (bytes[i + 1] & 0xFF);
+    i += 2;
+    return code;
+  }
+  i += 1;
+  return b;
+}
 }  // namespace QVL
 
 /// A string of Shift-JIS bytes. Copies share the byte array; every change builds a new array.

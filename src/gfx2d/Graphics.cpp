@@ -443,15 +443,8 @@ void Graphics::drawBytesNow(const int8_t* bytes, int n, int x, int y, const DJFo
   int base = y + (size - set.px) / 2 + set.ascent;
   int pen = x;
   for (int i = 0; i < n && pen < m_iBufW;) {
-    int b = bytes[i] & 0xFF;
-    if (b == 0) break;
-    int code = b;
-    if (QVL::isZen(b) && i + 1 < n) {
-      code = b * 256 + (bytes[i + 1] & 0xFF);
-      i += 2;
-    } else {
-      i += 1;
-    }
+    int code = QVL::nextChar(bytes, n, i);
+    if (code == 0) break;
     int cw = f.charWidth(code);
     if (pen + cw > 0) {
       if (const GlyphBitmap* g = cache.glyph(set, code)) {

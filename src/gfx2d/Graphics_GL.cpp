@@ -187,15 +187,8 @@ void Graphics_GL::drawBytes(const int8_t* bytes, int n, int x, int y) {
   std::vector<GLuint>& lists = m_lists;
   lists.clear();
   for (int i = 0; i < n;) {
-    int b = bytes[i] & 0xFF;
-    if (b == 0) break;
-    int code = b;
-    if (QVL::isZen(b) && i + 1 < n) {
-      code = b * 256 + (bytes[i + 1] & 0xFF);
-      i += 2;
-    } else {
-      i += 1;
-    }
+    int code = QVL::nextChar(bytes, n, i);
+    if (code == 0) break;
     if (GLuint l = glyphList(code)) lists.push_back(l);
   }
   glTranslated(x, m_iSizeY - y - 0.85 * size, z);

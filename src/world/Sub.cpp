@@ -223,38 +223,10 @@ JArray<int32_t> Sub::divisionMesh(int fz, int fy, int fx, int tz, int ty, int tx
   return toArray(v);
 }
 
-/// 2^n for n ≥ 0, 1 for n ≤ 0.
-int Sub::pow_2(int n) { return n <= 0 ? 1 : (1 << n); }
-
-/// 256 × 2^(n / 8) in integer steps of an eighth octave.
-int Sub::pow_2_8(int n) {
-  int v = 256 * pow_2(n / 8);
-  switch (n % 8) {
-    case 1:
-      return v * 253 / 232;
-    case 2:
-      return v * 44 / 37;
-    case 3:
-      return v * 83 / 64;
-    case 4:
-      return v * 239 / 169;
-    case 5:
-      return v * 128 / 83;
-    case 6:
-      return v * 37 / 22;
-    case 7:
-      return v * 255 / 139;
-    default:
-      return v;
-  }
-}
-
-/// 256 × 2^(n / 16): `pow_2_8(n / 2)`, times 2^(1/16) as a float for odd n.
-int Sub::pow_2_16(int n) {
-  int v = pow_2_8(n / 2);
-  if (n % 2 != 0) return static_cast<int>(static_cast<float>(v) * 1.0442737340927124f);
-  return v;
-}
+/// The power helpers of the world classes are those of QVJLib, in 32 bits.
+int Sub::pow_2(int n) { return QVJLib::pow_2(n); }
+int Sub::pow_2_8(int n) { return static_cast<int>(QVJLib::pow_2_8(n)); }
+int Sub::pow_2_16(int n) { return static_cast<int>(QVJLib::pow_2_16(n)); }
 
 /// Each channel of the 0xRRGGBB colour c multiplied by r, truncated.
 int Sub::toDark(int c, float r) {
