@@ -90,10 +90,14 @@ bool MainCanvas::renewBlockSize(int a) {
   const int L = std::min(H, W);
   if (L == 0) return false;
   const bool view3d = m_sba[5] > 1;
-  int zoom = std::max(3, m_swa[2] + a);
-  if (view3d) zoom = std::min(zoom, 116);
-  m_swa[2] = static_cast<int16_t>(zoom);
   const int minimum = std::max(2, L / Map::m_my);
+  // In the 2D views a zoom-out step at the smallest cell size changes nothing: the zoom value is kept,
+  // so that repeated steps (wheel, keys) can never run it past its 16-bit range.
+  const bool atMinimum = !view3d && a > 0 && m_iBlockSize == minimum;
+  int zoom = atMinimum ? m_swa[2] : std::max(3, m_swa[2] + a);
+  if (view3d) zoom = std::min(zoom, 116);
+  zoom = std::min(zoom, 32767);
+  m_swa[2] = static_cast<int16_t>(zoom);
   const int oldBlk = m_iBlockSize;
   const int sy0 = getSYfromRY(m_sdwa[13]), sx0 = getSXfromRX(m_sdwa[14]);
   m_iBlockSize = std::max(minimum, (L * 8 / zoom) / 10);

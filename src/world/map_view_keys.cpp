@@ -129,11 +129,7 @@ int MainCanvas::checkCursorKeyCommon(int ms, bool moved) {
   int wheel = m_iMouseWheel;
   if (wheel != 0 && !isShift()) {
     m_iMouseWheel -= wheel;
-    const int L = std::min(getHeight(), getWidth());
-    const int minimum = Map::m_my > 0 ? std::max(2, L / Map::m_my) : 2;
     for (int i = 0; i < std::abs(wheel); i++) {
-      // Fully zoomed out the picture cannot change any more: the zoom value is left as it is.
-      if (wheel < 0 && mode < 2 && m_iBlockSize <= minimum) break;
       int a = (wheel > 0 ? -1 : 1) * (m_swa[2] / 8 + 1);
       while (!renewBlockSize(a)) {
         if ((a < 0 && m_swa[2] <= 3) || mode >= 2) break;

@@ -171,6 +171,11 @@ TEST_F(MapGrid, ZoomStopsAtItsLimits) {
   for (int i = 0; i < 400 && mc->m_iBlockSize > 2; i++) mc->renewBlockSize(1);
   EXPECT_EQ(mc->m_iBlockSize, 2);
   EXPECT_TRUE(mc->renewBlockSize(1));
+  // Further zoom-out steps keep the zoom value, however many there are (it must not overflow).
+  const int16_t zoomAtMinimum = mc->m_swa[2];
+  for (int i = 0; i < 2000; i++) EXPECT_TRUE(mc->renewBlockSize(mc->m_swa[2] / 8 + 1));
+  EXPECT_EQ(mc->m_swa[2], zoomAtMinimum);
+  EXPECT_EQ(mc->m_iBlockSize, 2);
   // On a 64-row map the minimum is 432 / 64 = 6.
   make(64, 64, 100);
   mc->m_swa[2] = 300;
