@@ -12,3 +12,7 @@ void MainCanvas::putBuyTrainPrm() {}
 
 /// No driving window yet.
 void MainCanvas::putDriveState() {}
+
+/// No platform page yet.
+void MainCanvas::setTrainStateC(int fo) { (void)fo; }
+void MainCanvas::hideTrainStateC() {}
