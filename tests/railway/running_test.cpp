@@ -39,12 +39,14 @@ class Running : public ::testing::Test {
   }
   void TearDown() override { Train::m_timesc = 48; }
   int lay(int cls, int fy, int fx, int ty, int tx) { return mc->addRail(0, cls, 0, fy, fx, 0, ty, tx); }
-  /// A platform of a new station on the line y from x0 to x1 with every slot holding rule v.
+  /// A platform of a new station on the line y from x0 to x1 with every slot holding rule v (v < 0: the
+  /// rules of a new platform).
   int addPlatform(int y, int x0, int x1, int v) {
     int p = Heisoku::addFoBuild(false, 0, y, x0, 0, y, x1, -1, -1, 0);
     EXPECT_GE(p, 0);
     int fo = FoBuild::m_fo[p];
-    for (int s = 0; s < 144; s++) Form::m_DD[static_cast<size_t>(fo) * 144 + s] = static_cast<int8_t>(v);
+    if (v >= 0)
+      for (int s = 0; s < 144; s++) Form::m_DD[static_cast<size_t>(fo) * 144 + s] = static_cast<int8_t>(v);
     return fo;
   }
   /// A train of type tp with rc cars, its first car centred on (y, x) heading along (w, v).
@@ -269,6 +271,61 @@ TEST_F(Running, AFacingSwitchRoutesBySlotAndEveryWheelFollows) {
       for (int k = 0; k < 2; k++)
         EXPECT_EQ((Train_rs::m_ari[2 * car + k] & RAIL_MASK) == (b & RAIL_MASK), c.branch) << c.value;
   }
+}
+
+TEST_F(Running, NightRulesTurnTheTrainAndItLeavesAtFour) {
+  lay(CLS_MID, 0, 0, 0, 12000);
+  int fo = addPlatform(0, 3000, 4500, -1);
+  EXPECT_EQ(Form::getDD(fo, 6), 1);
+  EXPECT_EQ(Form::getDD(fo, 23), 33);
+  mc->m_la[0] = 3600000;  // 01:00
+  int ti = train(MID, 2, 0, 7000, 0, -1);
+  int frames = 0;
+  while (!Train::isStopStation(ti) && frames < 3000) run(10), frames += 10;
+  ASSERT_TRUE(Train::isStopStation(ti));
+  EXPECT_EQ(Train::getDiaFo(ti, 0), fo);
+  // Turned back at once: it will leave eastwards at 04:00.
+  EXPECT_GT(Rail::getVectorYX(Train::getRI(ti) ^ RAIL_REV)[1], 0);
+  const int64_t four = 4LL * 3600000;
+  EXPECT_EQ(mc->m_la[0] - 40LL * Train::m_SP[ti], four);
+  run(static_cast<int>((four - mc->m_la[0]) / 40) - 1);
+  EXPECT_EQ(Train::m_SP[ti], -1);
+  run(1);
+  EXPECT_EQ(Train::getDiaLe(ti, 0), four);
+  run(400);
+  EXPECT_GT(headX(ti), 3750);
+}
+
+TEST_F(Running, ServiceBeginsAtTheSecondDepartureAtFour) {
+  // A shuttle between two buffer stops through one platform with the rules of a new platform, placed at
+  // noon: it records its stops through the day, waits through the night, and closes its loop when the
+  // pair of stops before the second 04:00 departure repeats.
+  // At time scale 1/32 a round trip takes about 100 minutes: some 15 stops a day.
+  Train::m_timesc = 48;
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int fo = addPlatform(0, 5000, 6500, -1);
+  mc->m_la[0] = 12LL * 3600000;
+  int ti = train(MID, 2, 0, 9000, 0, -1);
+  int64_t began = -1;
+  for (int k = 0; k < 3 * 24 * 90 && began < 0; k++) {
+    run(1000);
+    if (Train::isService(ti)) began = mc->m_la[0];
+  }
+  ASSERT_GE(began, 0);
+  EXPECT_EQ(began / 86400000, 2);
+  EXPECT_GE(began % 86400000, 4LL * 3600000);
+  EXPECT_LT(began % 86400000, 4LL * 3600000 + 40000);
+  EXPECT_EQ(Train::getRotationDay(ti), 1);
+  EXPECT_EQ(Train::getDiaFo(ti, 0), fo);
+  EXPECT_EQ(Train::getDiaLe(ti, 0) % 86400000, 4LL * 3600000);
+  EXPECT_GT(Train::getDiaSize(ti), 10);
+  // Its next stop comes from the other direction (the night turns it once a day): the record goes and
+  // that stop starts a new test run.
+  for (int k = 0; k < 90 * 24 && Train::isService(ti); k++) run(100);
+  EXPECT_TRUE(Train::isTestRun(ti));
+  EXPECT_EQ(Train::getDiaIdx(ti), 0);
+  EXPECT_EQ(Train::getDiaLe(ti, 0), -2);
+  EXPECT_EQ(Train::getDiaLe(ti, 1), -2);
 }
 
 }  // namespace
