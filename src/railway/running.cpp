@@ -131,6 +131,7 @@ void MainCanvas::handleTrainEvent(int ti) {
     return;
   }
   Train::m_iNextCount[ti] = 0;
+  m_lTrainEvents++;
   const int64_t lt = static_cast<int64_t>(Train::obj[ti].m_rc) * Train_rs::CAR_UM;
   if (np <= 0 && Train::m_SP[ti] == 0 && ph == 0 && nf >= 0) {
     takeTrain(ti);
