@@ -152,6 +152,9 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
       openMenu(m_bCStation, m_iWndCStation);
       m_bRailGrid = 1;
       break;
+    case 3:
+      openTrainList();
+      break;
     case 4:
       openMenu(m_bCSignal, m_iWndCSignal);
       m_bRailGrid = 1;
@@ -176,7 +179,6 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
         m_iCmdNow = 0;
         if (m_iMouseR > 0) m_bRightLatch = 1;
       }
-      // 3 "車両": the train list comes with the trains.
       break;
   }
 }
@@ -570,6 +572,10 @@ void MainCanvas::putSystem() {
 /// Questions: 7010 save (opened by the quit question, either answer ends the program; there is no save
 /// game to write yet) and 7100 back to the title.
 void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
+  if (m_iCmdNow == 3000 || m_iCmdNow == 3001) {
+    checkBuyTrainKey();
+    return;
+  }
   if (m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
   int r = checkYesNoKey(0, 0);
   if (r == 0) return;
