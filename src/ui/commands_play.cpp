@@ -6,6 +6,8 @@
 #include "railway/Bunki.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
+#include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
@@ -563,7 +565,7 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
 /// Fills the system window: the counts of the tables (5 digits), the save size in KB.
 void MainCanvas::putSystem() {
   auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
-  const int64_t left[7] = {0, 0, Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
+  const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(0));
   setWndItem(m_iWndSystem, 29, LongToFundString(0, 7));
