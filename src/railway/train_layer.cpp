@@ -30,9 +30,7 @@ void shadowText(Graphics& g, const J_String& s, int x, int y, int fc, int sc) {
 void MainCanvas::renewTrainPos2D() {
   for (int ti = 0; ti < Train::size(); ti++) {
     if (!Train::isArrange(ti)) continue;
-    bool ok = true;
-    for (int c = Train::obj[ti].m_rs; c >= 0 && ok; c = Train_rs::next(c)) ok = Train_rs::renewRZYX(c);
-    if (!ok) {
+    if (!Train_rs::renewRZYX_chain(Train::obj[ti].m_rs)) {
       Train::m_pfnReleasePassengers(ti);
       Train::setNonPlacement(ti);
     }
@@ -69,8 +67,18 @@ void MainCanvas::putTrainRS(Graphics& g, int ti) {
   const int color = Train::m_Clr[ti];
   int firstX = 0, firstY = 0;
   bool firstShown = false;
+  // The R rectangle of the screen with a margin of the car's reach: cars wholly outside it are off the screen.
+  const int mr = static_cast<int>((static_cast<int64_t>(half) + 2) * Map::m_ms / std::max(1, b)) + 1;
+  const int ryLo = getRYfromPY(H) - mr, ryHi = getRYfromPY(0) + mr;
+  const int rxLo = getRXfromSX(0) - mr, rxHi = getRXfromSX(W) + mr;
   for (int c = Train::obj[ti].m_rs; c >= 0; c = Train_rs::next(c)) {
     const int k = 2 * c;
+    const int ay0 = Train_rs::m_ay[k], ay1 = Train_rs::m_ay[k + 1], ax0 = Train_rs::m_ax[k], ax1 = Train_rs::m_ax[k + 1];
+    if ((ay0 < ryLo && ay1 < ryLo) || (ay0 > ryHi && ay1 > ryHi) || (ax0 < rxLo && ax1 < rxLo) ||
+        (ax0 > rxHi && ax1 > rxHi)) {
+      Train_rs::clearAS4(c);
+      continue;
+    }
     const int px = (getSXfromRX(Train_rs::m_ax[k]) + getSXfromRX(Train_rs::m_ax[k + 1])) / 2 + 1;
     const int py = (getPYfromRY(Train_rs::m_ay[k]) + getPYfromRY(Train_rs::m_ay[k + 1])) / 2 + 1;
     if (c == Train::obj[ti].m_rs) firstX = px, firstY = py;
