@@ -17,6 +17,7 @@ void MainCanvas::constructTrack() {
   Heisoku::resize(0);
   Antenna::resize(0);
   Signal::resize(0);
+  constructTrains();
 }
 
 /// Lays one straight piece F–T of kind typ and class spd; the segment that holds it or −1.
