@@ -1,5 +1,4 @@
-/** @file train_layer.cpp  Trains in the 2D map and the overview: car positions, car shapes, labels and the
- *  direction arrow. */
+/** @file train_layer.cpp  Trains in the 2D map and the overview: car positions, car shapes and labels. */
 #include <algorithm>
 #include <cmath>
 
@@ -139,30 +138,4 @@ int MainCanvas::getBlockTrainColor(int hs) const {
   if (!Heisoku::isValid(hs)) return -1;
   int ti = Heisoku::m_ti[hs];
   return Train::isValid(ti) ? Train::m_Clr[ti] : -1;
-}
-
-/// The direction arrow at the track cursor: a red triangle two lengths ahead of the point, its base a
-/// quarter length behind it and half a length wide on either side (a length being 2h, h = (b + 1) / 2).
-void MainCanvas::putArrow2D(Graphics& g) {
-  if (m_iArrowY == 0x7FFFFFFF || (m_sba[5] & 7) > 1) return;
-  double vx = m_iArrowX, vy = -static_cast<double>(m_iArrowY);
-  double len = std::sqrt(vx * vx + vy * vy);
-  if (len <= 0) return;
-  const double L = 2.0 * ((m_iBlockSize + 1) / 2);
-  vx = vx / len * L, vy = vy / len * L;
-  int px, py;
-  if ((m_sba[5] & 7) == 0) {
-    const int ms = std::max(1, static_cast<int>(Map::m_ms));
-    px = getWidth() / 2 - Map::m_mx / 2 + m_sdwa[14] / ms;
-    py = getHeight() / 2 - Map::m_my / 2 + Map::m_my - 1 - m_sdwa[13] / ms;
-  } else {
-    px = getSXfromRX(m_sdwa[14]);
-    py = getPYfromRY(m_sdwa[13]);
-  }
-  int xs[3] = {px + static_cast<int>(std::lround(2 * vx)), px - static_cast<int>(std::lround(vx / 4 - vy / 2)),
-               px - static_cast<int>(std::lround(vx / 4 + vy / 2))};
-  int ys[3] = {py + static_cast<int>(std::lround(2 * vy)), py - static_cast<int>(std::lround(vy / 4 + vx / 2)),
-               py - static_cast<int>(std::lround(vy / 4 - vx / 2))};
-  setRGB(g, 0xFF0000);
-  g.fillPolygon(xs, ys, 3);
 }

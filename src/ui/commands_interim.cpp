@@ -7,7 +7,6 @@
 void MainCanvas::storeIMEName(const J_String& s) {
   if (storeTrainName(s)) return;
 }
-void MainCanvas::checkDiaEditKey(int ms) { (void)ms; }
 void MainCanvas::checkStationWndKey(int ms) { (void)ms; }
 void MainCanvas::checkTravelerCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkCarCmdKey(int ms) { (void)ms; }
