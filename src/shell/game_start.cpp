@@ -106,7 +106,8 @@ bool MainCanvas::startGame_main1() {
   Antenna::resize(0);
   Signal::resize(0);
   for (int n = 0; n < Bunki::size(); n++) Bunki::m_y[n] = -1;
-  // The tables of trains, cars, stations, platforms, road builders and trips are emptied here as they are added.
+  RoadExtend::resize(0);
+  // The tables of trains, cars, stations, platforms and trips are emptied here as they are added.
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
@@ -150,6 +151,7 @@ void MainCanvas::startGame_main2() {
   initTimeScale();
   // The train book value is the sum of the trains' current values (added with the train table).
   applyTableLimits();
+  Crossing::setRoadCrossingAll();
   renewBlockSize(0);
   putDT();
   putBalanceName();

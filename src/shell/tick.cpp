@@ -184,7 +184,8 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     int64_t clock = m_la[0];
     if ((clock + chunk * 40LL) / TWO_HOURS != clock / TWO_HOURS)
       chunk = static_cast<int>((TWO_HOURS - clock % TWO_HOURS) / 40);
-    int64_t h = clock / 3600000;
+    // The first hour of the two-hour period the chunk ends: 0 at 2:00 whatever the chunk size.
+    int64_t h = clock / TWO_HOURS * 2;
     int r = advanceTrain(chunk);
     done += r;
     if (m_la[0] / TWO_HOURS != clock / TWO_HOURS) {
