@@ -53,7 +53,11 @@ bool MainCanvas::setMapSize(int y, int x) {
   Map::init(y, x, ms, gs, std::move(ma));
   m_sdwaMapIdx = std::move(idx);
   m_sbaSelectRegion = std::move(sel);
+  // A new map has no buildings, crossings or road builders yet.
+  Building::resize(0);
+  Property::resize(0);
   Crossing::init(0);
+  RoadExtend::resize(0);
   m_iIdx = 0;
   Map::reclaimMemory();
   return true;

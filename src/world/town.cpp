@@ -5,6 +5,7 @@
 #include "base/QVJLib.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "world/Block.h"
 #include "world/Building.h"
 #include "world/Crossing.h"
@@ -289,3 +290,85 @@ void MainCanvas::removeProp() {
   renewCostRemoveProp();
   m_bRepaint = true;
 }
+
+// ---- the town for the driver's dump ----
+
+namespace {
+
+/// Writes `map.types` (cells per land-use type) and `town`: the cursor cell, the crossings, the road
+/// builders and the land-value total.
+void writeTown(const MainCanvas& mc, StateValue& s) {
+  const int64_t cells = static_cast<int64_t>(Map::m_my) * Map::m_mx;
+  const bool map = cells > 0 && Map::m_aTyp.length() >= cells;
+  std::vector<int64_t> types(49, 0);
+  if (map) {
+    const int8_t* t = Map::m_aTyp.data();
+    for (int64_t i = 0; i < cells; i++)
+      if (t[i] >= 0 && t[i] < 49) types[t[i]]++;
+  }
+  const StateValue* old = s.get("map");
+  StateValue m = old ? *old : StateValue::object();
+  m.set("types", StateValue::numbers(types.begin(), types.end()));
+  s.set("map", m);
+
+  StateValue town;
+  const int my = mc.m_swa[4], mx = mc.m_swa[5];
+  StateValue cell;
+  int n = Block::getN(MainCanvas::getBYfromMY(my), MainCanvas::getBXfromMX(mx));
+  int b = map ? mc.searchBuilding(my, mx) : -1;
+  cell.set("type", StateValue::num(map ? mc.getMapTyp(my, mx) : -1));
+  cell.set("lv", StateValue::num(map ? mc.getMapVal_myx(my, mx) : -1));
+  cell.set("price", StateValue::num(map ? mc.getPrice(my, mx) : 0));
+  cell.set("building", StateValue::num(b));
+  cell.set("owner", StateValue::num(b >= 0 ? Building::m_owner[b] : -1));
+  cell.set("hp", StateValue::num(Block::getHP(n)));
+  cell.set("op", StateValue::num(Block::getOP(n)));
+  int traffic[4] = {Block::getHIn(n), Block::getHOut(n), Block::getOIn(n), Block::getOOut(n)};
+  cell.set("traffic", StateValue::numbers(traffic, traffic + 4));
+  int prm[2] = {Map::getPrm(my, mx, 0), Map::getPrm(my, mx, 1)};
+  cell.set("crossing", StateValue::numbers(prm, prm + 2));
+  town.set("cell", cell);
+
+  StateValue crossings = StateValue::array();
+  for (int i = 0; i < Crossing::size(); i++) {
+    if (!Crossing::isValid(i)) continue;
+    StateValue c;
+    c.set("i", StateValue::num(i));
+    int at[2] = {Crossing::m_my[i], Crossing::m_mx[i]};
+    c.set("cell", StateValue::numbers(at, at + 2));
+    c.set("ni", StateValue::numbers(Crossing::m_aNI.begin() + 4 * i, Crossing::m_aNI.begin() + 4 * i + 4));
+    c.set("nt", StateValue::numbers(Crossing::m_aNT.begin() + 4 * i, Crossing::m_aNT.begin() + 4 * i + 4));
+    crossings.items.push_back(c);
+  }
+  town.set("crossings", crossings);
+
+  StateValue agents = StateValue::array();
+  for (int i = 0; i < RoadExtend::size(); i++) {
+    if (!RoadExtend::isValid(i)) continue;
+    StateValue a;
+    a.set("i", StateValue::num(i));
+    a.set("sb", StateValue::num(RoadExtend::m_sb[i]));
+    int at[2] = {RoadExtend::m_my[i], RoadExtend::m_mx[i]};
+    a.set("cell", StateValue::numbers(at, at + 2));
+    int v[2] = {RoadExtend::m_vy[i], RoadExtend::m_vx[i]};
+    a.set("v", StateValue::numbers(v, v + 2));
+    agents.items.push_back(a);
+  }
+  town.set("agents", agents);
+
+  int lvMax = 0;
+  int64_t lvSum = 0;
+  for (int i = 0; i < Block::size(); i++) {
+    lvMax = std::max<int>(lvMax, Block::m_swLV[i]);
+    lvSum += Block::m_swLV[i];
+  }
+  StateValue lv;
+  lv.set("max", StateValue::num(lvMax));
+  lv.set("sum", StateValue::num(lvSum));
+  town.set("lv", lv);
+  s.set("town", town);
+}
+
+const bool g_dumpTown = StateDump::add("town", writeTown);
+
+}  // namespace

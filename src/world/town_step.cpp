@@ -47,11 +47,9 @@ int MainCanvas::eviction(int y, int x) const {
   return INT_MAX;
 }
 
-namespace {
-
-/// The level a development attempt reaches: √(√(draw + P' × 400) + 0.5) / divisor − e + b, truncated,
-/// where the inner root is the rounding root of Math.
-int developLevel(int draw, int p, int dist, int roads, int e, int b) {
+/// √(√(draw + P' × 400) + 0.5) / divisor − e + b, truncated, where the inner root is the rounding root of
+/// Math and the divisor (distance × f / g + 5, f = 5 / (roads + 1), g = 1) is taken in integers.
+int MainCanvas::getDevelopLevel(int draw, int p, int dist, int roads, int e, int b) {
   const int f = 5 / (roads + 1), g = 1;
   const int div = dist * f / g + 5;
   double inner = Math::sqrt(static_cast<int32_t>(draw + p * 400));
@@ -59,7 +57,8 @@ int developLevel(int draw, int p, int dist, int roads, int e, int b) {
   return static_cast<int>(v);
 }
 
-}  // namespace
+/// A level of at least 1 is built if it reaches the eviction value, or on forest whatever that value.
+bool MainCanvas::isDevelop(int L, int e, bool forest) { return !(L < 1 || (L < e && !forest)); }
 
 /// Land value at the centre drifts toward the root of last month's passengers; then one house and one
 /// office attempt at random offsets around the centre.
@@ -72,7 +71,7 @@ void MainCanvas::developAt(int cy, int cx, int32_t& pdh, int32_t& pdo, int plm) 
     else
       addMapVal_myx(cy, cx, -1);
   }
-  int r = (30 - 2 * s) * (30 - 2 * s);
+  int r = getDevelopRange(s);
   auto offset = [this](int range) {
     int a = RND_get(range);
     int b = RND_get(range);
@@ -90,9 +89,8 @@ void MainCanvas::developAt(int cy, int cx, int32_t& pdh, int32_t& pdo, int plm) 
       int roads = getRoadNeighbor(ty, tx);
       int p = std::min<int32_t>(pdh, 2386092);
       int draw = RND_get(p * 500);
-      int L = developLevel(draw, p, std::abs(dy) + std::abs(dx), roads, e, 0);
-      bool forest = getMapTyp(ty, tx) == 5;
-      if (!(L < 1 || (L < e && !forest))) {
+      int L = getDevelopLevel(draw, p, std::abs(dy) + std::abs(dx), roads, e, 0);
+      if (isDevelop(L, e, getMapTyp(ty, tx) == 5)) {
         L = std::min(L, 12);
         pdh = std::max(0, pdh - L * L * 128);
         constructBuilding(ty, tx, L + 24, -1);
@@ -119,9 +117,8 @@ void MainCanvas::developAt(int cy, int cx, int32_t& pdh, int32_t& pdo, int plm) 
   int roads = getRoadNeighbor(ty, tx);
   int p = static_cast<int>(std::min<int64_t>(p64, 2386092));
   int draw = RND_get(p * 500);
-  int L = developLevel(draw, p, std::abs(dy) + std::abs(dx), roads, e, b);
-  bool forest = getMapTyp(ty, tx) == 5;
-  if (L < 1 || (L < e && !forest)) return;
+  int L = getDevelopLevel(draw, p, std::abs(dy) + std::abs(dx), roads, e, b);
+  if (!isDevelop(L, e, getMapTyp(ty, tx) == 5)) return;
   L = std::min(L, 12);
   pdo = std::max(0, pdo - L * L * 128);
   constructBuilding(ty, tx, L + 36, -1);
