@@ -299,7 +299,8 @@ namespace {
 /// builders and the land-value total.
 void writeTown(const MainCanvas& mc, StateValue& s) {
   const int64_t cells = static_cast<int64_t>(Map::m_my) * Map::m_mx;
-  const bool map = cells > 0 && Map::m_aTyp.length() >= cells;
+  const bool map = cells > 0 && Map::m_aTyp.length() >= cells && Map::m_aPrm.length() >= cells * 2 &&
+                   mc.m_sdwaMapIdx.length() >= cells;
   std::vector<int64_t> types(49, 0);
   if (map) {
     const int8_t* t = Map::m_aTyp.data();
@@ -325,7 +326,7 @@ void writeTown(const MainCanvas& mc, StateValue& s) {
   cell.set("op", StateValue::num(Block::getOP(n)));
   int traffic[4] = {Block::getHIn(n), Block::getHOut(n), Block::getOIn(n), Block::getOOut(n)};
   cell.set("traffic", StateValue::numbers(traffic, traffic + 4));
-  int prm[2] = {Map::getPrm(my, mx, 0), Map::getPrm(my, mx, 1)};
+  int prm[2] = {map ? Map::getPrm(my, mx, 0) : -1, map ? Map::getPrm(my, mx, 1) : -1};
   cell.set("crossing", StateValue::numbers(prm, prm + 2));
   town.set("cell", cell);
 
@@ -355,6 +356,8 @@ void writeTown(const MainCanvas& mc, StateValue& s) {
     agents.items.push_back(a);
   }
   town.set("agents", agents);
+  // The stations' development points join here with the station table.
+  town.set("stations", StateValue::array());
 
   int lvMax = 0;
   int64_t lvSum = 0;
