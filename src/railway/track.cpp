@@ -8,8 +8,9 @@
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 
-/// Empties every railway store; at most 4096 switches.
+/// Empties every railway store (the station tables too); at most 4096 switches.
 void MainCanvas::constructTrack() {
+  constructStations();
   Rail::resize(0);
   Rail::init_ary();
   Bunki::init(4096);

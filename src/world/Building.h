@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "railway/FreeSlots.h"
-#include "world/BaseBuild.h"
+#include "railway/BaseBuild.h"
+#include "world/BaseBuildEx.h"
 
 /// A house (type 25..36) or office (37..48) standing on one cell. The static arrays are indexed by
 /// building number; a null entry of obj is a free slot.

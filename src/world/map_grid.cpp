@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
@@ -177,8 +178,8 @@ void MainCanvas::setMapTypAll(int t) {
 
 /// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
 /// every building gives its cell its number and its block its points, every track-land cell (types 6
-/// and 7) gets −1, and every other cell 0. Platform segments and station buildings add their numbers
-/// and points as their tables are restored.
+/// and 7) gets −1, every station building gives its cell its number and its block 5 office points, and
+/// every other cell 0. Platform segments add their numbers as their table is restored.
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
@@ -192,6 +193,12 @@ void MainCanvas::setMapIdxAll() {
   for (int i = 0; i < n; i++) {
     int t = Map::m_aTyp[i];
     if (t == 6 || t == 7) m_sdwaMapIdx[i] = -1;
+  }
+  for (int b = 0; b < StBuild::size(); b++) {
+    const StBuild* o = StBuild::obj[b].get();
+    if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;
+    m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
+    addBlockP(o->m_my, o->m_mx, 24, 1);
   }
 }
 

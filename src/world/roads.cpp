@@ -62,21 +62,3 @@ bool MainCanvas::extendRoad(int my, int mx, int vy, int vx) {
   createRoad(my, mx);
   return createRoad(my + vy, mx + vx) >= 0;
 }
-
-/// Agents start beside the building on the side away from an adjacent railway-land cell (north, south,
-/// east, west tested in that order), else on its own cell; they head south, west, north and east.
-void MainCanvas::addRoadExtend(int sb, int my, int mx) {
-  static constexpr int ny[4] = {1, -1, 0, 0}, nx[4] = {0, 0, 1, -1};
-  int sy = my, sx = mx;
-  for (int k = 0; k < 4; k++) {
-    if (getMapTyp(my + ny[k], mx + nx[k]) == 6) {
-      sy = my - ny[k];
-      sx = mx - nx[k];
-      break;
-    }
-  }
-  RoadExtend::add(sb, sy, sx, -1, 0);
-  RoadExtend::add(sb, sy, sx, 0, -1);
-  RoadExtend::add(sb, sy, sx, 1, 0);
-  RoadExtend::add(sb, sy, sx, 0, 1);
-}

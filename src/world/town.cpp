@@ -4,6 +4,7 @@
 
 #include "base/QVJLib.h"
 #include "railway/Rail.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "world/Block.h"
@@ -356,8 +357,17 @@ void writeTown(const MainCanvas& mc, StateValue& s) {
     agents.items.push_back(a);
   }
   town.set("agents", agents);
-  // The stations' development points join here with the station table.
-  town.set("stations", StateValue::array());
+  StateValue stations = StateValue::array();
+  for (int i = 0; i < Station::size(); i++) {
+    if (!Station::isValid(i)) continue;
+    StateValue st;
+    st.set("i", StateValue::num(i));
+    st.set("pdh", StateValue::num(Station::m_PDH[i]));
+    st.set("pdo", StateValue::num(Station::m_PDO[i]));
+    st.set("plm", StateValue::num(Station::m_PLM[i]));
+    stations.items.push_back(st);
+  }
+  town.set("stations", stations);
 
   int lvMax = 0;
   int64_t lvSum = 0;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "base/Math.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "world/Block.h"
 #include "world/Building.h"
@@ -148,4 +149,33 @@ void MainCanvas::developRoads() {
     int top = getNeiMapValMax_byx(by, bx);
     if (top > getMapVal_byx(by, bx) + s) setMapVal_byx(by, bx, top - s);
   }
+}
+
+/// Every station that is not a yard, from the highest number down, then every station building, from
+/// the highest number down, on behalf of its station; then road growth.
+void MainCanvas::develop() {
+  for (int st = Station::size() - 1; st >= 0; st--)
+    if (Station::isValid(st) && !Station::isYard(st)) develop_main(st, -1);
+  for (int sb = StBuild::size() - 1; sb >= 0; sb--)
+    if (StBuild::isValid(sb)) develop_main(StBuild::obj[sb]->m_st, sb);
+  developRoads();
+}
+
+/// Around station building sb (then st is its station) or around the station's cell.
+void MainCanvas::develop_main(int st, int sb) {
+  if (!Station::isValid(st)) return;
+  int cy = Station::m_y[st], cx = Station::m_x[st];
+  if (StBuild::isValid(sb)) cy = StBuild::obj[sb]->m_my, cx = StBuild::obj[sb]->m_mx;
+  developAt(cy, cx, Station::m_PDH[st], Station::m_PDO[st], Station::m_PLM[st]);
+}
+
+bool MainCanvas::getStBuildCell(int sb, int& my, int& mx, int& st) const {
+  if (!StBuild::isValid(sb)) {
+    my = mx = st = -1;
+    return false;
+  }
+  my = StBuild::obj[sb]->m_my;
+  mx = StBuild::obj[sb]->m_mx;
+  st = StBuild::obj[sb]->m_st;
+  return true;
 }

@@ -1,19 +1,10 @@
-/** @file BaseBuild.h  The placed-object interface read by the 3D placement: angle and centre of an object. */
+/** @file BaseBuildEx.h  Placed objects with their own position and angle: the rice-field scenery. */
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-/// Anything that stands on one map cell and is drawn by the 3D placement: buildings, station buildings.
-class BaseBuild {
- public:
-  virtual ~BaseBuild() = default;
-  /// Turn of the object in radians.
-  virtual double getAngle() const = 0;
-  /// R coordinates of the object's centre.
-  virtual int getRCY() const = 0;
-  virtual int getRCX() const = 0;
-};
+#include "railway/BaseBuild.h"
 
 /// A lightweight placed object with its own position and angle (rice-field scenery).
 class BaseBuildEx : public BaseBuild {
