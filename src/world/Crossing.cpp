@@ -119,7 +119,8 @@ int Crossing::searchIndex(int my, int mx) {
 int Crossing::add(int my, int mx) {
   int n = searchIndex(my, mx);
   if (n < 0) {
-    for (int i = 0; i < size(); i++)
+    // Free entries exist only after init(n) with n > 0: crossings are never removed.
+    for (int i = 0; s_count < size() && i < size(); i++)
       if (m_my[i] < 0) {
         n = i;
         break;
