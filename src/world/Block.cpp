@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/QVJLib.h"
 #include "shell/state_dump.h"
 #include "world/Map.h"
 #include "world/Sub.h"
@@ -90,4 +91,25 @@ void Block::restore() {
       sw[4 * i + k] = static_cast<int16_t>(c < -1 ? -1 : c);
     }
   }
+}
+
+/// Run-length codes of the saved block arrays.
+void Block::compress() {
+  m_sbC = QVJLib::compressSB(m_sb);
+  m_swC = QVJLib::compressSW(m_sw);
+  m_swLVC = QVJLib::compressSW(m_swLV);
+}
+
+/// Decodes the three copies; a copy of the wrong size leaves every live array as it was.
+bool Block::decompress() {
+  const int n = size();
+  JArray<int8_t> sb = QVJLib::decompressSB(m_sbC, n * 2);
+  JArray<int16_t> sw = QVJLib::decompressSW(m_swC, n * 4);
+  JArray<int16_t> lv = QVJLib::decompressSW(m_swLVC, n);
+  freeCompressArea();
+  if (sb.length() != n * 2 || sw.length() != n * 4 || lv.length() != n) return false;
+  m_sb = sb;
+  m_sw = sw;
+  m_swLV = lv;
+  return true;
 }

@@ -107,4 +107,16 @@ class Block {
 
   /// Traffic decay of every block: c − (c >> 4), then − (points >> 4) − 1, at least −1.
   static void restore();
+
+  /// Fills the compressed copies of m_sb, m_sw and m_swLV (for saving).
+  static void compress();
+  /// Replaces m_sb, m_sw and m_swLV by the decoded copies when each decodes to exactly the size of the
+  /// block grid, then frees the copies; false (live arrays kept) otherwise.
+  static bool decompress();
+  /// Empties the compressed copies.
+  static void freeCompressArea() {
+    m_sbC = JArray<int8_t>();
+    m_swC = JArray<int16_t>();
+    m_swLVC = JArray<int16_t>();
+  }
 };

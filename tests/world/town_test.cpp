@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "base/QVJLib.h"
 #include "shell/MainCanvas.h"
 #include "town_invariants.h"
 
@@ -321,6 +322,73 @@ TEST_F(Town, ModelDrawIsOneDrawAmongMatchingPlugins) {
     int id = mc->rndID(37);
     EXPECT_TRUE(id == 0 || id == 65537) << id;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Town, BuildingCostsAndRefusals) {
+  struct Case {
+    int t, owner;
+    int64_t cost;
+  } cases[] = {{4, -1, 1064}, {2, -1, 1000}, {6, -1, 0}, {7, -1, 0}, {24, -1, 0}, {5, -1, 1164},
+               {25, 0, 0},    {26, -1, 4064}, {13, -1, 1064}};
+  for (const Case& c : cases) {
+    if (Map::isHouse(c.t))
+      mc->constructBuilding2(3, 3, c.t, 0, c.owner);
+    else
+      mc->setMapTyp(3, 3, c.t);
+    mc->m_swa[4] = 3, mc->m_swa[5] = 3;
+    mc->m_iBuildTyp = 25;
+    mc->renewCostBuildProp();
+    EXPECT_EQ(mc->m_sqwCost, c.cost) << c.t << " " << c.owner;
+  }
+  mc->setMapTyp(3, 3, 7);
+  EXPECT_FALSE(mc->isBuyLand(3, 3));
+  // Trench land inside a purchase is skipped: it was paid for with its track.
+  mc->m_iFY = 3, mc->m_iFX = 3, mc->m_swa[4] = 3, mc->m_swa[5] = 4;
+  mc->m_la[1] = 1000;
+  mc->buyTochi();
+  EXPECT_EQ(Map::getTyp(3, 3), 7);
+  EXPECT_EQ(Map::getTyp(3, 4), 2);
+  EXPECT_EQ(mc->m_la[1], 1000 - 64);
+  // A building dearer than cash and assets is refused with the message and nothing is booked.
+  mc->m_swa[4] = 9, mc->m_swa[5] = 9;
+  mc->m_iBuildTyp = 30;
+  mc->buildProp();
+  EXPECT_EQ(Map::getTyp(9, 9), 4);
+  EXPECT_EQ(mc->m_la[1], 1000 - 64);
+  EXPECT_EQ(mc->m_iMsgWait, 2000);
+  // A road too.
+  mc->m_la[1] = 100;
+  mc->createRoad();
+  EXPECT_EQ(Map::getTyp(9, 9), 4);
+  EXPECT_EQ(mc->m_la[1], 100);
+}
+
+TEST_F(Town, BlockArraysSurviveCompression) {
+  make(40, 40, 100);
+  for (int n = 0; n < Block::size(); n++) {
+    Block::m_swLV[n] = static_cast<int16_t>(n * 3);
+    Block::setHOut(n, n % 7 - 1);
+    Block::m_sb[2 * n + 1] = static_cast<int8_t>(n % 8);
+  }
+  Block::compress();
+  std::fill_n(Block::m_swLV.data(), Block::size(), static_cast<int16_t>(0));
+  std::fill_n(Block::m_sw.data(), Block::m_sw.length(), static_cast<int16_t>(0));
+  ASSERT_TRUE(Block::decompress());
+  EXPECT_EQ(Block::m_swC.length(), 0);
+  for (int n = 0; n < Block::size(); n++) {
+    EXPECT_EQ(Block::m_swLV[n], n * 3);
+    EXPECT_EQ(Block::getHOut(n), n % 7 - 1);
+    EXPECT_EQ(Block::m_sb[2 * n + 1], n % 8);
+  }
+  // A copy of another size changes nothing.
+  Block::compress();
+  Block::m_swLVC = QVJLib::compressSW(JArray<int16_t>(3));
+  EXPECT_FALSE(Block::decompress());
+  EXPECT_EQ(Block::m_swLV[5], 15);
 }
 
 }  // namespace
