@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
@@ -53,6 +54,11 @@ bool MainCanvas::setMapSize(int y, int x) {
   Map::init(y, x, ms, gs, std::move(ma));
   m_sdwaMapIdx = std::move(idx);
   m_sbaSelectRegion = std::move(sel);
+  // A new map has no buildings, crossings or road builders yet.
+  Building::resize(0);
+  Property::resize(0);
+  Crossing::init(0);
+  RoadExtend::resize(0);
   m_iIdx = 0;
   Map::reclaimMemory();
   return true;
@@ -109,7 +115,10 @@ void MainCanvas::addBlockP(int y, int x, int t, int s) {
 /// from the old type to the new one.
 void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   if (!Map::isInMap(y, x)) return;
-  addBlockP(y, x, Map::getTyp(y, x), -1);
+  int old = Map::getTyp(y, x);
+  // A house or office loses its building object (and the company's entry for it) first.
+  if (Map::isHouse(old) || Map::isOffice(old)) removeBuildingAt(y, x);
+  addBlockP(y, x, old, -1);
   Map::setTyp(y, x, t);
   m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
@@ -132,6 +141,9 @@ void MainCanvas::setMapTypAll(int t) {
   };
   int newHP, newOP;
   points(t, newHP, newOP);
+  // No cell keeps its house or office, so no building object stays.
+  Building::resize(0);
+  Property::resize(0);
   int8_t* typ = Map::m_aTyp.data();
   for (int y = 0; y < my; y++) {
     const int rowBlock = (y / bms) * Sub::m_iBX;
@@ -165,15 +177,28 @@ void MainCanvas::setMapTypAll(int t) {
 }
 
 /// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
-/// every track-land cell (types 6 and 7) gets −1, and every other cell 0. Buildings, platform segments
-/// and station buildings add their numbers and points as their tables are restored.
+/// every building gives its cell its number and its block its points, every track-land cell (types 6
+/// and 7) gets −1, every station building gives its cell its number and its block 5 office points, and
+/// every other cell 0. Platform segments add their numbers as their table is restored.
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
+  for (int b = 0; b < Building::size(); b++) {
+    const Building* o = Building::obj[b].get();
+    if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;
+    m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
+    addBlockP(o->m_my, o->m_mx, o->m_type, 1);
+  }
   const int n = Map::m_my * Map::m_mx;
   for (int i = 0; i < n; i++) {
     int t = Map::m_aTyp[i];
     if (t == 6 || t == 7) m_sdwaMapIdx[i] = -1;
+  }
+  for (int b = 0; b < StBuild::size(); b++) {
+    const StBuild* o = StBuild::obj[b].get();
+    if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;
+    m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
+    addBlockP(o->m_my, o->m_mx, 24, 1);
   }
 }
 
