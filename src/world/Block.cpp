@@ -3,11 +3,15 @@
 
 #include <utility>
 
+#include "base/QVJLib.h"
 #include "shell/state_dump.h"
 #include "world/Map.h"
 
 JArray<int16_t> Block::m_swLV;
 JArray<int16_t> Block::m_swaValue;
+JArray<int8_t> Block::m_sbC;
+JArray<int16_t> Block::m_swC;
+JArray<int16_t> Block::m_swLVC;
 
 static const bool g_countBlock = StateDump::addCount("block", [] { return int64_t{Block::count()}; });
 
@@ -36,4 +40,20 @@ bool Block::init(int n) {
   if (!allocate(n, a)) return false;
   init(std::move(a));
   return true;
+}
+
+/// Codes the saved per-block arrays; the rotation positions and traffic counters are all zero so far.
+void Block::compress() {
+  m_sbC = QVJLib::compressSB(JArray<int8_t>(2 * size()));
+  m_swC = QVJLib::compressSW(JArray<int16_t>(4 * size()));
+  m_swLVC = QVJLib::compressSW(m_swLV);
+}
+
+/// Decodes the land values into the live array when they have exactly one value per block.
+bool Block::decompress() {
+  JArray<int16_t> lv = QVJLib::decompressSW(m_swLVC, size());
+  bool ok = lv.length() == size();
+  freeCompressArea();
+  if (ok) m_swLV = lv;
+  return ok;
 }

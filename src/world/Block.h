@@ -10,6 +10,12 @@ class Block {
  public:
   static JArray<int16_t> m_swLV;      // land value number per block
   static JArray<int16_t> m_swaValue;  // [2n] house points, [2n + 1] office points
+  // Run-length coded copies of the saved per-block arrays while saving: m_sb (2 per block), m_sw (4 per block)
+  // and m_swLV. The rotation positions and traffic counters come with the town's trips and are saved as
+  // zeros until then.
+  static JArray<int8_t> m_sbC;
+  static JArray<int16_t> m_swC;
+  static JArray<int16_t> m_swLVC;
 
   /// The per-block arrays of a block grid, allocated before they replace the live ones.
   struct Arrays {
@@ -25,6 +31,18 @@ class Block {
   static void init(Arrays&& a);
   /// Replaces the arrays by zeroed ones for n blocks; false (old arrays kept) when memory runs out.
   static bool init(int n);
+
+  /// Fills the coded copies from the live arrays (for saving).
+  static void compress();
+  /// Replaces the land values by the decoded copy, then frees the copies; false (arrays kept) when the copy
+  /// does not decode to exactly one value per block.
+  static bool decompress();
+  /// Empties the coded copies.
+  static void freeCompressArea() {
+    m_sbC = JArray<int8_t>();
+    m_swC = JArray<int16_t>();
+    m_swLVC = JArray<int16_t>();
+  }
 
   /// Number of blocks.
   static int size() { return m_swLV.length(); }

@@ -24,7 +24,7 @@ void MainCanvas::setMeshSize(int s) {
 /// the current map, its blocks and its indexes as they were; the player then sees "メモリが足りません"
 /// until dismissed and the result is false (the caller goes back to the title).
 bool MainCanvas::setMapSize(int y, int x) {
-  int ms = m_swa[6], gs = m_swa[7];
+  int ms = m_swa[6];
   if (y < 0 || x < 0 || y > INT16_MAX || x > INT16_MAX || ms <= 0 || 800 / ms <= 0) return false;
   int bm = 800 / ms;
   int64_t blocks = static_cast<int64_t>((y + bm - 1) / bm) * ((x + bm - 1) / bm);
@@ -46,6 +46,15 @@ bool MainCanvas::setMapSize(int y, int x) {
     putMsg(TX("メモリが足りません"), -1);
     return false;
   }
+  installMapArrays(y, x, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
+  Map::reclaimMemory();
+  return true;
+}
+
+/// Stores the size and replaces the map, the block arrays, the cell indexes and the selection.
+void MainCanvas::installMapArrays(int y, int x, Map::Arrays&& ma, Block::Arrays&& ba, JArray<int32_t>&& idx,
+                                  JArray<int8_t>&& sel) {
+  const int ms = m_swa[6], gs = m_swa[7];
   m_swa[0] = static_cast<int16_t>(y);
   m_swa[1] = static_cast<int16_t>(x);
   Sub::init(y, x, ms);
@@ -54,8 +63,6 @@ bool MainCanvas::setMapSize(int y, int x) {
   m_sdwaMapIdx = std::move(idx);
   m_sbaSelectRegion = std::move(sel);
   m_iIdx = 0;
-  Map::reclaimMemory();
-  return true;
 }
 
 /// Type of a cell, −1 outside the map.

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -205,6 +206,39 @@ int Driver::runLine(const std::string& raw, int lineNo) {
   if (cmd == "seed") {
     if (w.size() != 2 || !num(1, a, INT_MIN, INT_MAX)) return fail("seed: expected a number");
     m_platform.m_iSeed = static_cast<int32_t>(a);
+    return 0;
+  }
+  if (cmd == "restart") {
+    // The program ends and starts again in the same folder: a new game object boots from the save slots.
+    if (w.size() != 1) return fail("restart: expected no argument");
+    if (m_bStarted) WndProc::destroy();
+    m_bStarted = false;
+    m_platform.m_bDestroyed = false;
+    m_platform.m_bPaintPending = false;
+    m_platform.m_bTimer1 = false;
+    m_platform.m_bEntryOpen = false;
+    m_platform.m_sLastBox.clear();
+    ensureGame();
+    return 0;
+  }
+  if (cmd == "truncate" || cmd == "poke") {
+    // Damages a file of the working folder: cut to BYTES, or byte OFFSET set to VALUE.
+    bool cut = cmd == "truncate";
+    if (w.size() != (cut ? 3u : 4u) || !num(2, a, 0, INT_MAX) || (!cut && !num(3, b, -128, 255)))
+      return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
+    std::ifstream in(w[1], std::ios::binary);
+    if (!in) return fail(cmd + ": cannot read " + w[1]);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    if (cut) {
+      if (static_cast<size_t>(a) < bytes.size()) bytes.resize(static_cast<size_t>(a));
+    } else {
+      if (static_cast<size_t>(a) >= bytes.size()) return fail("poke: offset beyond the end of " + w[1]);
+      bytes[static_cast<size_t>(a)] = static_cast<char>(b);
+    }
+    std::ofstream out(w[1], std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) return fail(cmd + ": cannot write " + w[1]);
     return 0;
   }
   if (cmd == "wait") {
