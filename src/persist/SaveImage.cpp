@@ -445,8 +445,10 @@ bool SaveImage::check() {
       !decoded(8, m_aBlockLV) || !decoded(103, m_aDestT) || !decoded(106, m_aTransR))
     return false;
   m_iBlocks = m_aBlockLV.length();
+  const int8_t* typ = m_aTyp.data();
   for (int i = 0, n = m_aTyp.length(); i < n; i++)
-    if (m_aTyp[i] < 0 || m_aTyp[i] > 48) return fail(4, "land-use code " + std::to_string(m_aTyp[i]) + " at cell " + std::to_string(i));
+    if (static_cast<uint8_t>(typ[i]) > 48)
+      return fail(4, "land-use code " + std::to_string(typ[i]) + " at cell " + std::to_string(i));
 
   // Which slots hold objects.
   std::vector<char> valid[kCls];

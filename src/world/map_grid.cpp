@@ -178,9 +178,11 @@ void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
   const int n = Map::m_my * Map::m_mx;
+  const int8_t* typ = Map::m_aTyp.data();
+  int32_t* idx = m_sdwaMapIdx.data();
   for (int i = 0; i < n; i++) {
-    int t = Map::m_aTyp[i];
-    if (t == 6 || t == 7) m_sdwaMapIdx[i] = -1;
+    int t = typ[i];
+    if (t == 6 || t == 7) idx[i] = -1;
   }
 }
 
