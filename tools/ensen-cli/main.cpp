@@ -1,4 +1,4 @@
-/** @file main.cpp  ensen-cli: runs game scripts headless, and sends copy-data payloads to a viewer. */
+/** @file main.cpp  ensen-cli: runs game scripts headless, sends copy-data payloads to a viewer, inspects saves. */
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,13 +13,16 @@
 
 #include "platform/headless/Driver.h"
 
+int cmdSaveInfo(int argc, char** argv);
+
 namespace {
 
 /// Prints the usage and returns 2.
 int usage() {
   std::fprintf(stderr,
                "usage: ensen-cli run [--dir D] SCRIPT|-\n"
-               "       ensen-cli send SOCKET PAYLOAD\n");
+               "       ensen-cli send SOCKET PAYLOAD\n"
+               "       ensen-cli save-info FILE\n");
   return 2;
 }
 
@@ -98,5 +101,6 @@ int main(int argc, char** argv) {
   std::string cmd = argv[1];
   if (cmd == "run") return cmdRun(argc, argv);
   if (cmd == "send") return cmdSend(argc, argv);
+  if (cmd == "save-info") return cmdSaveInfo(argc, argv);
   return usage();
 }
