@@ -5,6 +5,7 @@
 
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
 #include "world/Sub.h"
@@ -80,6 +81,7 @@ int64_t MainCanvas::getRemoveRailCost() const {
 /// segment. The selection is emptied.
 void MainCanvas::removeRail() {
   JArray<int32_t> list = m_iaRailList;
+  Train::setNonPlacement_Rail(std::vector<int32_t>(list.data(), list.data() + list.length()));
   for (int i = 0; i + 4 < list.length(); i += 5) {
     int n = list[i];
     if (!Rail::isValid(n)) continue;

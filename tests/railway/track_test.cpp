@@ -356,13 +356,9 @@ TEST_F(Track, FullSwitchStoreLaysTheBranchWithoutARecord) {
   EXPECT_EQ(Bunki::searchIndex(0, 0, 3000), -1);  // trains take successor 1 there
 }
 
-int platformAt(int, int y, int x) { return y == 0 && (x == 1000 || x == 2000) ? 1 : -1; }
-
 TEST_F(Track, PlatformEndsBoundTheirOwnBlock) {
   lay(24, 0, 0, 0, 3000);
-  RailPlatformHooks::investigatePoint = platformAt;
-  Heisoku::addFoBuild(0, 0, 1000, 0, 0, 2000);
-  RailPlatformHooks::investigatePoint = [](int, int, int) { return -1; };
+  EXPECT_GE(Heisoku::addFoBuild(false, 0, 0, 1000, 0, 0, 2000, -1, -1, 0), 0);
   EXPECT_EQ(Rail::count(), 3);
   EXPECT_EQ(Antenna::getType(0, 0, 1000), 1);
   EXPECT_EQ(Antenna::getType(0, 0, 2000), 1);
