@@ -64,6 +64,8 @@ class Train_rs {
   static bool moveRail(int ti, int st, int rb);
   /// Caches the R positions of both wheel points of car c; false when a segment is gone.
   static bool renewRZYX(int c);
+  /// renewRZYX for every car of the chain from rs; false when a segment is gone.
+  static bool renewRZYX_chain(int rs);
   /// Clears the picking outline of car c.
   static void clearAS4(int c);
   /// The picking outline of a placed car in R units: 384 R units long, 28 wide, centred between its
