@@ -4,9 +4,6 @@
 /// No station window yet.
 void MainCanvas::putStation() {}
 
-/// No train panel yet.
-void MainCanvas::putTrainState() {}
-
 /// No driving window yet.
 void MainCanvas::putDriveState() {}
 
