@@ -6,3 +6,7 @@ void MainCanvas::putStation() {}
 
 /// No driving window yet.
 void MainCanvas::putDriveState() {}
+
+/// No platform page yet.
+void MainCanvas::setTrainStateC(int fo) { (void)fo; }
+void MainCanvas::hideTrainStateC() {}

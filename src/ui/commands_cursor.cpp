@@ -161,7 +161,7 @@ void MainCanvas::checkCursorRKey(int ms) {
   }
 }
 
-/// The map cursor: range removal of track and ground painting. Returns whether the clock may run.
+/// The map cursor: range removal of track, roads, land trading, buildings and ground painting. Returns whether the clock may run.
 bool MainCanvas::checkCursorMKey(int ms) {
   if (m_iMsgWait == -1) {
     if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;
@@ -206,6 +206,90 @@ bool MainCanvas::checkCursorMKey(int ms) {
         m_iaRailList = JArray<int32_t>();
         m_iCmdNow = cmd - 1;
         m_bRepaint = true;
+      }
+      return true;
+    case 5000:
+      // Road building: the price plus 3000, no cost on a road.
+      if (cellMoved) {
+        m_iNY = my, m_iNX = mx;
+        m_sqwCost = isRoad(my, mx) ? -1 : getPrice(my, mx) + 3000;
+        setWndCost(m_sqwCost);
+        m_bRepaint = true;
+      }
+      if (r == 1 && !isRoad(my, mx)) {
+        createRoad();
+        m_iNY = -1;
+      } else if (r < 0) {
+        returnToCmdMenu();
+      }
+      return true;
+    case 5010:
+      if (r == 1 && isRoad(my, mx)) {
+        eraseRoad();
+      } else if (r < 0) {
+        returnToCmdMenu();
+      }
+      return true;
+    case 6000:
+    case 6100:
+      if (r == 1) {
+        m_iFY = my, m_iFX = mx;
+        m_iFT = cmd == 6000 ? 100 : 101;
+        m_iCmdNow = cmd + 1;
+        m_bRepaint = true;
+      } else if (r < 0) {
+        returnToCmdMenu();
+      }
+      return true;
+    case 6001:
+    case 6101:
+      if (r == 1) {
+        selectRegion(m_iFY, m_iFX, my, mx, cmd == 6001 ? -1 : -2);
+        int64_t cost = m_sqwCost;
+        if (cmd == 6001) {
+          if (cost > 0 && checkCost(cost, true)) {
+            m_iCmdNow = 6002;
+            J_String q = TX(" 購入費用:");
+            q += LongToFundString(cost, 0);
+            putMsg(q, -1);
+            startWndYesNo();
+          }
+        } else {
+          m_iCmdNow = 6102;
+          J_String q = TX(" 売却価格:");
+          q += LongToFundString(cost * 95 / 100, 0);
+          putMsg(q, -1);
+          startWndYesNo();
+        }
+        m_bRepaint = true;
+      } else if (r < 0) {
+        m_swa[4] = static_cast<int16_t>(m_iFY), m_swa[5] = static_cast<int16_t>(m_iFX);
+        m_sdwa[13] = m_iFY * Map::m_ms, m_sdwa[14] = m_iFX * Map::m_ms;
+        m_iFY = -1;
+        m_iCmdNow = cmd - 1;
+        m_bRepaint = true;
+      }
+      return true;
+    case 6210:
+    case 6220:
+      renewCostBuildProp();
+      if (r == 1) {
+        if (m_sqwCost > 0) buildProp();
+      } else if (r < 0) {
+        // Back to the level list.
+        m_bCmd = 1;
+        m_bCursorM = 0;
+        m_bCCost = 0;
+        m_sqwCost = -1;
+        m_bRepaint = true;
+      }
+      return true;
+    case 6300:
+      renewCostRemoveProp();
+      if (r == 1) {
+        if (m_sqwCost > 0) removeProp();
+      } else if (r < 0) {
+        returnToCmdMenu();
       }
       return true;
     default:

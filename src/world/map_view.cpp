@@ -341,7 +341,8 @@ void MainCanvas::putMapS(Graphics& g) {
 }
 
 /// Scans the cells of a rectangle (corners in either order) and frames or marks the qualifying ones.
-/// s: −1 or ≥ 0 purchase (s ≥ 0 also sets the type), −2..−9 company land (−3 sells it to a vacant lot),
+/// s: −1 or ≥ 0 purchase of every cell but company, railway and trench land and station buildings (s ≥ 0
+/// also sets the type), −2..−9 company land (−3 sells it to a vacant lot),
 /// −10 railway land, below −10 paintable land (into m_iaMeshList). Returns the land-value sum.
 int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
   m_sqwCost = 0;
@@ -360,7 +361,7 @@ int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
       if (t < 0) continue;
       bool q;
       if (s >= -1) {
-        q = t != 2 && t != 6 && t != 24;
+        q = isBuyLand(my, mx);
         if (q) {
           m_sqwCost += getPrice(my, mx);
           result += getLandValue_myx(my, mx);
