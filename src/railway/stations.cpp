@@ -10,6 +10,7 @@
 #include "railway/Rail.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
 #include "world/Sub.h"
@@ -216,3 +217,91 @@ void MainCanvas::setTrainNonPlacement_RZYX(int z, int y, int x) {
   (void)y;
   (void)x;
 }
+
+// ===================================================================== state for the driver's dump
+
+namespace {
+StateValue pair2(int a, int b) {
+  int v[2] = {a, b};
+  return StateValue::numbers(v, v + 2);
+}
+
+StateValue point3(int z, int y, int x) {
+  int v[3] = {z, y, x};
+  return StateValue::numbers(v, v + 3);
+}
+
+/// Writes `stations`, `stbuilds`, `platforms` and `pieces`, each in slot order.
+void writeStations(const MainCanvas& mc, StateValue& s) {
+  const int ym = mc.getYM();
+  StateValue st = StateValue::array();
+  for (int n = 0; n < Station::size(); n++) {
+    if (!Station::isValid(n)) continue;
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("name", StateValue::str(Station::getName(n).toUtf8()));
+    o.set("loc", pair2(Station::m_y[n], Station::m_x[n]));
+    o.set("yard", StateValue::num(Station::isYard(n) ? 1 : 0));
+    o.set("ptm", StateValue::num(Station::m_PTM[n]));
+    o.set("plm", StateValue::num(Station::m_PLM[n]));
+    o.set("pdh", StateValue::num(Station::m_PDH[n]));
+    o.set("pdo", StateValue::num(Station::m_PDO[n]));
+    o.set("value", StateValue::num(Station::getValue(n, ym)));
+    o.set("gym", StateValue::num(Station::getGYM(n)));
+    st.items.push_back(o);
+  }
+  s.set("stations", st);
+  StateValue sb = StateValue::array();
+  for (int n = 0; n < StBuild::size(); n++) {
+    if (!StBuild::isValid(n)) continue;
+    const StBuild& b = *StBuild::obj[n];
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("st", StateValue::num(b.m_st));
+    o.set("cell", pair2(b.m_my, b.m_mx));
+    o.set("gym", StateValue::num(b.m_gym));
+    sb.items.push_back(o);
+  }
+  s.set("stbuilds", sb);
+  StateValue fo = StateValue::array();
+  for (int n = 0; n < Form::size(); n++) {
+    if (!Form::isValid(n)) continue;
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("st", StateValue::num(Form::m_st[n]));
+    o.set("no", StateValue::num(Form::m_no[n]));
+    o.set("length", StateValue::num(Form::getLength(n)));
+    o.set("ends", pair2(Form::getFB(n, 0), Form::getFB(n, 1)));
+    fo.items.push_back(o);
+  }
+  s.set("platforms", fo);
+  StateValue pc = StateValue::array();
+  for (int n = 0; n < FoBuild::size(); n++) {
+    if (!FoBuild::isValid(n)) continue;
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("fo", StateValue::num(FoBuild::m_fo[n]));
+    o.set("typ", StateValue::num(FoBuild::m_typ[n]));
+    o.set("ri", StateValue::num(FoBuild::m_ri[n]));
+    o.set("f", point3(FoBuild::m_fz[n], FoBuild::m_fy[n], FoBuild::m_fx[n]));
+    o.set("t", point3(FoBuild::m_tz[n], FoBuild::m_ty[n], FoBuild::m_tx[n]));
+    pc.items.push_back(o);
+  }
+  s.set("pieces", pc);
+}
+
+/// Adds `stationWnd` (the station the station window shows, −1 closed) to `command`.
+void writeStationWnd(const MainCanvas& mc, StateValue& s) {
+  StateValue c;
+  if (const StateValue* old = s.get("command")) c = *old;
+  c.set("stationWnd", StateValue::num(mc.m_bStation ? mc.m_iStationIdx : -1));
+  s.set("command", c);
+}
+}  // namespace
+
+static const bool g_dumpStations = StateDump::add("stations", writeStations);
+static const bool g_dumpStationWnd = StateDump::add("stationWnd", writeStationWnd, 2);
+static const bool g_countStation = StateDump::addCount("station", [] { return int64_t{Station::count()}; });
+static const bool g_countStBuild = StateDump::addCount("stbuild", [] { return int64_t{StBuild::count()}; });
+static const bool g_countForm = StateDump::addCount("form", [] { return int64_t{Form::count()}; });
+static const bool g_countFoBuild = StateDump::addCount("fobuild", [] { return int64_t{FoBuild::count()}; });

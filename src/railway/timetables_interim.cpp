@@ -2,8 +2,12 @@
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 
-/// No timetable chart yet.
-void MainCanvas::putFormDia() {}
+/// No timetable chart yet: only the platform command window and the platform pages.
+void MainCanvas::putFormDia() {
+  if (!m_bFormCmd) return;
+  QVWnd2::put(m_iWndFormCmd);
+  putFormState();
+}
 
 /// No timetable chart yet: only the switch command window.
 void MainCanvas::putPointDia() {

@@ -33,6 +33,7 @@ void MainCanvas::checkCursorRKey(int ms) {
     if (r < 0 && m_iMouseR == -1 && m_sbaKey[5] != 1) r = 0;
     m_bRightLatch = 0;
   }
+  if (checkStationTrackCmd(r)) return;
   const int cmd = m_iCmdNow;
   switch (cmd) {
     case 0:
@@ -163,6 +164,7 @@ bool MainCanvas::checkCursorMKey(int ms) {
     return false;
   }
   int r = checkCursorKeyM(ms);
+  if (checkStationMapCmd(r)) return true;
   const int cmd = m_iCmdNow;
   const int my = m_swa[4], mx = m_swa[5];
   const bool cellMoved = my != m_iNY || mx != m_iNX;
@@ -251,12 +253,13 @@ J_String MainCanvas::getHeightText(int z, int y, int x) const {
   return s;
 }
 
-/// Lists the objects at the track cursor (switches: "ポイント(" height text ")"); one opens at once,
-/// several make a choice window, none does nothing.
+/// Lists the objects at the track cursor (platforms and the station of the cell, then switches:
+/// "ポイント(" height text ")"); one opens at once, several make a choice window, none does nothing.
 void MainCanvas::chooseObjectAtCursor() {
   const int y = m_sdwa[13], x = m_sdwa[14];
   std::vector<int32_t> pairs;
   std::vector<J_String> texts;
+  addStationChoices(pairs, texts);
   for (int32_t b : Bunki::searchIndex(y, x)) {
     J_String s = TX("ポイント(");
     s += getHeightText(Bunki::m_z[b], y, x);
@@ -296,7 +299,17 @@ bool MainCanvas::checkChoiceWndKey(int /*ms*/) {
 /// switch and closes the window; cancel closes it. Closing lets the clock run again.
 void MainCanvas::checkDiaCmdKey(int /*ms*/) {
   if (!m_bBunkiCmd) {
-    if (m_bFormCmd && checkWndKey(m_iWndFormCmd) < 0) m_bFormCmd = 0, m_bCursorR = 1;
+    if (!m_bFormCmd) return;
+    int r = checkWndKey(m_iWndFormCmd);
+    if (r == 0) return;
+    m_bRepaint = true;
+    if (r == 4) m_iWndForm_p = 1;  // "資産表示"
+    if (r < 0) {
+      if (m_iMouseR > 0) m_bRightLatch = 1;
+      m_bFormCmd = 0;
+      m_bCursorR = 1;
+      m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    }
     return;
   }
   int r = checkWndKey(m_iWndPointCmd);

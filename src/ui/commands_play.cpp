@@ -4,8 +4,10 @@
 
 #include "platform/Platform.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
@@ -299,12 +301,7 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
   }
   // ---- menus whose commands come with their objects: they open and close ----
   if (m_bCStation) {
-    int r = checkWndKey(m_iWndCStation);
-    if (r < 0) {
-      closeMenu(m_bCStation, m_iWndCStation);
-      m_bRailGrid = 0;
-      m_bRepaint = true;
-    }
+    checkStationMenuKey();
     return;
   }
   if (m_bCPBuild) {
@@ -561,15 +558,19 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
 /// Fills the system window: the counts of the tables (5 digits), the save size in KB.
 void MainCanvas::putSystem() {
   auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
-  const int64_t left[7] = {0, 0, Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
+  const int64_t left[7] = {0, 0, Rail::count(), Bunki::count(), Heisoku::count(), Station::count(), Form::count()};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(0));
   setWndItem(m_iWndSystem, 29, LongToFundString(0, 7));
 }
 
-/// Questions: 7010 save (opened by the quit question, either answer ends the program; there is no save
-/// game to write yet) and 7100 back to the title.
+/// Questions: 2001 / 2011 build or remove a station building, 7010 save (opened by the quit question,
+/// either answer ends the program; there is no save game to write yet) and 7100 back to the title.
 void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
+  if (m_iCmdNow == 2001 || m_iCmdNow == 2011) {
+    checkStationConfirmKey();
+    return;
+  }
   if (m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
   int r = checkYesNoKey(0, 0);
   if (r == 0) return;
