@@ -20,6 +20,9 @@ namespace {
 MainCanvas* s_owner = nullptr;
 int ownerYM() { return s_owner ? s_owner->getYM() : 0; }
 
+/// Whether the terrain arrays exist (the tables are also used without a map).
+bool hasMap() { return Map::m_aTyp.length() > 0 && Map::m_aTyp.length() >= Map::m_my * Map::m_mx; }
+
 /// Truncated 3D distance of two points.
 int64_t truncatedLength(int64_t dz, int64_t dy, int64_t dx) {
   int64_t q = dz * dz + dy * dy + dx * dx;
@@ -43,6 +46,7 @@ void MainCanvas::constructStations() {
 }
 
 int MainCanvas::getStIndex(int my, int mx) const {
+  if (!hasMap()) return -1;
   int t = getMapTyp(my, mx);
   if (t == 24) {
     int b = getMapIdx(my, mx);
@@ -154,7 +158,7 @@ int MainCanvas::constructFoBuild(int yard, int fz, int fy, int fx, int tz, int t
   m_bRepaint = true;
   if (p < 0) return -1;
   JArray<int32_t> cells = Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
-  for (int i = 0; i + 1 < cells.length(); i += 2) {
+  for (int i = 0; hasMap() && i + 1 < cells.length(); i += 2) {
     int t = getMapTyp(cells[i], cells[i + 1]);
     // Station buildings keep their cell, and level crossings their road.
     if (t < 0 || t == 24 || Map::isRoad(t)) continue;
@@ -175,7 +179,7 @@ int64_t MainCanvas::renewCostRForm() {
 }
 
 void MainCanvas::removeFoBuild_setIdx_main(int my, int mx) {
-  if (getMapTyp(my, mx) == 6) setMapIdx(my, mx, FoBuild::searchIndex_myx(my, mx));
+  if (hasMap() && getMapTyp(my, mx) == 6) setMapIdx(my, mx, FoBuild::searchIndex_myx(my, mx));
 }
 
 /// The piece between pen and cursor goes or is cut back; the cells around both points find their
