@@ -106,7 +106,7 @@ void MainCanvas::putDiaChart(const int8_t* dd) {
 
 void MainCanvas::putFormDia() {
   putDiaChart(Form::isValid(m_iIdx) ? &Form::m_DD[static_cast<size_t>(m_iIdx) * SLOTS] : nullptr);
-  putStation();
+  putFormState();
   putWnd(m_bFormDia ? m_iWndFormDia : m_iWndFormCmd);
 }
 

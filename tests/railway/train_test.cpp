@@ -347,3 +347,47 @@ TEST_F(TrainsDrawn, LabelsShowTheSlotOrTheLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TrainsDrawn, OverviewPixelsAndOccupiedTrackShowTheTrainsColour) {
+  Map::m_ms = 100;
+  Map::m_my = Map::m_mx = 256;
+  int r = lay(10000, 9000, 10000, 11000);
+  Train::add(0, 4, 3, 0);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  EXPECT_EQ(mc->getBlockTrainColor(Rail::getHS(r)), 0x7F9955);
+  Train::setNonPlacement(0);
+  EXPECT_EQ(mc->getBlockTrainColor(Rail::getHS(r)), -1);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  // The overview: one pixel per car, at the cell of its front wheel point, with train colouring on.
+  mc->m_iWidth = 768;
+  mc->m_iHeight = 432;
+  g._wm_size(432, 768);
+  g.lock();
+  mc->m_sba[12] = 1;
+  mc->putTrains2D(g, -1);
+  const int ox = 768 / 2 - 256 / 2, oyBottom = 432 / 2 - 256 / 2 + 255;
+  EXPECT_EQ(g.getPixel(ox + 100, oyBottom - 100), 0x7F9955u);  // first car: front wheel at x 10099
+  EXPECT_EQ(g.getPixel(ox + 98, oyBottom - 100), 0x7F9955u);   // second car: front wheel at x 9899
+  EXPECT_EQ(g.getPixel(ox + 101, oyBottom - 100), 0u);
+}
+
+TEST_F(Trains, PlacingWhereNothingCanStandBooksNothing) {
+  lay(1000, 0, 1000, 10000);
+  Train::add(0, 0, 1, 0);
+  mc->m_la[1] = 10000;
+  mc->m_sdwa[12] = 0, mc->m_sdwa[13] = 1000, mc->m_sdwa[14] = 5000;
+  mc->m_iArrowY = 10000, mc->m_iArrowX = 0;  // no segment runs north there
+  EXPECT_FALSE(mc->placeTrain(0));
+  EXPECT_EQ(mc->m_la[1], 10000);
+  mc->m_iArrowY = 0, mc->m_iArrowX = 10000;
+  EXPECT_TRUE(mc->placeTrain(0));
+  EXPECT_EQ(mc->m_la[1], 9500);
+  mc->removeTrainFromRail(0);
+  EXPECT_EQ(mc->m_la[1], 9000);
+  mc->removeTrainFromRail(0);  // already off: nothing more
+  EXPECT_EQ(mc->m_la[1], 9000);
+}
+
+}  // namespace
