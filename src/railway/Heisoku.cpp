@@ -162,7 +162,8 @@ int Heisoku::division(int z, int y, int x) {
   return -1;
 }
 
-/// Brings the detector, the signals and the blocks at a point in line with the track there.
+/// Brings the detector, the signals and the blocks at a point in line with the track there; references
+/// leaving a buffer stop (type 0) have no signal.
 void Heisoku::checkSignalAntennaHeisoku(int z, int y, int x) {
   int a = Antenna::searchIndex(z, y, x);
   int k = Rail::investigateAntenna(z, y, x);
@@ -172,7 +173,11 @@ void Heisoku::checkSignalAntennaHeisoku(int z, int y, int x) {
     else
       addSignalAntennaHeisoku(z, y, x, k);
   } else if (Antenna::m_t[a] == k) {
-    Rail::setSignalAdd(z, y, x);
+    // Signals stand only at detectors above type 0: a buffer stop ends no block that a train enters.
+    if (k > 0)
+      Rail::setSignalAdd(z, y, x);
+    else
+      Rail::removeSignal(z, y, x);
   } else if (k < 0) {
     eraseSignalAntennaHeisoku(z, y, x);
   } else {

@@ -7,8 +7,5 @@ void MainCanvas::putStation() {}
 /// No train panel yet.
 void MainCanvas::putTrainState() {}
 
-/// No purchase parameters yet.
-void MainCanvas::putBuyTrainPrm() {}
-
 /// No driving window yet.
 void MainCanvas::putDriveState() {}

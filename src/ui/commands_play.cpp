@@ -6,6 +6,8 @@
 #include "railway/Bunki.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
+#include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
@@ -155,6 +157,9 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
       openMenu(m_bCStation, m_iWndCStation);
       m_bRailGrid = 1;
       break;
+    case 3:
+      openTrainList();
+      break;
     case 4:
       openMenu(m_bCSignal, m_iWndCSignal);
       m_bRailGrid = 1;
@@ -179,7 +184,6 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
         m_iCmdNow = 0;
         if (m_iMouseR > 0) m_bRightLatch = 1;
       }
-      // 3 "車両": the train list comes with the trains.
       break;
   }
 }
@@ -607,7 +611,7 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
 /// Fills the system window: the counts of the tables (5 digits), the save size in KB.
 void MainCanvas::putSystem() {
   auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
-  const int64_t left[7] = {0, 0, Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
+  const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
   const int64_t right[7] = {0, 0, 0, 0, 0, Crossing::count(), Building::count()};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(right[r]));
@@ -635,6 +639,10 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
     } else {
       m_iCmdNow = buy ? 6001 : 6101;
     }
+    return;
+  }
+  if (m_iCmdNow == 3000 || m_iCmdNow == 3001) {
+    checkBuyTrainKey();
     return;
   }
   if (m_iCmdNow != 7010 && m_iCmdNow != 7100) return;

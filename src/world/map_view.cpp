@@ -405,15 +405,6 @@ void MainCanvas::selectRegionR(int fy, int fx, int ty, int tx) {
   m_pRailG->drawRect(px0, py0, px1 - px0 + 1, py1 - py0 + 1);
 }
 
-/// Car positions of the trains before a paint; the trains issue fills this in.
-void MainCanvas::renewTrainPos2D() {}
-
-/// Cars of one layer (−1: the overview's pixels); the trains issue fills this in.
-void MainCanvas::putTrains2D(Graphics& g, int layer) {
-  (void)g;
-  (void)layer;
-}
-
 /// Travelling passengers as 5 × 5 squares; the passengers issue fills this in.
 void MainCanvas::putTravelers2D(Graphics& g) { (void)g; }
 
