@@ -101,6 +101,7 @@ void MainCanvas::putGame(Graphics& g) {
     QVWnd::setY(m_iWndCost, h - step * (line + 1));
     put(m_iWndCost);
   }
+  if (m_iArrowY != 0x7FFFFFFF) putArrow(g);
   if (m_bBunkiCmd || m_bBunkiDia) putPointDia();
   if (m_bFormCmd || m_bFormDia) putFormDia();
   if (m_bStation) putStation();

@@ -3,8 +3,10 @@
 
 #include "railway/Antenna.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Signal.h"
+#include "railway/Station.h"
 
 namespace {
 void noTrains() {}
@@ -160,7 +162,8 @@ int Heisoku::division(int z, int y, int x) {
   return -1;
 }
 
-/// Brings the detector, the signals and the blocks at a point in line with the track there.
+/// Brings the detector, the signals and the blocks at a point in line with the track there; references
+/// leaving a buffer stop (type 0) have no signal.
 void Heisoku::checkSignalAntennaHeisoku(int z, int y, int x) {
   int a = Antenna::searchIndex(z, y, x);
   int k = Rail::investigateAntenna(z, y, x);
@@ -170,7 +173,11 @@ void Heisoku::checkSignalAntennaHeisoku(int z, int y, int x) {
     else
       addSignalAntennaHeisoku(z, y, x, k);
   } else if (Antenna::m_t[a] == k) {
-    Rail::setSignalAdd(z, y, x);
+    // Signals stand only at detectors above type 0: a buffer stop ends no block that a train enters.
+    if (k > 0)
+      Rail::setSignalAdd(z, y, x);
+    else
+      Rail::removeSignal(z, y, x);
   } else if (k < 0) {
     eraseSignalAntennaHeisoku(z, y, x);
   } else {
@@ -307,15 +314,38 @@ void Heisoku::addsi(int b, int s) {
     m_si1[b] = static_cast<int16_t>(s);
 }
 
-/// A platform piece was added between F and T: both ends are brought in line.
-void Heisoku::addFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
-  checkSignalAntennaHeisoku(fz, fy, fx);
-  checkSignalAntennaHeisoku(tz, ty, tx);
+/// Divide at both points, the piece on the segment between them, then the old and new platform ends.
+int Heisoku::addFoBuild(bool yard, int fz, int fy, int fx, int tz, int ty, int tx, int si, int fi, int gym) {
+  Rail::division(fz, fy, fx);
+  Rail::division(tz, ty, tx);
+  int ri = Rail::getIndex(fz, fy, fx, tz, ty, tx);
+  if (ri < 0) return -1;
+  ri &= RAIL_MASK;
+  int p = Station::addFoBuild(yard, ri, Rail::m_iFZ[ri], Rail::m_iFY[ri], Rail::m_iFX[ri], Rail::m_iTZ[ri],
+                              Rail::m_iTY[ri], Rail::m_iTX[ri], si, fi, gym);
+  if (p < 0) return -1;
+  const int fo = FoBuild::m_fo[p];
+  std::vector<int32_t> pts = Form::getRZYX(fo);
+  Form::renewFormRIRP(fo);
+  std::vector<int32_t> now = Form::getRZYX(fo);
+  pts.insert(pts.end(), now.begin(), now.end());
+  pts.insert(pts.end(), {fz, fy, fx, tz, ty, tx});
+  checkSignalAntennaHeisoku(pts);
+  return p;
 }
 
-/// A platform piece was removed between F and T: blocks for loose segments, then both ends in line.
-void Heisoku::removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
+/// The piece goes or is cut back; every point whose need for a detector may have changed is re-checked.
+int Heisoku::removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
+  int p = FoBuild::findPiece(fz, fy, fx, ty, tx);
+  if (p < 0) return -1;
+  const int fo = FoBuild::m_fo[p];
+  std::vector<int32_t> pts = {fz, fy, fx, tz, ty, tx};
+  // Every piece of the platform may go (a middle piece takes them all): all their ends are re-checked.
+  for (int32_t q : Form::getPieces(fo))
+    pts.insert(pts.end(), {FoBuild::m_fz[q], FoBuild::m_fy[q], FoBuild::m_fx[q], FoBuild::m_tz[q], FoBuild::m_ty[q],
+                           FoBuild::m_tx[q]});
+  int len = Station::removeFoBuild(fz, fy, fx, tz, ty, tx);
+  checkSignalAntennaHeisoku(pts);
   checkRail();
-  checkSignalAntennaHeisoku(fz, fy, fx);
-  checkSignalAntennaHeisoku(tz, ty, tx);
+  return len;
 }

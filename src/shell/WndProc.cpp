@@ -49,6 +49,7 @@ void keyDown(int index) {
   if (g_mcp->m_b3DView) return;
   if (index < 0 || index >= 512) return;
   std::atomic<uint8_t>& k = g_mcp->m_btaKey[index];
+  if (k == 0) g_mcp->latchKey(index);
   if (k < 255) k = static_cast<uint8_t>(k + 1);
   if (index == KEY_SPACE) {
     g_mcp->m_iPutChar = (g_mcp->m_iPutChar + 1) % 3;

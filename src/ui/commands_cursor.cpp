@@ -292,30 +292,6 @@ bool MainCanvas::checkChoiceWndKey(int /*ms*/) {
   return true;
 }
 
-/// The switch command window: "ﾀﾞｲﾔ貼付" pastes the clipboard into the switch, "ﾀﾞｲﾔｺﾋﾟｰ" copies the
-/// switch and closes the window; cancel closes it. Closing lets the clock run again.
-void MainCanvas::checkDiaCmdKey(int /*ms*/) {
-  if (!m_bBunkiCmd) {
-    if (m_bFormCmd && checkWndKey(m_iWndFormCmd) < 0) m_bFormCmd = 0, m_bCursorR = 1;
-    return;
-  }
-  int r = checkWndKey(m_iWndPointCmd);
-  if (r == 0) return;
-  m_bRepaint = true;
-  if (r == 2 && !m_sbaDiaBunki.empty()) {
-    Bunki::pasteDia(m_iIdx, m_sbaDiaBunki);
-    return;
-  }
-  if (r == 3) Bunki::copyDia(m_iIdx, m_sbaDiaBunki);
-  if (r == 3 || r < 0) {
-    if (r < 0 && m_iMouseR > 0) m_bRightLatch = 1;
-    m_bBunkiCmd = 0;
-    m_bCursorR = 1;
-    m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
-  }
-  // 1 "ﾀﾞｲﾔ設定" comes with the timetables.
-}
-
 /// Direction arrow: the arrow keys and the wheel turn it through the directions of the track at its point.
 int MainCanvas::checkArrowKey() {
   int turns = 0;

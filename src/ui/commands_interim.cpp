@@ -4,7 +4,6 @@
 // The dispatcher's handlers below do nothing until their commands exist; the cursor modes let the
 // clock run.
 void MainCanvas::storeIMEName(const J_String& s) { (void)s; }
-void MainCanvas::checkDiaEditKey(int ms) { (void)ms; }
 void MainCanvas::checkStationWndKey(int ms) { (void)ms; }
 void MainCanvas::checkTrainCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkTravelerCmdKey(int ms) { (void)ms; }

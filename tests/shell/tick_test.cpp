@@ -109,6 +109,21 @@ TEST_F(Tick, TheStepStopsAtTheEndOfTheFifthFiscalYear) {
   EXPECT_GT(mc->nextFrame(25, true), 0);  // the clock runs on after it
 }
 
+TEST_F(Tick, AClockOffTheFrameGridJustBeforeABoundaryStillAdvances) {
+  // 39 ms before 10:00 (a value a saved game or an older viewer may carry): the chunk to the boundary
+  // would be 0 frames; it is one frame instead, and the two-hour updates run once.
+  std::vector<MainCanvas::WorldUpdate> log;
+  mc->m_pWorldLog = &log;
+  mc->m_la[0] = 7811999961LL;
+  EXPECT_EQ(mc->nextFrame(3, false), 3);
+  EXPECT_EQ(mc->m_la[0], 7811999961LL + 3 * 40);
+  EXPECT_EQ(log.size(), 5u);
+  mc->m_pWorldLog = nullptr;
+  mc->m_sba[3] = 1;
+  d.advance(40);
+  EXPECT_EQ(clockAfter(400), 400);  // and the clock runs with real time
+}
+
 TEST_F(Tick, NoStepWhileAPaintIsWaitedFor) {
   mc->m_bWaitingPaint = true;
   EXPECT_EQ(mc->nextFrame(10, true), 0);

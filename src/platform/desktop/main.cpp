@@ -360,7 +360,7 @@ int WinMain(const std::string& commandLine) {
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
 
-  int w = std::max(cl.iWidth, 1), h = std::max(cl.iHeight, 1);
+  int w = cl.width(), h = cl.height();
   SDL_DisplayMode dm{};
   int sw = 1024, sh = 768;
   if (SDL_GetDesktopDisplayMode(0, &dm) == 0) sw = dm.w, sh = dm.h;
