@@ -29,6 +29,8 @@ TEST(Driver, ExitCodes) {
       {"wait 10\nexpect state == 9\nexpect state == 2\n", 1},  // goes on after a failed expect
       {"expect nothing.here == 1\n", 1},
       {"expect la[99] == 0\n", 1},
+      {"expect la[99999999999999999999] == 0\n", 1},  // an index beyond every number names nothing
+      {"wait 10\ncopydata t 40\nexpect la[0] == 0\n", 0},  // copy data before a game runs changes nothing
       {"expect msg == \"\"\n", 0},
       {"expect state == \"2\"\n", 1},  // a text is not a number
       {"jump 3\n", 2},
@@ -101,6 +103,8 @@ TEST(StateValue, PathsAndJson) {
   EXPECT_EQ(s.find("la[1]")->number, -6);
   EXPECT_EQ(s.find("map.mesh")->number, 100);
   EXPECT_EQ(s.find("la[2]"), nullptr);
+  EXPECT_EQ(s.find("la[18446744073709551616]"), nullptr);
+  EXPECT_EQ(s.find("la[00000000001]"), nullptr);
   EXPECT_EQ(s.find("la.x"), nullptr);
   EXPECT_EQ(s.find("map[0]"), nullptr);
   EXPECT_EQ(s.find(".state"), nullptr);
