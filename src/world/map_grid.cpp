@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "railway/Form.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
@@ -171,19 +173,45 @@ void MainCanvas::setMapTypAll(int t) {
   // The 3D object cache of every block is dropped here once the 3D view keeps one.
 }
 
-/// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
-/// every track-land cell (types 6 and 7) gets −1, and every other cell 0. Buildings, platform segments
-/// and station buildings add their numbers and points as their tables are restored.
+/// Rebuilds the cell indexes and block points from the map and the tables after loading: the points restart
+/// at 0; every track-land cell (types 6 and 7) gets −1; the platform cells in the band of a platform piece
+/// get the piece; a station building's cell gets the building. The points are summed from the cell types,
+/// as setMapTyp keeps them (a house or office level, 5 for a station building).
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
-  const int n = Map::m_my * Map::m_mx;
+  const int my = Map::m_my, mx = Map::m_mx, bms = Map::m_bms;
   const int8_t* typ = Map::m_aTyp.data();
   int32_t* idx = m_sdwaMapIdx.data();
-  for (int i = 0; i < n; i++) {
-    int t = typ[i];
-    if (t == 6 || t == 7) idx[i] = -1;
+  for (int y = 0; y < my; y++) {
+    const int8_t* row = typ + static_cast<int64_t>(y) * mx;
+    int32_t* irow = idx + static_cast<int64_t>(y) * mx;
+    const int rowBlock = bms > 0 ? (y / bms) * Sub::m_iBX : 0;
+    for (int x = 0; x < mx; x++) {
+      int t = row[x];
+      if (t < 6) continue;
+      if (t == 6 || t == 7) {
+        irow[x] = -1;
+      } else if (t >= 24 && bms > 0) {
+        int n = rowBlock + x / bms;
+        if (Map::isHouse(t))
+          Block::addHP(n, t - 24);
+        else if (Map::isOffice(t))
+          Block::addOP(n, t - 36);
+        else if (t == 24)
+          Block::addOP(n, 5);
+      }
+    }
   }
+  for (int p = 0; p < FoBuild::size(); p++) {
+    if (!FoBuild::isValid(p)) continue;
+    JArray<int32_t> cells =
+        Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
+    for (int i = 0; i + 1 < cells.length(); i += 2)
+      if (getMapTyp(cells[i], cells[i + 1]) == 6) setMapIdx(cells[i], cells[i + 1], p);
+  }
+  for (int b = 0; b < StBuild::size(); b++)
+    if (StBuild::isValid(b)) setMapIdx(StBuild::obj[b]->m_my, StBuild::obj[b]->m_mx, b);
 }
 
 /// Sets to z every node from (y / ms, x / ms) upward whose position is less than 10 m beyond the point.
