@@ -48,8 +48,8 @@ Driver& playingGame() {
     auto* d = new Driver();
     // Title → 始めから → 更地モード → 40 m cells (the largest products of cell size and position) →
     // 256 × 256 → time scale 1/32 → play.
-    const char* script[] = {"wait 500",    "press enter", "press down",  "press down",  "press enter", "press up",
-                            "press up",    "press enter", "press enter", "press enter", "wait 80"};
+    const char* script[] = {"wait 500", "press enter", "press down",  "press down",  "press enter", "press up",
+                            "press up", "press enter", "press enter", "press enter", "wait 80"};
     for (const char* line : script) FUZZ_CHECK(d->runLine(line, 0) == 0);
     FUZZ_CHECK(g_mcp && g_mcp->m_iState == 17 && g_mcp->m_swa[6] == 400);
     return d;
