@@ -392,3 +392,31 @@ TEST_F(Town, BlockArraysSurviveCompression) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Town, PlacedObjectListsOfARectangle) {
+  // 10 m cells: the R square of block (1, 0) is y 800..1599, x 0..799.
+  mc->constructBuilding2(8, 1, 25, 0, -1);
+  mc->constructBuilding2(9, 2, 25, 0, -1);
+  mc->constructBuilding2(9, 3, 26, 0, -1);
+  mc->constructBuilding2(2, 2, 25, 0, -1);
+  EXPECT_EQ(Building::getListBYX(1, 0, 800, {}, 25), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Building::getListBYX(1, 0, 800, {9, 2}, 25), (std::vector<int32_t>{0}));
+  EXPECT_EQ(Building::getList(0, 0, 300, 300, {}, 25), (std::vector<int32_t>{3}));
+  EXPECT_EQ(Building::obj[0]->getRCY(), 850);
+  EXPECT_EQ(Building::obj[0]->getRCX(), 150);
+  EXPECT_EQ(Building::obj[0]->getAngle(), 0.0);
+  // Rice-field scenery: one object per rice cell, turned by the parity of its row and column.
+  mc->setMapTyp(20, 20, 5), mc->setMapTyp(21, 21, 5);
+  std::vector<BaseBuildEx> v = BaseBuildEx::getList(2000, 2000, 200, 200, {21, 20}, 4);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].getRCY(), 2050);
+  EXPECT_EQ(v[0].getRCX(), 2150);
+  EXPECT_NEAR(v[0].getAngle(), 90 * 3.141592653589793 / 180, 1e-12);
+  v = BaseBuildEx::getList(2100, 2100, 100, 100, {}, 5);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_NEAR(v[0].getAngle(), 180 * 3.141592653589793 / 180, 1e-12);
+}
+
+}  // namespace
