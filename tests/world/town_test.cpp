@@ -31,8 +31,8 @@ class Town : public ::testing::Test {
 TEST_F(Town, RestoreDecaysEachCounterWithItsPoints) {
   struct Case {
     int c, points, after;
-  } cases[] = {{100, 0, 93},  {-1, 0, -1}, {0, 0, -1},     {0, 32, -1},   {16, 16, 13},
-               {32767, 0, 30719}, {1, 0, 0}, {20, 160, 8}, {-1, 320, -1}};
+  } cases[] = {{100, 0, 93},      {-1, 0, -1}, {0, 0, -1},   {0, 32, -1},  {16, 16, 13},
+               {32767, 0, 30719}, {1, 0, 0},   {20, 160, 8}, {-1, 320, -1}};
   for (const Case& c : cases) {
     make(16, 16, 100);  // 2 × 2 blocks
     // House points in block 0, office points in block 1; each block's counters start at c.
@@ -93,8 +93,8 @@ TEST_F(Town, PurchasePriceByType) {
   struct Case {
     int t;
     int64_t price;
-  } cases[] = {{2, 0},          {6, 0},    {5, 228},  {25, 1128}, {37, 1128}, {32, 128 + 576000},
-               {48, 128 + 13312000}, {13, 128}, {7, 128}, {0, 128},  {3, 128},   {24, 128}};
+  } cases[] = {{2, 0},    {6, 0},   {5, 228}, {25, 1128}, {37, 1128}, {32, 128 + 576000}, {48, 128 + 13312000},
+               {13, 128}, {7, 128}, {0, 128}, {3, 128},   {24, 128}};
   for (const Case& c : cases) {
     if (Map::isHouse(c.t) || Map::isOffice(c.t))
       mc->constructBuilding2(1, 1, c.t, 0, -1);
@@ -170,8 +170,8 @@ TEST_F(Town, DeclineTakesAHouseOrOfficeWithoutArrivals) {
     int hin, oin, nt;
     bool declines;
   } cases[] = {
-      {false, 0, 5, 0, true}, {false, 0, 0, 0, true},  {false, 3, 0, 0, false}, {true, 3, 0, 0, true},
-      {true, 0, 0, 0, true},  {true, 5, 2, 0, false},  {false, 0, 0, 1, false}, {false, 0, 1, 0, true},
+      {false, 0, 5, 0, true}, {false, 0, 0, 0, true}, {false, 3, 0, 0, false}, {true, 3, 0, 0, true},
+      {true, 0, 0, 0, true},  {true, 5, 2, 0, false}, {false, 0, 0, 1, false}, {false, 0, 1, 0, true},
       {true, 1, 0, 0, true},  {true, 0, 1, 0, false},
   };
   for (const Case& c : cases) {
@@ -193,10 +193,18 @@ TEST_F(Town, DeclineTakesAHouseOrOfficeWithoutArrivals) {
 TEST_F(Town, DevelopmentLevelAndBuildRule) {
   struct Case {
     int draw, p, dist, roads, e, b, level;
-  } cases[] = {{0, 16, 0, 0, 0, 0, 1},         {0, 16, 0, 1, 0, 0, 1},          {0, 16, 1, 0, 0, 0, 0},
-               {0, 16, 1, 1, 0, 0, 1},         {7999, 16, 0, 4, 0, 0, 2},       {0, 2386092, 0, 0, 0, 0, 35},
-               {0, 2386092, 0, 0, 3, 0, 32},   {0, 2386092, 0, 0, 0, -1, 34},   {1193045999, 2386092, 0, 0, 0, 0, 43},
-               {0, 2386092, 3, 0, 0, 0, 8},    {0, 200, 0, 0, 2, 0, 1},         {99999, 200, 0, 0, 2, 0, 2},
+  } cases[] = {{0, 16, 0, 0, 0, 0, 1},
+               {0, 16, 0, 1, 0, 0, 1},
+               {0, 16, 1, 0, 0, 0, 0},
+               {0, 16, 1, 1, 0, 0, 1},
+               {7999, 16, 0, 4, 0, 0, 2},
+               {0, 2386092, 0, 0, 0, 0, 35},
+               {0, 2386092, 0, 0, 3, 0, 32},
+               {0, 2386092, 0, 0, 0, -1, 34},
+               {1193045999, 2386092, 0, 0, 0, 0, 43},
+               {0, 2386092, 3, 0, 0, 0, 8},
+               {0, 200, 0, 0, 2, 0, 1},
+               {99999, 200, 0, 0, 2, 0, 2},
                {0, 16, 0, 0, 2147483647, 0, -2147483645}};
   for (const Case& c : cases)
     EXPECT_EQ(MainCanvas::getDevelopLevel(c.draw, c.p, c.dist, c.roads, c.e, c.b), c.level) << c.draw << " " << c.p;
@@ -332,8 +340,8 @@ TEST_F(Town, BuildingCostsAndRefusals) {
   struct Case {
     int t, owner;
     int64_t cost;
-  } cases[] = {{4, -1, 1064}, {2, -1, 1000}, {6, -1, 0}, {7, -1, 0}, {24, -1, 0}, {5, -1, 1164},
-               {25, 0, 0},    {26, -1, 4064}, {13, -1, 1064}};
+  } cases[] = {{4, -1, 1064}, {2, -1, 1000}, {6, -1, 0},     {7, -1, 0},    {24, -1, 0},
+               {5, -1, 1164}, {25, 0, 0},    {26, -1, 4064}, {13, -1, 1064}};
   for (const Case& c : cases) {
     if (Map::isHouse(c.t))
       mc->constructBuilding2(3, 3, c.t, 0, c.owner);
