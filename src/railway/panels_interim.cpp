@@ -9,3 +9,7 @@ void MainCanvas::putTrainState() {}
 
 /// No driving window yet.
 void MainCanvas::putDriveState() {}
+
+/// No platform page yet.
+void MainCanvas::setTrainStateC(int fo) { (void)fo; }
+void MainCanvas::hideTrainStateC() {}

@@ -60,8 +60,16 @@ void MainCanvas::startGame(bool bNet) {
       return;
     }
     if (!loadGame(true, bNet)) {
+      // A save that cannot be read says so; the title menu comes back when the message is dismissed.
       m_iState = 2;
-      QVWnd2::startCmd(m_iWndTitleMenu);
+      if (m_iLoadResult == LOAD_REFUSED) {
+        putMsg(TX("データを読み込めませんでした"), -1);
+      } else if (m_iLoadResult == LOAD_NONE) {
+        putMsg(TX("データがありません"), -1);
+      } else if (m_iLoadResult != LOAD_MEMORY) {
+        QVWnd2::startCmd(m_iWndTitleMenu);
+      }
+      m_bRepaint = true;
       return;
     }
     setFund();

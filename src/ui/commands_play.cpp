@@ -565,6 +565,16 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     if (r == 0) return;
     m_bRepaint = true;
     switch (r) {
+      case 1:
+        m_iCmdNow = 7000;
+        putMsg(TX(" 読み込みますか？"), -1);
+        startWndYesNo();
+        break;
+      case 2:
+        m_iCmdNow = 7010;
+        putMsg(TX(" 保存しますか？"), -1);
+        startWndYesNo();
+        break;
       case 3:
         openMenu(m_bCFCPut, m_iWndCFCPut);
         break;
@@ -584,7 +594,6 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
         break;
       default:
         if (r < 0) closeMenu(m_bCFunc, m_iWndCFunc);
-        // 1 "データ読込" and 2 "データ保存" come with the save games.
         break;
     }
     return;
@@ -615,13 +624,17 @@ void MainCanvas::putSystem() {
   const int64_t right[7] = {0, 0, 0, 0, 0, Crossing::count(), Building::count()};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(right[r]));
-  setWndItem(m_iWndSystem, 29, LongToFundString(0, 7));
+  setWndItem(m_iWndSystem, 29, LongToFundString(m_lSaveSize / 1024, 7));
 }
 
-/// Questions: 6002 land purchase and 6102 land sale (back to their first or second corner), 7010 save
-/// (opened by the quit question, either answer ends the program; there is no save game to write yet) and
-/// 7100 back to the title.
+/// Questions: 3000/3001 train purchase, 6002 land purchase and 6102 land sale (back to their first or second
+/// corner), 7000 load, 7010 save (from the quit question, either answer ends the program, unless the save
+/// failed) and 7100 back to the title.
 void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
+  if (m_iCmdNow == 3000 || m_iCmdNow == 3001) {
+    checkBuyTrainKey();
+    return;
+  }
   if (m_iCmdNow == 6002 || m_iCmdNow == 6102) {
     int r = checkYesNoKey(0, 0);
     if (r == 0) return;
@@ -641,11 +654,7 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
     }
     return;
   }
-  if (m_iCmdNow == 3000 || m_iCmdNow == 3001) {
-    checkBuyTrainKey();
-    return;
-  }
-  if (m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
+  if (m_iCmdNow != 7000 && m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
   int r = checkYesNoKey(0, 0);
   if (r == 0) return;
   int cmd = m_iCmdNow;
@@ -660,7 +669,12 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
     }
     return;
   }
+  if (cmd == 7000) {
+    if (r == 1) loadInPlay();
+    return;
+  }
   bool quit = !m_bCmd;
+  if (r == 1 && !saveGame(false)) return;  // the failure stays on screen; the game runs on
   if ((r == 1 || r == 2) && quit) platform().destroyWindow();
 }
 
@@ -688,6 +702,26 @@ void MainCanvas::closeBuildLevelWnd() {
     m_iWndChoice = -1;
   }
   m_iWndBuildLevel = -1;
+}
+
+/// Loads the saved game in play: then the time scale, the date, the funds window and the map follow the
+/// loaded game, and the clock stands still (pause bit 1). A save that cannot be loaded changes nothing.
+void MainCanvas::loadInPlay() {
+  if (!loadGame(true, false)) {
+    if (m_iLoadResult == LOAD_REFUSED)
+      putMsg(TX("データを読み込めませんでした"), -1);
+    else if (m_iLoadResult == LOAD_NONE)
+      putMsg(TX("データがありません"), -1);
+    return;
+  }
+  initTimeScale();
+  resetBeforeDate();
+  putDT();
+  setFund();
+  renewBlockSize(0);
+  m_bRenewPutArea = 1;
+  m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+  m_bRepaint = true;
 }
 
 // ---- the command state for the driver's dump ----

@@ -25,7 +25,7 @@ void MainCanvas::setMeshSize(int s) {
 /// the current map, its blocks and its indexes as they were; the player then sees "メモリが足りません"
 /// until dismissed and the result is false (the caller goes back to the title).
 bool MainCanvas::setMapSize(int y, int x) {
-  int ms = m_swa[6], gs = m_swa[7];
+  int ms = m_swa[6];
   if (y < 0 || x < 0 || y > INT16_MAX || x > INT16_MAX || ms <= 0 || 800 / ms <= 0) return false;
   int bm = 800 / ms;
   int64_t blocks = static_cast<int64_t>((y + bm - 1) / bm) * ((x + bm - 1) / bm);
@@ -47,6 +47,15 @@ bool MainCanvas::setMapSize(int y, int x) {
     putMsg(TX("メモリが足りません"), -1);
     return false;
   }
+  installMapArrays(y, x, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
+  Map::reclaimMemory();
+  return true;
+}
+
+/// Stores the size and replaces the map, the block arrays, the cell indexes and the selection.
+void MainCanvas::installMapArrays(int y, int x, Map::Arrays&& ma, Block::Arrays&& ba, JArray<int32_t>&& idx,
+                                  JArray<int8_t>&& sel) {
+  const int ms = m_swa[6], gs = m_swa[7];
   m_swa[0] = static_cast<int16_t>(y);
   m_swa[1] = static_cast<int16_t>(x);
   Sub::init(y, x, ms);
@@ -60,8 +69,6 @@ bool MainCanvas::setMapSize(int y, int x) {
   Crossing::init(0);
   RoadExtend::resize(0);
   m_iIdx = 0;
-  Map::reclaimMemory();
-  return true;
 }
 
 /// Type of a cell, −1 outside the map.
@@ -190,9 +197,11 @@ void MainCanvas::setMapIdxAll() {
     addBlockP(o->m_my, o->m_mx, o->m_type, 1);
   }
   const int n = Map::m_my * Map::m_mx;
+  const int8_t* typ = Map::m_aTyp.data();
+  int32_t* idx = m_sdwaMapIdx.data();
   for (int i = 0; i < n; i++) {
-    int t = Map::m_aTyp[i];
-    if (t == 6 || t == 7) m_sdwaMapIdx[i] = -1;
+    int t = typ[i];
+    if (t == 6 || t == 7) idx[i] = -1;
   }
   for (int b = 0; b < StBuild::size(); b++) {
     const StBuild* o = StBuild::obj[b].get();
