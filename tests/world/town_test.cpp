@@ -428,3 +428,22 @@ TEST_F(Town, PlacedObjectListsOfARectangle) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Town, OfficePointsDoubleInSixtyFourBitsBeforeTheCap) {
+  mc->m_sba[17] = 6;
+  for (int y = 20; y <= 44; y++)
+    for (int x = 20; x <= 44; x++) mc->constructBuilding2(y, x, 38, 0, -1);
+  bool twelve = false;
+  for (int i = 0; i < 500 && !twelve; i++) {
+    int32_t pdh = 0, pdo = 2000000000;
+    mc->developAt(32, 32, pdh, pdo, 0);
+    ASSERT_GE(pdo, 2000000000 - 18432);
+    twelve = pdo == 2000000000 - 18432;
+  }
+  EXPECT_TRUE(twelve);
+  expectTownConsistent(*mc);
+}
+
+}  // namespace
