@@ -109,9 +109,13 @@ void MainCanvas::addBlockP(int y, int x, int t, int s) {
 /// from the old type to the new one.
 void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   if (!Map::isInMap(y, x)) return;
-  addBlockP(y, x, Map::getTyp(y, x), -1);
+  int old = Map::getTyp(y, x);
+  addBlockP(y, x, old, -1);
   Map::setTyp(y, x, t);
-  m_sdwaMapIdx[y * Map::m_mx + x] = p;
+  // Cells of types without an object (every type but 6, 7 and 24..48) hold index 0, so a new index 0 is
+  // stored only over those that may hold another: the per-cell index pages of a new map stay untouched
+  // while forests and roads are laid out.
+  if (p != 0 || old == 6 || old == 7 || old >= 24) m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
   // The 3D object cache of block (y / m_bms, x / m_bms) is dropped here once the 3D view keeps one.
 }

@@ -1,4 +1,4 @@
-/** @file town_interim.cpp  Land prices of the town model (interim until the town code lands). */
+/** @file town_interim.cpp  Land prices, generated buildings and road cells (interim until the town code lands). */
 #include "shell/MainCanvas.h"
 #include "world/Block.h"
 #include "world/Map.h"
@@ -40,4 +40,39 @@ void MainCanvas::buyTochi(const JArray<int32_t>& list, bool trench) {
     m_la[12] = m_la[12] + (price - value);
     addFund(-price);
   }
+}
+
+/// Model 0 is the only candidate until model plug-ins exist; the draw is made all the same.
+int MainCanvas::rndID(int t) {
+  (void)t;
+  return RND_get(1);
+}
+
+/// The cell takes the building's type with the building number as its index.
+void MainCanvas::constructBuilding_main(int n, int my, int mx, int t, int id, int owner) {
+  (void)id;
+  (void)owner;
+  setMapTyp(my, mx, t, n);
+}
+
+/// The cell and each road neighbour are recomputed from their neighbours.
+int MainCanvas::createRoad(int my, int mx) {
+  int t = getMapTyp(my, mx);
+  if (t < 0) return -2;
+  if (t == 24) return -1;
+  int r = createRoad_main(my, mx);
+  for (int d = 0; d < 4; d++) {
+    int y = my + Sub::getVY4(d), x = mx + Sub::getVX4(d);
+    if (isRoad(y, x)) createRoad_main(y, x);
+  }
+  return r;
+}
+
+/// Type 8 + the mask of the road neighbours (bit d4 per direction), both cell parameters −1.
+int MainCanvas::createRoad_main(int my, int mx) {
+  int m = 0;
+  for (int d = searchNeiRoad4(my, mx, 0); d >= 0; d = searchNeiRoad4(my, mx, d + 1)) m |= 1 << d;
+  setMapTyp(my, mx, 8 + m, 0);
+  Map::setPrmAll(my, mx, -1);
+  return 8 + m;
 }
