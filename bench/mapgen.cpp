@@ -32,6 +32,7 @@ void BM_GenerateFree(benchmark::State& state) {
   for (auto _ : state) {
     mc->RND_type = seed++;
     mc->RND_count = 0;
+    Crossing::init(0);  // as setMapSize leaves it for a new game
     mc->createMap(Sub::m_iBY, Sub::m_iBX, 1);
     benchmark::DoNotOptimize(Map::m_aTyp.data());
   }

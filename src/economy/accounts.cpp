@@ -240,15 +240,12 @@ void MainCanvas::payTax() {
   setFund();
 }
 
-/// Trains' income counters of a period; the train table clears them here.
-void MainCanvas::resetTrainIncome(int /*period*/) {}
-
 /// Daily upkeep of stations (20, yards 2) and station buildings (30); the station tables book it here.
 void MainCanvas::chargeDailyUpkeep() {}
 
 /// Monthly depreciation of trains and stations; the train and station tables reduce m_lAssetsT and m_la[5]
 /// here and return the reduction.
-int64_t MainCanvas::depreciateAssets() { return 0; }
+int64_t MainCanvas::depreciateAssets() { return depreciateTrains(); }
 
 /// Passenger counts of the stations; the station table rolls them here.
 void MainCanvas::renewStationPassengers() {}

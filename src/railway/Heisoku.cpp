@@ -3,8 +3,10 @@
 
 #include "railway/Antenna.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Signal.h"
+#include "railway/Station.h"
 
 namespace {
 void noTrains() {}
@@ -15,6 +17,7 @@ std::vector<int16_t> Heisoku::m_ti, Heisoku::m_si0, Heisoku::m_si1;
 int32_t Heisoku::m_max = 32767;
 void (*Heisoku::m_pfnRenewTrains)() = noTrains;
 FreeSlots Heisoku::s_free;
+std::vector<std::vector<int32_t>> Heisoku::s_held;
 
 /// Blocks in use.
 int Heisoku::count() {
@@ -36,8 +39,17 @@ bool Heisoku::resize(int n) {
 /// Rebuilds the free-slot pool.
 void Heisoku::init_ary() {
   s_free.clear();
-  for (int i = 0; i < size(); i++)
+  s_held.clear();
+  for (int i = 0; i < size(); i++) {
     if (m_ti[i] == -2) s_free.push(i);
+    if (m_ti[i] >= 0) held(m_ti[i]).push_back(i);
+  }
+}
+
+/// The blocks that train ti was given (a block freed elsewhere may still be listed).
+std::vector<int32_t>& Heisoku::held(int ti) {
+  if (static_cast<size_t>(ti) >= s_held.size()) s_held.resize(static_cast<size_t>(ti) + 1);
+  return s_held[ti];
 }
 
 /// A free block in the lowest free slot, growing by one; −1 when full.
@@ -160,7 +172,8 @@ int Heisoku::division(int z, int y, int x) {
   return -1;
 }
 
-/// Brings the detector, the signals and the blocks at a point in line with the track there.
+/// Brings the detector, the signals and the blocks at a point in line with the track there; references
+/// leaving a buffer stop (type 0) have no signal.
 void Heisoku::checkSignalAntennaHeisoku(int z, int y, int x) {
   int a = Antenna::searchIndex(z, y, x);
   int k = Rail::investigateAntenna(z, y, x);
@@ -170,7 +183,11 @@ void Heisoku::checkSignalAntennaHeisoku(int z, int y, int x) {
     else
       addSignalAntennaHeisoku(z, y, x, k);
   } else if (Antenna::m_t[a] == k) {
-    Rail::setSignalAdd(z, y, x);
+    // Signals stand only at detectors above type 0: a buffer stop ends no block that a train enters.
+    if (k > 0)
+      Rail::setSignalAdd(z, y, x);
+    else
+      Rail::removeSignal(z, y, x);
   } else if (k < 0) {
     eraseSignalAntennaHeisoku(z, y, x);
   } else {
@@ -259,11 +276,14 @@ void Heisoku::checkRail() {
 
 /// Frees every block the train occupies and updates their signals.
 void Heisoku::delTrain(int ti) {
-  for (int b = 0; b < size(); b++)
-    if (m_ti[b] == ti && ti >= 0) {
+  if (ti < 0) return;
+  std::vector<int32_t>& h = held(ti);
+  for (int32_t b : h)
+    if (b < size() && m_ti[b] == ti) {
       m_ti[b] = -1;
       renewSignal(b);
     }
+  h.clear();
 }
 
 /// Sets the occupant of a segment's block.
@@ -271,6 +291,7 @@ void Heisoku::setTI_Rail(int ri, int ti) {
   if (!Rail::isValid(ri)) return;
   int b = Rail::m_iHS[seg(ri)];
   if (!isValid(b)) return;
+  if (ti >= 0 && m_ti[b] != ti) held(ti).push_back(b);
   m_ti[b] = static_cast<int16_t>(ti);
   renewSignal(b);
 }
@@ -307,15 +328,38 @@ void Heisoku::addsi(int b, int s) {
     m_si1[b] = static_cast<int16_t>(s);
 }
 
-/// A platform piece was added between F and T: both ends are brought in line.
-void Heisoku::addFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
-  checkSignalAntennaHeisoku(fz, fy, fx);
-  checkSignalAntennaHeisoku(tz, ty, tx);
+/// Divide at both points, the piece on the segment between them, then the old and new platform ends.
+int Heisoku::addFoBuild(bool yard, int fz, int fy, int fx, int tz, int ty, int tx, int si, int fi, int gym) {
+  Rail::division(fz, fy, fx);
+  Rail::division(tz, ty, tx);
+  int ri = Rail::getIndex(fz, fy, fx, tz, ty, tx);
+  if (ri < 0) return -1;
+  ri &= RAIL_MASK;
+  int p = Station::addFoBuild(yard, ri, Rail::m_iFZ[ri], Rail::m_iFY[ri], Rail::m_iFX[ri], Rail::m_iTZ[ri],
+                              Rail::m_iTY[ri], Rail::m_iTX[ri], si, fi, gym);
+  if (p < 0) return -1;
+  const int fo = FoBuild::m_fo[p];
+  std::vector<int32_t> pts = Form::getRZYX(fo);
+  Form::renewFormRIRP(fo);
+  std::vector<int32_t> now = Form::getRZYX(fo);
+  pts.insert(pts.end(), now.begin(), now.end());
+  pts.insert(pts.end(), {fz, fy, fx, tz, ty, tx});
+  checkSignalAntennaHeisoku(pts);
+  return p;
 }
 
-/// A platform piece was removed between F and T: blocks for loose segments, then both ends in line.
-void Heisoku::removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
+/// The piece goes or is cut back; every point whose need for a detector may have changed is re-checked.
+int Heisoku::removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx) {
+  int p = FoBuild::findPiece(fz, fy, fx, ty, tx);
+  if (p < 0) return -1;
+  const int fo = FoBuild::m_fo[p];
+  std::vector<int32_t> pts = {fz, fy, fx, tz, ty, tx};
+  // Every piece of the platform may go (a middle piece takes them all): all their ends are re-checked.
+  for (int32_t q : Form::getPieces(fo))
+    pts.insert(pts.end(), {FoBuild::m_fz[q], FoBuild::m_fy[q], FoBuild::m_fx[q], FoBuild::m_tz[q], FoBuild::m_ty[q],
+                           FoBuild::m_tx[q]});
+  int len = Station::removeFoBuild(fz, fy, fx, tz, ty, tx);
+  checkSignalAntennaHeisoku(pts);
   checkRail();
-  checkSignalAntennaHeisoku(fz, fy, fx);
-  checkSignalAntennaHeisoku(tz, ty, tx);
+  return len;
 }

@@ -35,18 +35,27 @@ class Heisoku {
   static void merge(int z, int y, int x);
   static void merge(int rf, int rt);
   static void checkRail();
+  /// Frees the blocks of train ti (those it was given through setTI_Rail and still holds).
   static void delTrain(int ti);
   static void setTI_Rail(int ri, int ti);
   static int getTI_ri(int ri);
   static void renewSignal(int b);
   static void renewsi(int b);
   static void addsi(int b, int s);
-  /// Platform pieces added or removed between F and T: brings both ends in line (hook for the platforms).
-  static void addFoBuild(int fz, int fy, int fx, int tz, int ty, int tx);
-  static void removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx);
+  /// A platform piece (yard piece with yard) from F to T: divides the track at both points, adds the piece
+  /// on the segment between them (station si and platform fi, or by the joining rules when negative) and
+  /// brings the platform's old and new ends in line. The piece or −1.
+  static int addFoBuild(bool yard, int fz, int fy, int fx, int tz, int ty, int tx, int si, int fi, int gym);
+  /// Removes or shortens the piece containing F and T and brings the points, the piece's former ends and
+  /// its platform's former ends in line; segments left without a block get one. The platform's former
+  /// total length, −1 when no piece was found.
+  static int removeFoBuild(int fz, int fy, int fx, int tz, int ty, int tx);
   /// Rebuilds the free-slot pool from the arrays (after loading).
   static void init_ary();
 
  private:
   static FreeSlots s_free;
+  /// Blocks given to each train, so that freeing a train's blocks does not scan the store.
+  static std::vector<std::vector<int32_t>> s_held;
+  static std::vector<int32_t>& held(int ti);
 };

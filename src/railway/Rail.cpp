@@ -7,13 +7,12 @@
 
 #include "base/QVJLib.h"
 #include "railway/Antenna.h"
+#include "railway/Form.h"
+#include "railway/Station.h"
 #include "railway/Signal.h"
 #include "world/Map.h"
 
 namespace {
-int noPlatformPiece(int) { return -1; }
-int noPlatformPoint(int, int, int) { return -1; }
-void noPlatformChange(int) {}
 
 /// Side of a spatial bucket in R units.
 constexpr int64_t BUCKET = 512;
@@ -47,10 +46,10 @@ float angleAtan(double w, double v) {
 }
 }  // namespace
 
-int (*RailPlatformHooks::searchIndex_Rail)(int) = noPlatformPiece;
-int (*RailPlatformHooks::investigatePoint)(int, int, int) = noPlatformPoint;
-void (*RailPlatformHooks::remove_rail)(int) = noPlatformChange;
-void (*RailPlatformHooks::renew_rail)(int) = noPlatformChange;
+int (*RailPlatformHooks::searchIndex_Rail)(int) = FoBuild::searchIndex_Rail;
+int (*RailPlatformHooks::investigatePoint)(int, int, int) = FoBuild::investigatePoint;
+void (*RailPlatformHooks::remove_rail)(int) = Station::remove_rail;
+void (*RailPlatformHooks::renew_rail)(int) = FoBuild::renew_rail;
 
 std::vector<int8_t> Rail::m_typ, Rail::m_spd, Rail::m_iRL;
 std::vector<int16_t> Rail::m_iFZ, Rail::m_iTZ, Rail::m_iHS, Rail::m_iSS, Rail::m_iSE;

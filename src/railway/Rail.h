@@ -10,7 +10,7 @@
 constexpr int32_t RAIL_MASK = 0x3FFFFFFF;
 constexpr int32_t RAIL_REV = 0x40000000;
 
-/// Calls into the platform bookkeeping. Each defaults to "no platform"; the station code installs its own.
+/// Calls into the platform bookkeeping (the platform tables by default; tests may put others in).
 struct RailPlatformHooks {
   /// Platform piece lying on segment ri, −1 none.
   static int (*searchIndex_Rail)(int ri);
@@ -170,6 +170,8 @@ class Rail {
   static void renewConnect(int z, int y, int x);
   static int searchNext(int ref);
   static bool isStop(int ref) { return searchNext(ref) == -2; }
+  /// Whether either end segment of platform fo is a buffer stop in either direction.
+  static bool isStopForm(int fo);
 
   // ---- blocks, signals and detectors ----
   static void getHeisoku(int n);

@@ -122,6 +122,7 @@ void MainCanvas::createMap(int by, int bx, int mode) {
   }
 
   // Buildings, in slot order.
+  Building::resize(TOWN_BUILDINGS);
   createMap_building(r, c);
   createMap_building(r, c);
   for (int k = 0; k < 8; k++) createMap_building(cluster[k * 2], cluster[k * 2 + 1]);
@@ -325,25 +326,16 @@ void MainCanvas::createMap_road(int my, int mx) {
 
 void MainCanvas::createMap_construct(int my, int mx, int t) {
   int id = rndID(t);
-  constructBuilding_main(m_iMapGenSlot++, my, mx, t, id, -1);
+  if (constructBuilding_main(m_iMapGenSlot, my, mx, t, id, -1)) m_iMapGenSlot++;
 }
 
 namespace {
 
-/// Driver state of generation: the hash of the land-use types (map.hash), the cells per type (map.types,
-/// unless the town's writer gave them already) and both generators.
+/// Driver state of generation: the hash of the land-use types (map.hash) and both generators.
 void writeMapgen(const MainCanvas& mc, StateValue& s) {
   const StateValue* old = s.get("map");
   StateValue map = old ? *old : StateValue::object();
   map.set("hash", StateValue::num(Map::getTypHash()));
-  if (!map.get("types")) {
-    int64_t n[49] = {};
-    const int8_t* t = Map::m_aTyp.data();
-    for (int i = 0, len = Map::m_aTyp.length(); i < len; i++) {
-      if (t[i] >= 0 && t[i] < 49) n[t[i]]++;
-    }
-    map.set("types", StateValue::numbers(n, n + 49));
-  }
   s.set("map", map);
   StateValue rnd;
   rnd.set("type", StateValue::num(mc.RND_type));

@@ -185,6 +185,7 @@ TEST_F(MapGen, ClusterDrawsLevelAndModelOnlyOnRiceField) {
     if (Map::isHouse(want[i]) || Map::isOffice(want[i])) built++;
   }
   EXPECT_EQ(mc->m_iMapGenSlot, built);
+  EXPECT_EQ(Building::count(), built);
   expectSameState(r);
 }
 
@@ -253,6 +254,8 @@ TEST_F(MapGen, WholeMapsOverSeedsSizesAndMeshes) {
     EXPECT_EQ(buildings, 288) << seed;
     EXPECT_EQ(n[25] + n[26] + n[37] + n[38], 288) << seed;  // levels 1 and 2 only
     EXPECT_EQ(mc->m_iMapGenSlot, 288) << seed;
+    EXPECT_EQ(Building::count(), 288) << seed;
+    for (int b = 0; b < 288; b++) ASSERT_EQ(mc->getMapIdx(Building::obj[b]->m_my, Building::obj[b]->m_mx), b) << seed;
     int roads = 0;
     for (int t = 8; t <= 23; t++) roads += n[t];
     EXPECT_EQ(n[4] + n[5] + roads + buildings, size * size) << seed;

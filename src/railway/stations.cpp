@@ -1,0 +1,221 @@
+/** @file stations.cpp  Station buildings, platforms and yards of the game object: building, removal, prices,
+ *  the cell index and the hooks into the road builders, trains and travelers. */
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "railway/Bunki.h"
+#include "railway/Form.h"
+#include "railway/Heisoku.h"
+#include "railway/Rail.h"
+#include "railway/Station.h"
+#include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
+#include "world/Map.h"
+#include "world/Sub.h"
+
+namespace {
+/// The game object whose month dates station parts (the one constructed last).
+MainCanvas* s_owner = nullptr;
+int ownerYM() { return s_owner ? s_owner->getYM() : 0; }
+
+/// Truncated 3D distance of two points.
+int64_t truncatedLength(int64_t dz, int64_t dy, int64_t dx) {
+  int64_t q = dz * dz + dy * dy + dx * dx;
+  auto r = static_cast<int64_t>(std::sqrt(static_cast<double>(q)));
+  while (r * r > q) r--;
+  while ((r + 1) * (r + 1) <= q) r++;
+  return r;
+}
+}  // namespace
+
+/// Empty tables; the tables date their parts with this game object's month.
+void MainCanvas::constructStations() {
+  FoBuild::resize(0);
+  Form::resize(0);
+  StBuild::resize(0);
+  Station::resize(0);
+  s_owner = this;
+  Station::m_pfnGetYM = ownerYM;
+  m_iStationIdx = -1;
+  m_bStation = 0;
+}
+
+int MainCanvas::getStIndex(int my, int mx) const {
+  int t = getMapTyp(my, mx);
+  if (t == 24) {
+    int b = getMapIdx(my, mx);
+    if (!StBuild::isValid(b) || StBuild::obj[b]->m_my != my || StBuild::obj[b]->m_mx != mx)
+      b = StBuild::searchIndex(my, mx);
+    return StBuild::isValid(b) ? StBuild::obj[b]->m_st : -1;
+  }
+  if (t == 6) {
+    int p = getMapIdx(my, mx);
+    if (FoBuild::isValid(p)) return Form::m_st[FoBuild::m_fo[p]];
+  }
+  return -1;
+}
+
+int MainCanvas::searchStIndexNeighbor(int my, int mx) const {
+  static const int kOrder[9][2] = {{0, 0}, {-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 1}, {1, -1}, {1, 0}, {1, 1}};
+  for (const auto& d : kOrder) {
+    int s = getStIndex(my + d[0], mx + d[1]);
+    if (s >= 0) return s;
+  }
+  return -1;
+}
+
+J_String MainCanvas::getStationName(int my, int mx) const { return Station::getName(getStIndex(my, mx)); }
+
+// ===================================================================== station buildings
+
+/// Joins or creates the station, buys the land, books the building and starts the road builders.
+int MainCanvas::constructStation() {
+  const int my = m_swa[4], mx = m_swa[5];
+  const int t = getMapTyp(my, mx);
+  int st = searchStIndexNeighbor(my, mx);
+  int b = Station::addStBuild(false, my, mx, st, getYM());
+  if (b < 0) return -1;
+  if (t != 2) buyAssetsL(getLandValue_myx(my, mx));
+  setMapTyp(my, mx, 24, b);
+  m_la[5] += StBuild::getCost();
+  addFund(-StBuild::getCost());
+  // The agents start from the cell beyond the building when it stands beside railway land.
+  static const int kSide[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+  int sy = my, sx = mx;
+  for (const auto& d : kSide)
+    if (getMapTyp(my + d[0], mx + d[1]) == 6) {
+      sy = my - d[0], sx = mx - d[1];
+      break;
+    }
+  startStationRoads(b, sy, sx);
+  m_bRepaint = true;
+  return b;
+}
+
+/// The building at the cell cursor goes: company land, 1000 charged.
+void MainCanvas::removeStBuild() {
+  const int my = m_swa[4], mx = m_swa[5];
+  int b = StBuild::searchIndex(my, mx);
+  if (b < 0) return;
+  Station::removeStBuild(my, mx);
+  removeStationRoads(b);
+  setMapTyp(my, mx, 2);
+  addFund(-1000);
+  m_bRepaint = true;
+}
+
+// ===================================================================== platforms and yards
+
+namespace {
+/// The segment from the pen to the cursor that a platform may take: the first through both points at the
+/// pen's height with no piece and no switch at either point; −1 none.
+int freeSegment(int fz, int fy, int fx, int ty, int tx) {
+  for (int32_t r : Rail::getAll_RZYX(fz, fy, fx)) {
+    int n = r & RAIL_MASK;
+    if (!Rail::isPointOnLine(n, ty, tx)) continue;
+    if (FoBuild::searchIndex_Rail(n) >= 0) continue;
+    if (Bunki::searchIndex(fz, fy, fx) >= 0 || Bunki::searchIndex(Rail::getZ(n, ty, tx), ty, tx) >= 0) continue;
+    return n;
+  }
+  return -1;
+}
+}  // namespace
+
+int64_t MainCanvas::renewCostForm(int yard) {
+  int64_t cost = -1;
+  if (m_iFY >= 0) {
+    const int ty = m_sdwa[13], tx = m_sdwa[14];
+    int n = freeSegment(m_iFZ, m_iFY, m_iFX, ty, tx);
+    if (n >= 0) {
+      int tz = Rail::getZ(n, ty, tx);
+      cost = truncatedLength(tz - m_iFZ, ty - m_iFY, tx - m_iFX) * (yard ? 1 : 100);
+    }
+  }
+  if (cost != m_sqwCost) m_bRepaint = true;
+  m_sqwCost = cost;
+  setWndCost(cost);
+  return cost;
+}
+
+int MainCanvas::constructFoBuild(int yard) {
+  const int ty = m_sdwa[13], tx = m_sdwa[14];
+  int n = freeSegment(m_iFZ, m_iFY, m_iFX, ty, tx);
+  if (n < 0) return -1;
+  return constructFoBuild(yard, m_iFZ, m_iFY, m_iFX, Rail::getZ(n, ty, tx), ty, tx, -1, -1);
+}
+
+/// The piece with its blocks, its band of railway land and its price as station assets.
+int MainCanvas::constructFoBuild(int yard, int fz, int fy, int fx, int tz, int ty, int tx, int si, int fi) {
+  int p = Heisoku::addFoBuild(yard != 0, fz, fy, fx, tz, ty, tx, si, fi, getYM());
+  Heisoku::m_pfnRenewTrains();
+  Rail::renewPutList();
+  m_bRepaint = true;
+  if (p < 0) return -1;
+  JArray<int32_t> cells = Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
+  for (int i = 0; i + 1 < cells.length(); i += 2) {
+    int t = getMapTyp(cells[i], cells[i + 1]);
+    // Station buildings keep their cell, and level crossings their road.
+    if (t < 0 || t == 24 || Map::isRoad(t)) continue;
+    setMapTyp(cells[i], cells[i + 1], 6, p);
+  }
+  int64_t price = FoBuild::getCost(p);
+  m_la[5] += price;
+  addFund(-price);
+  return p;
+}
+
+int64_t MainCanvas::renewCostRForm() {
+  int64_t cost = -1;
+  if (m_iFY >= 0 && FoBuild::findPiece(m_iFZ, m_iFY, m_iFX, m_sdwa[13], m_sdwa[14]) >= 0) cost = 1000;
+  if (cost != m_sqwCost) m_bRepaint = true;
+  m_sqwCost = cost;
+  return cost;
+}
+
+void MainCanvas::removeFoBuild_setIdx_main(int my, int mx) {
+  if (getMapTyp(my, mx) == 6) setMapIdx(my, mx, FoBuild::searchIndex_myx(my, mx));
+}
+
+/// The piece between pen and cursor goes or is cut back; the cells around both points find their
+/// pieces again, trains on the track there leave it, and 1000 is charged.
+void MainCanvas::removeFoBuild() {
+  const int fz = m_iFZ, fy = m_iFY, fx = m_iFX, ty = m_sdwa[13], tx = m_sdwa[14];
+  int p = FoBuild::findPiece(fz, fy, fx, ty, tx);
+  if (p < 0) return;
+  int tz = Rail::isValid(FoBuild::m_ri[p]) ? Rail::getZ(FoBuild::m_ri[p], ty, tx) : m_sdwa[12];
+  const int ms = Map::m_ms > 0 ? Map::m_ms : 1;
+  int len = Heisoku::removeFoBuild(fz, fy, fx, tz, ty, tx);
+  if (len < 0) return;
+  const int r = len / ms + 1;
+  for (int c = 0; c < 2; c++) {
+    int cy = (c == 0 ? fy : ty) / ms, cx = (c == 0 ? fx : tx) / ms;
+    for (int my = cy - r; my <= cy + r; my++)
+      for (int mx = cx - r; mx <= cx + r; mx++) removeFoBuild_setIdx_main(my, mx);
+  }
+  setTrainNonPlacement_RZYX(fz, fy, fx);
+  setTrainNonPlacement_RZYX(tz, ty, tx);
+  Heisoku::m_pfnRenewTrains();
+  addFund(-1000);
+  Rail::renewPutList();
+  m_bRepaint = true;
+}
+
+// ===================================================================== hooks into later parts
+
+/// The four road builders of a new station building start from (my, mx), heading south, west, north and east.
+void MainCanvas::startStationRoads(int sb, int my, int mx) {
+  RoadExtend::add(sb, my, mx, -1, 0);
+  RoadExtend::add(sb, my, mx, 0, -1);
+  RoadExtend::add(sb, my, mx, 1, 0);
+  RoadExtend::add(sb, my, mx, 0, 1);
+}
+
+/// The road builders of a removed station building stop.
+void MainCanvas::removeStationRoads(int sb) { RoadExtend::removeStBuild(sb); }
+
+void MainCanvas::setTrainNonPlacement_RZYX(int z, int y, int x) {
+  (void)z;
+  (void)y;
+  (void)x;
+}

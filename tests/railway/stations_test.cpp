@@ -1,0 +1,231 @@
+// Stations, station buildings, platforms and pieces: automatic names, joining, platform ends, removal of
+// pieces, limits and the indexes that find them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "railway/Antenna.h"
+#include "railway/Form.h"
+#include "railway/Heisoku.h"
+#include "railway/Rail.h"
+#include "railway/Station.h"
+#include "shell/MainCanvas.h"
+#include "track_invariants.h"
+#include "world/Map.h"
+#include "world/Sub.h"
+
+namespace {
+
+std::string name(int st) { return Station::getName(st).toUtf8(); }
+
+class Stations : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mc = std::make_unique<MainCanvas>();
+    Map::m_my = Map::m_mx = 256;
+    Map::m_ms = 100;
+    Sub::init(256, 256, 100);
+  }
+  void TearDown() override {
+    Station::m_max = 1000;
+    Form::m_max = 16384;
+    FoBuild::m_max = 16384;
+  }
+  int lay(int fy, int fx, int ty, int tx) { return mc->addRail(0, 24, 0, fy, fx, 0, ty, tx); }
+  /// A platform piece on the line y = 1000 from x0 to x1.
+  int piece(int x0, int x1, bool yard = false, int y = 1000) {
+    return Heisoku::addFoBuild(yard, 0, y, x0, 0, y, x1, -1, -1, mc->getYM());
+  }
+  std::unique_ptr<MainCanvas> mc;
+};
+
+// ---------------------------------------------------------------- names
+
+TEST_F(Stations, NamesRunThroughPlaceCompassAffixesAndNumbers) {
+  // Region row 0, column 0 is the north-west: cells 224..255 north, 0..31 east; its centre is (240, 16).
+  std::vector<std::string> got;
+  for (int k = 0; k < 12; k++) got.push_back(name(Station::add(false, 255, 16 + k)));
+  EXPECT_EQ(got[0], "坂戸");
+  EXPECT_EQ(got[1], "北坂戸");
+  std::set<std::string> affixed(got.begin() + 2, got.begin() + 10);
+  EXPECT_EQ(affixed, (std::set<std::string>{"新坂戸", "上坂戸", "中坂戸", "下坂戸", "武蔵坂戸", "坂戸本町", "坂戸公園",
+                                            "坂戸台"}));
+  EXPECT_EQ(got[10], "坂戸1丁目");
+  EXPECT_EQ(got[11], "坂戸2丁目");
+}
+
+TEST_F(Stations, CompassAndYardNames) {
+  struct Case {
+    int y, x;
+    const char* second;
+  } cases[] = {{230, 16, "南坂戸"}, {240, 30, "東坂戸"}, {240, 2, "西坂戸"}, {255, 16, "北坂戸"}};
+  for (const Case& c : cases) {
+    SetUp();
+    Station::add(false, 240, 16);
+    EXPECT_EQ(name(Station::add(false, c.y, c.x)), c.second) << c.y << "," << c.x;
+  }
+  SetUp();
+  EXPECT_EQ(name(Station::add(true, 240, 16)), "坂戸操車場");
+  EXPECT_EQ(name(Station::add(true, 250, 16)), "北坂戸");
+  EXPECT_TRUE(Station::isYard(0));
+  EXPECT_EQ(Station::m_PDH[0], 0);
+  // The south-east corner region is the last entry of the table.
+  EXPECT_EQ(name(Station::add(false, 0, 255)), "浦安");
+  EXPECT_EQ(Station::m_PDH[2], 100);
+}
+
+TEST_F(Stations, NamesAreCutAtWholeCharacters) {
+  int st = Station::add(false, 10, 10);
+  Station::setName(st, TX("あいうえおかきくけこ"));  // 20 bytes
+  EXPECT_EQ(name(st), "あいうえおかきくけ");
+  Station::setName(st, TX("Aあいうえおかきくけ"));  // 19 bytes: the last character would be cut in two
+  EXPECT_EQ(name(st), "Aあいうえおかきく");
+  EXPECT_EQ(Station::getName(-1).toUtf8(), "----");
+  Station::remove(st);
+  EXPECT_EQ(Station::getName(st).toUtf8(), "----");
+}
+
+// ---------------------------------------------------------------- store
+
+TEST_F(Stations, AddReturnsTheStationAtTheCellAndStopsAtTheLimit) {
+  Station::m_max = 2;
+  int a = Station::add(false, 5, 5);
+  EXPECT_EQ(Station::add(false, 5, 5), a);
+  int b = Station::add(false, 6, 6);
+  EXPECT_EQ(Station::add(false, 7, 7), -1);
+  Station::remove(a);
+  EXPECT_EQ(Station::add(false, 7, 7), a);  // the lowest free slot again
+  EXPECT_EQ(Station::count(), 2);
+  EXPECT_EQ(Station::searchIndex_myx(6, 6), b);
+  EXPECT_EQ(Station::searchIndex_myx(5, 5), -1);
+}
+
+TEST_F(Stations, BuildingsJoinAndRelocateTheirStation) {
+  int b0 = Station::addStBuild(false, 20, 20, -1, 0);
+  int st = StBuild::obj[b0]->m_st;
+  int b1 = Station::addStBuild(false, 20, 21, st, 0);
+  EXPECT_EQ(StBuild::obj[b1]->m_st, st);
+  EXPECT_EQ(Station::searchIndex_myx(20, 20), st);
+  EXPECT_EQ(Station::removeStBuild(20, 20), st);
+  EXPECT_TRUE(Station::isValid(st));
+  EXPECT_EQ(Station::m_y[st], 20);
+  EXPECT_EQ(Station::m_x[st], 21);  // moved to the remaining building
+  Station::removeStBuild(20, 21);
+  EXPECT_FALSE(Station::isValid(st));
+  EXPECT_EQ(StBuild::count(), 0);
+  EXPECT_EQ(StBuild::obj.size(), 2u);
+  EXPECT_EQ(StBuild::getValue(0, 12), 0);  // a free slot has no value
+}
+
+// ---------------------------------------------------------------- platforms
+
+TEST_F(Stations, PlatformEndsAndJoining) {
+  lay(1000, 0, 1000, 5000);
+  int p0 = piece(1000, 2000);
+  ASSERT_GE(p0, 0);
+  int fo = FoBuild::m_fo[p0];
+  EXPECT_EQ(Form::getRI(fo, 0), FoBuild::m_ri[p0]);
+  EXPECT_EQ(Form::getRI(fo, 1), FoBuild::m_ri[p0] | RAIL_REV);
+  EXPECT_EQ(Form::m_no[fo], 1);
+  EXPECT_EQ(Form::getDD(fo, 0), 1);
+  EXPECT_EQ(Form::getDD(fo, 23), 33);
+  EXPECT_EQ(Form::getDD(fo, 24), 3);
+  // A piece at the free end T joins the platform; its ends are now the two outer pieces.
+  int p1 = piece(2000, 3000);
+  EXPECT_EQ(FoBuild::m_fo[p1], fo);
+  EXPECT_EQ(Form::getLength(fo), 2000);
+  std::vector<int32_t> ends = Form::getRZYX(fo);
+  std::vector<int32_t> want = {0, 1000, 3000, 0, 1000, 1000};
+  EXPECT_EQ(ends, want);
+  EXPECT_EQ(Antenna::getType(0, 1000, 1000), 1);
+  EXPECT_EQ(Antenna::getType(0, 1000, 3000), 1);
+  EXPECT_EQ(Antenna::searchIndex(0, 1000, 2000), -1);  // a joint inside the platform needs no detector
+  EXPECT_EQ(Form::searchIndex_ri(FoBuild::m_ri[p1] | RAIL_REV), fo);
+  EXPECT_EQ(FoBuild::searchIndex_Rail(FoBuild::m_ri[p1]), p1);
+  EXPECT_EQ(Station::searchStIndex_myx(10, 15), Form::m_st[fo]);
+  EXPECT_EQ(Station::count(), 1);
+  EXPECT_EQ(track_check::check(), "");
+  // The same piece again is refused.
+  EXPECT_EQ(piece(2000, 3000), -1);
+}
+
+TEST_F(Stations, RemovingPieces) {
+  struct Case {
+    int fx, tx;        // the two points of the removal
+    int pieces, forms;  // what is left
+  } cases[] = {
+      {2000, 3000, 0, 0},  // the middle piece: the whole platform goes
+      {1000, 2000, 2, 1},  // an end piece: a two-piece platform stays
+      {3000, 4000, 2, 1},
+      {1000, 1500, 3, 1},  // from an end to inside: cut back
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    lay(1000, 0, 1000, 5000);
+    piece(1000, 2000);
+    piece(2000, 3000);
+    piece(3000, 4000);
+    ASSERT_EQ(FoBuild::count(), 3);
+    EXPECT_EQ(Form::getLength(FoBuild::m_fo[0]), 3000);
+    EXPECT_EQ(Heisoku::removeFoBuild(0, 1000, c.fx, 0, 1000, c.tx), 3000) << c.fx;
+    EXPECT_EQ(FoBuild::count(), c.pieces) << c.fx;
+    EXPECT_EQ(Form::count(), c.forms) << c.fx;
+    EXPECT_EQ(Station::count(), c.forms) << c.fx;
+    EXPECT_EQ(track_check::check(), "") << c.fx;
+  }
+  // The cut-back piece starts at the inner point.
+  EXPECT_EQ(FoBuild::m_fx[0], 1500);
+  EXPECT_EQ(Antenna::getType(0, 1000, 1500), 1);
+}
+
+TEST_F(Stations, RemovingTheTrackTakesItsPiecesAndTheirValue) {
+  lay(1000, 0, 1000, 5000);
+  mc->m_la[5] = 0;
+  piece(1000, 2000);
+  mc->m_la[5] = FoBuild::getCost(0);
+  EXPECT_EQ(mc->m_la[5], 100000);
+  Heisoku::removeRail(FoBuild::m_ri[0]);
+  EXPECT_EQ(FoBuild::count(), 0);
+  EXPECT_EQ(Form::count(), 0);
+  EXPECT_EQ(Station::count(), 0);
+  EXPECT_EQ(mc->m_la[5], 0);
+}
+
+TEST_F(Stations, SignalInsideAPlatformSplitsItsPiece) {
+  lay(1000, 0, 1000, 5000);
+  int p = piece(1000, 3000);
+  int fo = FoBuild::m_fo[p];
+  mc->setSignal(0, 1000, 2000);
+  EXPECT_EQ(FoBuild::count(), 2);
+  EXPECT_EQ(Form::getPieces(fo).size(), 2u);
+  EXPECT_EQ(Form::getLength(fo), 2000);
+  for (int32_t q : Form::getPieces(fo)) EXPECT_TRUE(Rail::isPointOnLine(FoBuild::m_ri[q], FoBuild::m_ty[q], FoBuild::m_tx[q]));
+  EXPECT_EQ(track_check::check(), "");
+}
+
+TEST_F(Stations, PieceLimit) {
+  FoBuild::m_max = 1;
+  lay(1000, 0, 1000, 5000);
+  EXPECT_GE(piece(1000, 2000), 0);
+  EXPECT_EQ(piece(3000, 4000), -1);
+  EXPECT_EQ(Station::count(), 1);  // the station made for the refused piece is gone again
+  EXPECT_EQ(Form::count(), 1);
+}
+
+TEST_F(Stations, YardPieceJoinsANeighbouringStation) {
+  lay(1000, 0, 1000, 5000);
+  lay(1200, 0, 1200, 5000);
+  piece(1000, 2000);
+  int y = piece(1000, 1500, true, 1200);
+  ASSERT_GE(y, 0);
+  EXPECT_EQ(FoBuild::m_typ[y], 0);
+  EXPECT_EQ(FoBuild::getCost(y), 500);
+  EXPECT_EQ(Station::count(), 1);
+  EXPECT_FALSE(Station::isYard(0));
+  EXPECT_EQ(Form::count(), 2);
+  EXPECT_EQ(Form::m_no[FoBuild::m_fo[y]], 2);
+}
+
+}  // namespace
