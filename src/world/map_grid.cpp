@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "railway/Form.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
 
@@ -186,10 +187,10 @@ void MainCanvas::setMapTypAll(int t) {
   // The 3D object cache of every block is dropped here once the 3D view keeps one.
 }
 
-/// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
-/// every building gives its cell its number and its block its points, every track-land cell (types 6
-/// and 7) gets −1, every station building gives its cell its number and its block 5 office points, and
-/// every other cell 0. Platform segments add their numbers as their table is restored.
+/// Rebuilds the cell indexes and block points from the map and the tables after loading: the points
+/// restart at 0; every building gives its cell its number and its block its points; every track-land cell
+/// (types 6 and 7) gets −1; the platform cells in the band of a platform piece get the piece; every station
+/// building gives its cell its number and its block 5 office points; every other cell 0.
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
@@ -199,12 +200,19 @@ void MainCanvas::setMapIdxAll() {
     m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
     addBlockP(o->m_my, o->m_mx, o->m_type, 1);
   }
-  const int n = Map::m_my * Map::m_mx;
+  const int64_t n = static_cast<int64_t>(Map::m_my) * Map::m_mx;
   const int8_t* typ = Map::m_aTyp.data();
   int32_t* idx = m_sdwaMapIdx.data();
-  for (int i = 0; i < n; i++) {
+  for (int64_t i = 0; i < n; i++) {
     int t = typ[i];
     if (t == 6 || t == 7) idx[i] = -1;
+  }
+  for (int p = 0; p < FoBuild::size(); p++) {
+    if (!FoBuild::isValid(p)) continue;
+    JArray<int32_t> cells =
+        Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
+    for (int i = 0; i + 1 < cells.length(); i += 2)
+      if (getMapTyp(cells[i], cells[i + 1]) == 6) setMapIdx(cells[i], cells[i + 1], p);
   }
   for (int b = 0; b < StBuild::size(); b++) {
     const StBuild* o = StBuild::obj[b].get();
