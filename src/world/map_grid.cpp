@@ -128,7 +128,10 @@ void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   if (Map::isHouse(old) || Map::isOffice(old)) removeBuildingAt(y, x);
   addBlockP(y, x, old, -1);
   Map::setTyp(y, x, t);
-  m_sdwaMapIdx[y * Map::m_mx + x] = p;
+  // Cells of types without an object (every type but 6, 7 and 24..48) hold index 0, so a new index 0 is
+  // stored only over those that may hold another: the per-cell index pages of a new map stay untouched
+  // while forests and roads are laid out.
+  if (p != 0 || old == 6 || old == 7 || old >= 24) m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
   // The 3D object cache of block (y / m_bms, x / m_bms) is dropped here once the 3D view keeps one.
 }
