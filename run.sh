@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Entry script: ./run.sh play | test | bench [ctest args...]
+# Entry script: ./run.sh play | test [ctest args...] | bench | fuzz [NAME] [SECONDS]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
@@ -44,6 +44,77 @@ build() {
   cmake --build "$dir" -j "$jobs"
 }
 
+# The clang build of the fuzz programs (fuzz/), with libFuzzer, ASan and UBSan.
+build_fuzz() {
+  build build/fuzz Debug -DENSEN_FUZZ=ON -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+}
+
+# The names of the fuzz programs: one per fuzz/*.cpp.
+fuzz_names() {
+  local f
+  for f in fuzz/*.cpp; do
+    [ -e "$f" ] || continue
+    f="${f##*/}"
+    echo "${f%.cpp}"
+  done
+}
+
+# Runs one fuzz program over its seeds, then on fresh inputs for SECONDS: fuzz_one NAME SECONDS.
+# New inputs go to build/fuzz/run/NAME/corpus, findings to build/fuzz/run/NAME/; the log is printed
+# only when something was found.
+fuzz_one() {
+  local name="$1" secs="$2"
+  local bin="$here/build/fuzz/fuzz/fuzz_$name" work="$here/build/fuzz/run/$name"
+  if [ ! -x "$bin" ]; then
+    echo "fuzz $name: no program $bin" >&2
+    return 1
+  fi
+  rm -rf "$work/seeds" "$work/scratch"
+  mkdir -p "$work/corpus" "$work/seeds" "$work/scratch" "$here/fuzz/corpus/$name"
+  # Further seeds: the files named by the globs of fuzz/NAME.seeds (relative to the source tree).
+  if [ -f "fuzz/$name.seeds" ]; then
+    local pattern file
+    while read -r pattern || [ -n "$pattern" ]; do
+      pattern="${pattern%%#*}"
+      for file in $pattern; do
+        [ -f "$file" ] && cp "$file" "$work/seeds/$(echo "$file" | tr / _)"
+      done
+    done < "fuzz/$name.seeds"
+  fi
+  local args=(-max_total_time="$secs" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1
+              -artifact_prefix="$work/")
+  [ -f "fuzz/$name.dict" ] && args+=(-dict="$here/fuzz/$name.dict")
+  local status=0
+  (cd "$work/scratch" && "$bin" "${args[@]}" "$work/corpus" "$here/fuzz/corpus/$name" "$work/seeds") \
+    > "$work/log" 2>&1 || status=$?
+  local runs
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/log" | tail -1)"
+  if [ "$status" -ne 0 ]; then
+    echo "fuzz $name: FOUND A FAULT (exit $status); the input is in $work/, the log follows"
+    tail -n 60 "$work/log"
+    return 1
+  fi
+  echo "fuzz $name: nothing found in ${runs:-?} inputs over ${secs} s"
+}
+
+# Runs the named fuzz programs, as many at once as there are processors: fuzz_all SECONDS NAME...
+fuzz_all() {
+  local secs="$1"; shift
+  local failed=0 name results="$here/build/fuzz/run/results"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  rm -rf "$results"
+  mkdir -p "$results"
+  for name in "$@"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+    (if fuzz_one "$name" "$secs"; then echo 0 > "$results/$name"; else echo 1 > "$results/$name"; fi) &
+  done
+  wait
+  for name in "$@"; do
+    [ "$(cat "$results/$name" 2>/dev/null)" = 0 ] || failed=1
+  done
+  return $failed
+}
+
 cmd="${1:-}"; [ $# -gt 0 ] && shift
 case "$cmd" in
   play)
@@ -67,6 +138,24 @@ case "$cmd" in
       runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
     fi
     "${runner[@]}" ctest --output-on-failure -j "$jobs" "$@"
+    cd "$here"
+    # The fuzz programs: every seed, then about 10 s of fresh inputs each (not when ctest was given a
+    # selection of tests).
+    [ $# -gt 0 ] && exit 0
+    build_fuzz
+    mapfile -t names < <(fuzz_names)
+    fuzz_all 10 "${names[@]}"
+    ;;
+  fuzz)
+    # ./run.sh fuzz [NAME] [SECONDS]: one program (or all of them) for SECONDS (default 300) each.
+    install_deps
+    build_fuzz
+    if [ $# -gt 0 ] && [[ ! "$1" =~ ^[0-9]+$ ]]; then
+      names=("$1"); shift
+    else
+      mapfile -t names < <(fuzz_names)
+    fi
+    fuzz_all "${1:-300}" "${names[@]}"
     ;;
   bench)
     install_deps
@@ -80,7 +169,7 @@ case "$cmd" in
     exit $status
     ;;
   *)
-    echo "usage: ./run.sh play | test | bench" >&2
+    echo "usage: ./run.sh play | test [ctest args...] | bench | fuzz [NAME] [SECONDS]" >&2
     exit 2
     ;;
 esac

@@ -12,8 +12,9 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0
 void Calendar::setTimeInMillis(int64_t ms) {
   m_i64MS = ms;
   const int64_t dayMs = 86400000;
-  int64_t days = floorDiv(ms, dayMs);
-  int64_t rest = ms - days * dayMs;
+  // Quotient and remainder apart, so that the ends of the 64-bit range split without overflow.
+  int64_t days = ms / dayMs, rest = ms % dayMs;
+  if (rest < 0) rest += dayMs, days--;
   m_iHour = static_cast<int>(rest / 3600000);
   m_iMinute = static_cast<int>(rest / 60000 % 60);
   m_iSecond = static_cast<int>(rest / 1000 % 60);

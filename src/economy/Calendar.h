@@ -14,6 +14,12 @@ class Calendar {
   static constexpr int MINUTE = 5;
   static constexpr int SECOND = 6;
   static constexpr int MILLISECOND = 7;
+  /// The last millisecond of game year 9999 (31 December 11968, 23:59:59.999): the latest clock that
+  /// outside input (viewer records, saved games) may set.
+  static constexpr int64_t MAX_CLOCK = 315537983999999LL;
+
+  /// Whether ms lies between the epoch and the end of game year 9999.
+  static constexpr bool isGameClock(int64_t ms) { return ms >= 0 && ms <= MAX_CLOCK; }
 
   /// A new calendar at the epoch.
   static Calendar getInstance() { return Calendar(); }

@@ -241,9 +241,6 @@ void MainCanvas::payTax() {
   setFund();
 }
 
-/// Trains' income counters of a period; the train table clears them here.
-void MainCanvas::resetTrainIncome(int /*period*/) {}
-
 /// Daily upkeep: 20 per station, 2 per yard, 30 per station building; a deductible expense.
 void MainCanvas::chargeDailyUpkeep() {
   int64_t upkeep = 0;
@@ -255,11 +252,11 @@ void MainCanvas::chargeDailyUpkeep() {
   m_la[12] += upkeep;
 }
 
-/// Monthly depreciation: each station loses its value of the ended month less its value a month later
-/// (m_la[5]); the train table reduces m_lAssetsT here too. Returns the total reduction.
+/// Monthly depreciation: the trains (m_lAssetsT), then each station loses its value of the ended month less
+/// its value a month later (m_la[5]). Returns the total reduction.
 int64_t MainCanvas::depreciateAssets() {
   const int ym = getYM();
-  int64_t total = 0;
+  int64_t total = depreciateTrains();
   for (int n = 0; n < Station::size(); n++) {
     if (!Station::isValid(n)) continue;
     int64_t d = Station::getValue(n, ym) - Station::getValue(n, ym + 1);

@@ -66,6 +66,14 @@ bool ViewerSocket::open(const std::string& path, std::string& error) {
   return true;
 }
 
+/// Bytes up to the first NUL; an oversized datagram (n is its whole length) is not read at all.
+std::optional<std::string> ViewerSocket::payloadOf(const char* data, size_t n) {
+  if (n > MAX_BYTES) return std::nullopt;  // too long: refused
+  size_t len = 0;
+  while (len < n && data[len] != 0) len++;
+  return std::string(data, len);
+}
+
 /// Reads one datagram with MSG_TRUNC so that an oversized one is recognised.
 std::optional<std::string> ViewerSocket::receive(int timeoutMs) {
   if (m_fd < 0) return std::nullopt;
@@ -74,10 +82,7 @@ std::optional<std::string> ViewerSocket::receive(int timeoutMs) {
   std::vector<char> buf(MAX_BYTES + 1);
   ssize_t n = recv(m_fd, buf.data(), buf.size(), MSG_TRUNC | MSG_DONTWAIT);
   if (n < 0) return std::nullopt;
-  if (static_cast<size_t>(n) > MAX_BYTES) return std::nullopt;  // too long: refused
-  size_t len = 0;
-  while (len < static_cast<size_t>(n) && buf[len] != 0) len++;
-  return std::string(buf.data(), len);
+  return payloadOf(buf.data(), static_cast<size_t>(n));
 }
 
 /// Closes and unlinks.

@@ -20,6 +20,9 @@ class ViewerSocket {
   /// Binds the socket at path (a stale socket file left by an ended run is replaced; a socket that
   /// another running program answers on is left alone). False with a message in error.
   bool open(const std::string& path, std::string& error);
+  /// The payload of a datagram of n bytes: its bytes up to the first NUL, or nothing when it is longer
+  /// than MAX_BYTES (refused).
+  static std::optional<std::string> payloadOf(const char* data, size_t n);
   /// Waits up to timeoutMs for one datagram; the payload, or nothing (time-out, refused datagram).
   std::optional<std::string> receive(int timeoutMs);
   /// Closes the socket and removes its file.

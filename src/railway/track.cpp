@@ -17,6 +17,7 @@ void MainCanvas::constructTrack() {
   Heisoku::resize(0);
   Antenna::resize(0);
   Signal::resize(0);
+  constructTrains();
 }
 
 /// Lays one straight piece F–T of kind typ and class spd; the segment that holds it or −1.
@@ -75,6 +76,9 @@ void writeTrack(const MainCanvas&, StateValue& s) {
     label.items.push_back(StateValue::num(Bunki::m_my[n]));
     label.items.push_back(StateValue::num(Bunki::m_mx[n]));
     b.set("label", label);
+    StateValue dia = StateValue::array();
+    for (int k = 0; k < Bunki::SLOTS; k++) dia.items.push_back(StateValue::num(Bunki::getDia(n, k)));
+    b.set("dia", dia);
     sw.items.push_back(b);
   }
   t.set("switches", sw);

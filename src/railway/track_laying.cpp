@@ -211,8 +211,7 @@ void movePen(MainCanvas& mc, int ez, int ey, int ex) {
   mc.m_sdwa[14] = std::clamp(mc.m_sdwa[14] + vx, ms, xmax);
   mc.m_sdwa[15] = std::clamp(mc.m_sdwa[15] + vy, ms, ymax);
   mc.m_sdwa[16] = std::clamp(mc.m_sdwa[16] + vx, ms, xmax);
-  mc.m_la[15] = mc.m_la[15] + int64_t{vy} * 1000;
-  mc.m_la[16] = mc.m_la[16] + int64_t{vx} * 1000;
+  mc.syncFineCentre();
   if (ms > 0) {
     mc.m_swa[4] = static_cast<int16_t>(std::clamp(mc.m_sdwa[13] / ms, 0, std::max(0, Map::m_my - 1)));
     mc.m_swa[5] = static_cast<int16_t>(std::clamp(mc.m_sdwa[14] / ms, 0, std::max(0, Map::m_mx - 1)));

@@ -5,11 +5,15 @@
 
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
 namespace {
+
+/// Removing a segment costs this much.
+constexpr int64_t REMOVE_RAIL_PRICE = 20;
 
 /// Appends segment n with four highlight numbers to a five-int selection.
 void push5(std::vector<int32_t>& v, int n, int a, int b, int c, int d) { v.insert(v.end(), {n, a, b, c, d}); }
@@ -64,11 +68,20 @@ void MainCanvas::getRailListM(int be, bool range) {
   m_iaRailList = JArray<int32_t>(v.data(), static_cast<int>(v.size()));
 }
 
+/// What removeRail charges for the selection: 20 per listed segment that is still there.
+int64_t MainCanvas::getRemoveRailCost() const {
+  int64_t cost = 0;
+  for (int i = 0; i + 4 < m_iaRailList.length(); i += 5)
+    if (Rail::isValid(m_iaRailList[i])) cost += REMOVE_RAIL_PRICE;
+  return cost;
+}
+
 /// Removes every listed segment that is still there: its platform pieces, switches, blocks and signals go
 /// or are brought in line, the platform cells find their pieces again, railway and trench land that no
 /// track crosses any more becomes company land, and 20 is charged per segment. The selection is emptied.
 void MainCanvas::removeRail() {
   JArray<int32_t> list = m_iaRailList;
+  Train::setNonPlacement_Rail(std::vector<int32_t>(list.data(), list.data() + list.length()));
   for (int i = 0; i + 4 < list.length(); i += 5) {
     int n = list[i];
     if (!Rail::isValid(n)) continue;
@@ -81,7 +94,7 @@ void MainCanvas::removeRail() {
       int t = getMapTyp(my, mx);
       if ((t == 6 || t == 7) && Rail::getAllM_main(my, mx, -32768, 32767).empty()) setMapTyp(my, mx, 2);
     }
-    addFund(-20);
+    addFund(-REMOVE_RAIL_PRICE);
   }
   m_iaRailList = JArray<int32_t>();
   m_iNY = -1;
@@ -90,14 +103,20 @@ void MainCanvas::removeRail() {
 }
 
 /// Gives every listed segment the current class; each one whose class changes costs the price of its
-/// length in the new class. The points where classes now meet or no longer meet are brought in line.
+/// length in the new class. The whole selection is priced first: when cash plus assets do not cover it,
+/// "資金が足りません" is shown and nothing changes. The points where classes now meet or no longer meet
+/// are brought in line.
 void MainCanvas::changeRail() {
   int64_t cost = 0;
   for (int i = 0; i + 4 < m_iaRailList.length(); i += 5) {
     int n = m_iaRailList[i];
+    if (Rail::isValid(n) && Rail::m_spd[n] != m_iRailSpd) cost += getRailCost(Rail::length_cm(n), m_iRailSpd);
+  }
+  if (cost > 0 && !checkCost(cost)) return;
+  for (int i = 0; i + 4 < m_iaRailList.length(); i += 5) {
+    int n = m_iaRailList[i];
     if (!Rail::isValid(n) || Rail::m_spd[n] == m_iRailSpd) continue;
     Rail::setSpd(n, m_iRailSpd);
-    cost += getRailCost(Rail::length_cm(n), m_iRailSpd);
     Heisoku::checkSignalAntennaHeisoku(Rail::m_iFZ[n], Rail::m_iFY[n], Rail::m_iFX[n]);
     if (Rail::isValid(n)) Heisoku::checkSignalAntennaHeisoku(Rail::m_iTZ[n], Rail::m_iTY[n], Rail::m_iTX[n]);
   }

@@ -7,11 +7,12 @@
 
 namespace {
 
-/// Copies a path from p: bytes up to the first one that is 32 or less as a signed byte, at most 259.
+/// Copies a path from p: bytes up to the first blank or control byte (32 or less), at most 259. Paths
+/// are UTF-8 bytes here, so bytes of 0x80 and above belong to the path.
 /// Returns the number of bytes copied.
 size_t copyPath(const std::string& s, size_t p, char (&dst)[260]) {
   size_t n = 0;
-  while (p + n < s.size() && n < 259 && static_cast<signed char>(s[p + n]) > 32) {
+  while (p + n < s.size() && n < 259 && static_cast<unsigned char>(s[p + n]) > 32) {
     dst[n] = s[p + n];
     n++;
   }

@@ -1,6 +1,7 @@
 /** @file CommandLine.h  The command line of the game: start files, window geometry and style. */
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 /// Switches of the command line. Positions are INT_MIN until computed from the screen.
@@ -25,10 +26,16 @@ struct CommandLine {
   bool layered() const { return bAlpha || bColorKey; }
   /// Whether viewer mode is selected (-X with a path).
   bool viewer() const { return sXML[0] != 0; }
-  /// Left edge: -x, or the client centred on a screen of width sw.
-  int left(int sw) const { return bX ? iX : (sw - iWidth) / 2; }
+  /// Largest client side taken from -w and -h (a back buffer of 16384 × 16384 pixels is 1 GiB).
+  static constexpr int MAX_SIDE = 16384;
+  /// Client width of the window: -w, kept to 1 … MAX_SIDE.
+  int width() const { return iWidth < 1 ? 1 : iWidth > MAX_SIDE ? MAX_SIDE : iWidth; }
+  /// Client height of the window: -h, kept to 1 … MAX_SIDE.
+  int height() const { return iHeight < 1 ? 1 : iHeight > MAX_SIDE ? MAX_SIDE : iHeight; }
+  /// Left edge: -x, or the client (at least 1 pixel wide) centred on a screen of width sw.
+  int left(int sw) const { return bX ? iX : static_cast<int>((int64_t{sw} - width()) / 2); }
   /// Top edge: -y, or a quarter of the remaining height from the top of a screen of height sh.
-  int top(int sh) const { return bY ? iY : (sh - iHeight) / 4; }
+  int top(int sh) const { return bY ? iY : static_cast<int>((int64_t{sh} - height()) / 4); }
 };
 
 /// Parses a whole command line (program path, a space, the arguments joined by spaces). The first

@@ -49,6 +49,7 @@ void keyDown(int index) {
   if (g_mcp->m_b3DView) return;
   if (index < 0 || index >= 512) return;
   std::atomic<uint8_t>& k = g_mcp->m_btaKey[index];
+  if (k == 0) g_mcp->latchKey(index);
   if (k < 255) k = static_cast<uint8_t>(k + 1);
   if (index == KEY_SPACE) {
     g_mcp->m_iPutChar = (g_mcp->m_iPutChar + 1) % 3;
@@ -98,6 +99,14 @@ void size(int width, int height) {
     g_mcp->wm_size();
   }
   platform().invalidate();
+}
+
+/// Under the tick's lock, as the tick shows its own messages.
+void showMessage(const J_String& text, int ms) {
+  if (!g_mcp) return;
+  std::lock_guard<std::mutex> lock(g_tickMutex);
+  if (g_mcp->m_iState < 2) return;
+  g_mcp->putMsg(text, ms);
 }
 
 /// The g_bPaint guard around the game's paint; OpenGL is drawn with in the 3D views of play.

@@ -6,6 +6,7 @@
 #include "railway/Rail.h"
 #include "railway/Signal.h"
 #include "railway/Station.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
@@ -59,8 +60,16 @@ void MainCanvas::startGame(bool bNet) {
       return;
     }
     if (!loadGame(true, bNet)) {
+      // A save that cannot be read says so; the title menu comes back when the message is dismissed.
       m_iState = 2;
-      QVWnd2::startCmd(m_iWndTitleMenu);
+      if (m_iLoadResult == LOAD_REFUSED) {
+        putMsg(TX("データを読み込めませんでした"), -1);
+      } else if (m_iLoadResult == LOAD_NONE) {
+        putMsg(TX("データがありません"), -1);
+      } else if (m_iLoadResult != LOAD_MEMORY) {
+        QVWnd2::startCmd(m_iWndTitleMenu);
+      }
+      m_bRepaint = true;
       return;
     }
     setFund();
@@ -112,7 +121,9 @@ bool MainCanvas::startGame_main1() {
   Antenna::resize(0);
   Signal::resize(0);
   for (int n = 0; n < Bunki::size(); n++) Bunki::m_y[n] = -1;
-  // The tables of trains, cars, road builders and trips are emptied here as they are added.
+  Train::init();
+  RoadExtend::resize(0);
+  // The tables of trips are emptied here as they are added.
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
@@ -154,8 +165,14 @@ void MainCanvas::applyTableLimits() {
 /// Prepares the world for play and chooses the pre-run (scenario) or entering play.
 void MainCanvas::startGame_main2() {
   initTimeScale();
-  // The train book value is the sum of the trains' current values (added with the train table).
+  // The train book value is the sum of the trains' current values.
+  {
+    Calendar c = Calendar::getInstance();
+    c.setTimeInMillis(m_la[0]);
+    m_lAssetsT = getTrainsValue((c.get(Calendar::YEAR) - 1969) * 12 + c.get(Calendar::MONTH));
+  }
   applyTableLimits();
+  Crossing::setRoadCrossingAll();
   renewBlockSize(0);
   putDT();
   putBalanceName();

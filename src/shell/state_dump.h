@@ -18,6 +18,15 @@ struct StateValue {
   std::vector<StateValue> items;                           ///< Array
   std::vector<std::pair<std::string, StateValue>> fields;  ///< Object
 
+  // Declared here and defaulted after the class: the members hold StateValue itself, which is complete
+  // only there (clang with libstdc++ instantiates the vector's destructor at an implicit declaration).
+  StateValue();
+  StateValue(const StateValue&);
+  StateValue(StateValue&&) noexcept;
+  StateValue& operator=(const StateValue&);
+  StateValue& operator=(StateValue&&) noexcept;
+  ~StateValue();
+
   static StateValue num(int64_t v) {
     StateValue s;
     s.kind = Kind::Number;
@@ -54,6 +63,13 @@ struct StateValue {
   /// The value as JSON text (objects and arrays of numbers on one line each).
   std::string toJson(int indent = 0) const;
 };
+
+inline StateValue::StateValue() = default;
+inline StateValue::StateValue(const StateValue&) = default;
+inline StateValue::StateValue(StateValue&&) noexcept = default;
+inline StateValue& StateValue::operator=(const StateValue&) = default;
+inline StateValue& StateValue::operator=(StateValue&&) noexcept = default;
+inline StateValue::~StateValue() = default;
 
 /// Adds one top-level field (or several) to the state object.
 using StateWriter = std::function<void(const MainCanvas&, StateValue& state)>;

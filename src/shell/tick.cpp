@@ -182,9 +182,12 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
   while (done < ft && (bNoPaint || platform().timeGetTime() - m_dwPaintTime < 500)) {
     int chunk = std::min(ft - done, 180000);
     int64_t clock = m_la[0];
+    // A clock off the 40 ms grid (a saved or received value) less than a frame before the boundary
+    // still gets a frame: the chunk then ends just past the boundary instead of doing nothing.
     if ((clock + chunk * 40LL) / TWO_HOURS != clock / TWO_HOURS)
-      chunk = static_cast<int>((TWO_HOURS - clock % TWO_HOURS) / 40);
-    int64_t h = clock / 3600000;
+      chunk = static_cast<int>(std::clamp<int64_t>((TWO_HOURS - clock % TWO_HOURS) / 40, 1, chunk));
+    // The first hour of the two-hour period the chunk ends: 0 at 2:00 whatever the chunk size.
+    int64_t h = clock / TWO_HOURS * 2;
     int r = advanceTrain(chunk);
     done += r;
     if (m_la[0] / TWO_HOURS != clock / TWO_HOURS) {
@@ -203,7 +206,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
       }
     }
     if (m_la[0] == YEAR6_APRIL1) break;
-    if (r < chunk) break;
+    if (r < chunk || r <= 0) break;  // a paint is let through, or nothing moved: never spin
   }
   putDT();
   m_bNextFrame = 0;

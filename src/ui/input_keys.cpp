@@ -35,6 +35,15 @@ int Canvas::getKeypadState() const {
   return w;
 }
 
+/// Every keypad bit that the key sets.
+void Canvas::latchKey(int index) {
+  int w = 0;
+  for (const KeypadBit& b : KEYPAD)
+    for (int k : b.keys)
+      if (k == index) w |= 1 << b.bit;
+  if (w) m_iKeyLatch.fetch_or(w, std::memory_order_relaxed);
+}
+
 /// Fills the masks: cursor keys, select, cancel (soft key 1 or key 0), asterisk, pound, soft keys, keys 0–9.
 void MainCanvas::initKey() {
   m_iaKA[0] = BIT_UP;
@@ -51,11 +60,17 @@ void MainCanvas::initKey() {
 }
 
 /// Press in the first frame a key is held, auto-repeat once 192 ms have been held (then every 32 ms).
+/// A key pressed since the last scan is a press even when it is already released again (a tap between
+/// two frames) or was released and pressed again in between. Returns the keys held.
 int MainCanvas::m_scanKey(int ms) {
   int k = getKeypadState();
+  int tapped = m_iKeyLatch.exchange(0, std::memory_order_relaxed);
   for (int i = 0; i < 20; i++) {
     bool held = (m_iaKA[i] & k) != 0;
-    if (!held) {
+    if ((m_iaKA[i] & tapped) != 0) {
+      m_sbaKey[i] = 1;
+      m_swaKey[i] = static_cast<int16_t>(std::min(ms, 32767));
+    } else if (!held) {
       if (m_swaKey[i] > 0)
         m_swaKey[i] = 0;
       else

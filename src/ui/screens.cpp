@@ -33,6 +33,17 @@ int gameMenu(int y, int x, int h, int w, std::initializer_list<std::string_view>
   return n;
 }
 
+/// A timetable command window: black with a white frame, entries white on black 12 twelfths apart,
+/// the first highlighted.
+int diaMenu(int y, int x, int h, int w, std::initializer_list<std::string_view> entries) {
+  int n = QVWnd2::add(y, x, h, w, BLACK);
+  QVWnd2::m_iaF[n] = WHITE;
+  int r = 0;
+  for (std::string_view e : entries) QVWnd2::addText(n, F | (2 + 12 * r++), F | 2, WHITE, BLACK, TX(e));
+  QVWnd2::startCmd(n);
+  return n;
+}
+
 /// A window of label and value rows: item pairs (label, value) at column 2 and at column vx.
 int pairWindow(int y, int x, int h, int w, int c, std::initializer_list<std::string_view> labels, int vx,
                std::string_view value, int fc = WHITE, int bc = -1) {
@@ -271,8 +282,8 @@ void MainCanvas::setScreen() {
   m_iWndStationNameS = QVWnd2::add(C | 48, C | 6, F | 14, F | 65, WHITE);
   QVWnd2::m_iaF[m_iWndStationNameS] = 0xCCCCCC;
   QVWnd2::addText(m_iWndStationNameS, F | 1, F | 2, BLACK, TX("          "));
-  m_iWndPointCmd = gameMenu(F | 39, F | 1, F | 42, F | 52, {"ﾀﾞｲﾔ設定", "ﾀﾞｲﾔ貼付", "ﾀﾞｲﾔｺﾋﾟｰ"}, true);
-  m_iWndFormCmd = gameMenu(F | 39, F | 1, F | 55, F | 52, {"ﾀﾞｲﾔ設定", "ﾀﾞｲﾔ貼付", "ﾀﾞｲﾔｺﾋﾟｰ", "資産表示"}, true);
+  m_iWndPointCmd = diaMenu(C | 0x30, C | 0x3B, F | 0x28, F | 0x34, {"ﾀﾞｲﾔ設定", "ﾀﾞｲﾔ貼付", "ﾀﾞｲﾔｺﾋﾟｰ"});
+  m_iWndFormCmd = diaMenu(C | 0x30, C | 0x3B, F | 0x34, F | 0x34, {"ﾀﾞｲﾔ設定", "ﾀﾞｲﾔ貼付", "ﾀﾞｲﾔｺﾋﾟｰ", "資産表示"});
   m_iWndFormState = QVWnd2::add(C | 34, C | 6, F | 29, F | 65, 0x002244);
   QVWnd2::addText(m_iWndFormState, F | 2, F | 2, 0xFFFFCC, TX("99番線"));
   QVWnd2::addText(m_iWndFormState, F | 15, F | 2, WHITE, TX("9999.9m"));
@@ -281,17 +292,17 @@ void MainCanvas::setScreen() {
   QVWnd2::addText(m_iWndFormAssets, F | 14, F | 2, WHITE, TX("          "));
   QVWnd2::addText(m_iWndFormAssets, F | 26, F | 2, 0xFFFFCC, TX("資産価値"));
   QVWnd2::addText(m_iWndFormAssets, F | 38, F | 2, WHITE, TX("          "));
-  m_iWndDiaM = QVWnd2::add(F | 0, F | 0, F | 12, F | 12);
+  m_iWndDiaM = QVWnd2::add(B | 0x1E, C | 0x3B, F | 0x27, F | 0x76, BLACK);
   // Hour marks: "0" … "12" above the first chart row, "12" … "24" above the second (placed by the chart).
   for (int k = 0; k < 14; k++) {
     J_String s;
     s += static_cast<int32_t>(2 * (k < 7 ? k : k - 1));
     QVWnd2::addText(m_iWndDiaM, F | 0, F | 0, WHITE, SHADOW | BLACK, s);
   }
-  m_iWndDiaTime = QVWnd2::add(F | 0, F | 0, F | 12, F | 66);
+  m_iWndDiaTime = QVWnd2::add(B | 0x1F, C | 0x35, F | 0x04, F | 0x2C);
   QVWnd2::addText(m_iWndDiaTime, F | 0, F | 0, WHITE, SHADOW | BLACK, TX("00:00"));
-  QVWnd2::addText(m_iWndDiaTime, F | 0, F | 30, WHITE, SHADOW | BLACK, TX("-"));
-  QVWnd2::addText(m_iWndDiaTime, F | 0, F | 36, WHITE, SHADOW | BLACK, TX("00:00"));
+  QVWnd2::addText(m_iWndDiaTime, F | 0, F | 0x20, WHITE, SHADOW | BLACK, TX("-"));
+  QVWnd2::addText(m_iWndDiaTime, F | 0, F | 0x27, WHITE, SHADOW | BLACK, TX("00:00"));
   m_iWndTravelerCmd = gameMenu(F | 39, F | 1, F | 29, F | 52, {"ロック  ", "前面展望"}, true);
   m_iWndCarCmd = gameMenu(F | 39, F | 1, F | 29, F | 52, {"ロック  ", "前面展望"}, true);
   m_iWndTravelerPrm = QVWnd2::add(F | 39, F | 51, F | 55, F | 68, 0x004422);

@@ -164,13 +164,9 @@ void MainCanvas::createChoiceWnd(int y, int x) {
 void MainCanvas::execChoiceWnd(int k) {
   if (k < 0 || 2 * k + 1 >= m_iaChoiceWnd.length()) return;
   m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
-  if (openStationChoice(m_iaChoiceWnd[2 * k], m_iaChoiceWnd[2 * k + 1])) {
-    m_bRepaint = true;
-    return;
-  }
-  if (m_iaChoiceWnd[2 * k] == 4 && !m_bBunkiCmd) {
-    m_iIdx = m_iaChoiceWnd[2 * k + 1];
-    m_bBunkiCmd = 1;  // the command window keeps its cursor shown from creation on
-  }
+  if (m_iaChoiceWnd[2 * k] == 1) openTrainCmd(m_iaChoiceWnd[2 * k + 1]);
+  const int kind = m_iaChoiceWnd[2 * k], n = m_iaChoiceWnd[2 * k + 1];
+  openStationChoice(kind, n);
+  if ((kind == 2 || kind == 4) && !m_bBunkiCmd && !m_bFormCmd) openDiaCmd(kind == 2, n);
   m_bRepaint = true;
 }

@@ -79,6 +79,8 @@ void MainCanvas::putCursorM(Graphics& g) {
         break;
     }
     if (code != 0) selectRegion(m_iFY, m_iFX, my, mx, code);
+    // Range removal charges per segment, not per railway cell: the preview shows that price.
+    if (code == -10) m_sqwCost = getRemoveRailCost();
     if (mode == 1) {
       int x = getSXfromMX(m_iFX), y = getPYfromMY(m_iFY + 1) + 1;
       frameOut(g, x, y, blk, blk, 0, 0xffff00);

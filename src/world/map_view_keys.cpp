@@ -34,6 +34,11 @@ int MainCanvas::getCursorStep(int k, int ms) const {
 void MainCanvas::moveViewCentre(int dy, int dx) {
   m_sdwa[15] = m_sdwa[15] + dy;
   m_sdwa[16] = m_sdwa[16] + dx;
+  syncFineCentre();
+}
+
+/// The fine view centre is the view centre × 1000 (the cursors move the camera target, not it).
+void MainCanvas::syncFineCentre() {
   m_la[15] = static_cast<int64_t>(m_sdwa[15]) * 1000;
   m_la[16] = static_cast<int64_t>(m_sdwa[16]) * 1000;
 }
@@ -164,7 +169,7 @@ int MainCanvas::checkCursorKeyCommon(int ms, bool moved) {
 }
 
 /// One frame of the cell cursor: keys move it by whole cells (scrolling at the edges), the mouse puts
-/// it under the pointer; the point cursor, fine view centre and camera target follow its corner.
+/// it under the pointer; the point cursor and the camera target follow its corner.
 int MainCanvas::checkCursorKeyM(int ms) {
   for (int k = 0; k < 4; k++) {
     if (m_sbaKey[k] == 2) m_baCursorRepeat[k] = 1;
@@ -204,8 +209,9 @@ int MainCanvas::checkCursorKeyM(int ms) {
     if (moved) {
       m_sdwa[13] = m_swa[4] * Map::m_ms;
       m_sdwa[14] = m_swa[5] * Map::m_ms;
-      m_la[15] = m_la[17] = static_cast<int64_t>(m_sdwa[13]) * 1000;
-      m_la[16] = m_la[18] = static_cast<int64_t>(m_sdwa[14]) * 1000;
+      m_la[17] = static_cast<int64_t>(m_sdwa[13]) * 1000;
+      m_la[18] = static_cast<int64_t>(m_sdwa[14]) * 1000;
+      syncFineCentre();
     }
   }
   if (checkCursorKeyCommon(ms, moved) == 2) return 0;
@@ -256,9 +262,10 @@ int MainCanvas::checkCursorKeyR(int ms) {
       m_swa[4] = static_cast<int16_t>(std::clamp(m_sdwa[13] / Map::m_ms, 0, std::max(0, Map::m_my - 1)));
       m_swa[5] = static_cast<int16_t>(std::clamp(m_sdwa[14] / Map::m_ms, 0, std::max(0, Map::m_mx - 1)));
       if (keys) {
-        m_la[15] = m_la[17] = static_cast<int64_t>(m_swa[4]) * Map::m_ms * 1000;
-        m_la[16] = m_la[18] = static_cast<int64_t>(m_swa[5]) * Map::m_ms * 1000;
+        m_la[17] = static_cast<int64_t>(m_swa[4]) * Map::m_ms * 1000;
+        m_la[18] = static_cast<int64_t>(m_swa[5]) * Map::m_ms * 1000;
       }
+      syncFineCentre();
     }
   }
   if (Map::m_my > 0) {

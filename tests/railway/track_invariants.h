@@ -96,8 +96,11 @@ inline std::string check() {
       if (s < 0) continue;
       sigUse[s]++;
       if (!Signal::isValid(s)) err << "segment " << n << " names a free signal " << s << "\n";
-      if (Antenna::searchIndex(Rail::getSZ(ref), Rail::getSY(ref), Rail::getSX(ref)) < 0)
+      int a = Antenna::searchIndex(Rail::getSZ(ref), Rail::getSY(ref), Rail::getSX(ref));
+      if (a < 0)
         err << "signal " << s << " of segment " << n << " stands where no detector is\n";
+      else if (Antenna::m_t[a] == 0)
+        err << "signal " << s << " of segment " << n << " stands at a buffer stop\n";
     }
     for (int ref : {n, n | RAIL_REV}) {
       size_t cell = 4 * static_cast<size_t>(n) + ((ref & RAIL_REV) ? 2 : 0);

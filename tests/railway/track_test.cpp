@@ -266,6 +266,23 @@ TEST_F(Track, ExtendingMovesTheBufferStopDetector) {
   EXPECT_EQ(track_check::check(), "");
 }
 
+TEST_F(Track, BufferStopsHaveNoSignals) {
+  // One piece, a line extended past its end, a removal back to one piece, and a branch: no reference
+  // leaving a buffer stop has a signal, so the signals counted are those of the boundaries only.
+  lay(24, 0, 0, 0, 1000);
+  EXPECT_EQ(Signal::count(), 0);
+  for (int r : Rail::getAll_StartEnd(0, 0, 0)) EXPECT_EQ(Rail::getSignal(r), -1);
+  lay(12, 0, 1000, 0, 2000);
+  EXPECT_EQ(Signal::count(), 2);  // the class boundary at 1000
+  Heisoku::removeRail(Rail::getAll_RZYX(0, 0, 1500)[0]);
+  EXPECT_EQ(Signal::count(), 0);
+  EXPECT_EQ(Antenna::getType(0, 0, 1000), 0);
+  lay(24, 0, 500, 1000, 1500);
+  EXPECT_EQ(Antenna::getType(0, 0, 500), 2);
+  EXPECT_EQ(Signal::count(), 3);  // the three branches of the switch
+  EXPECT_EQ(track_check::check(), "");
+}
+
 TEST_F(Track, ClassBoundaryGetsType3AndSignals) {
   lay(24, 0, 0, 0, 1000);
   lay(12, 0, 1000, 0, 2000);

@@ -3,8 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+
+#include "shell/MainCanvas.h"
 
 TEST(CommandLine, NoSwitchesGiveTheDefaultCentredWindow) {
   CommandLine cl = parseCommandLine("ensen");
@@ -54,14 +62,17 @@ TEST(CommandLine, PositionSwitches) {
   EXPECT_EQ(cl.top(1080), -20);
 }
 
-TEST(CommandLine, PathsEndAtBlanksAndHighBytesAndAreCut) {
+TEST(CommandLine, PathsEndAtBlanksAndAreCut) {
   CommandLine cl = parseCommandLine("ensen -X/data/my map.xml -w900");
   EXPECT_STREQ(cl.sXML, "/data/my");
   EXPECT_TRUE(cl.viewer());
   EXPECT_EQ(cl.iWidth, 900);
 
-  cl = parseCommandLine("ensen -Cst\x89\x77.csv");  // a Shift-JIS lead byte ends the path
-  EXPECT_STREQ(cl.sCSV, "st");
+  // Paths are UTF-8 bytes: bytes of 0x80 and above belong to the path; a tab or a newline ends it.
+  cl = parseCommandLine("ensen -C/home/user/駅一覧.csv -D線路\t.dxf -X地形\n.xml");
+  EXPECT_STREQ(cl.sCSV, "/home/user/駅一覧.csv");
+  EXPECT_STREQ(cl.sDXF, "線路");
+  EXPECT_STREQ(cl.sXML, "地形");
 
   std::string longPath(300, 'a');
   cl = parseCommandLine("ensen -D" + longPath + " -p");
@@ -74,4 +85,48 @@ TEST(CommandLine, MinusInsideTheProgramPathStartsASwitch) {
   CommandLine cl = parseCommandLine(joinCommandLine(2, std::array<const char*, 2>{"/opt/e-w500/ensen", "-p"}.data()));
   EXPECT_EQ(cl.iWidth, 500);
   EXPECT_TRUE(cl.bPopup);
+}
+
+TEST(CommandLine, AUtf8TerrainPathOpensTheFileItNames) {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ensen-cl-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string path = (dir / "地形データ.xml").string();
+  {
+    std::ofstream f(path, std::ios::binary);
+    f << "<terrain/>";
+  }
+  CommandLine cl = parseCommandLine("ensen -X" + path + " -p");
+  ASSERT_EQ(std::string(cl.sXML), path);
+  EXPECT_TRUE(cl.viewer());
+  EXPECT_TRUE(cl.bPopup);
+  // The game object takes the path over as it is and opens that very file.
+  MainCanvas mc;
+  mc.setStartFile(cl.sCSV, cl.sDXF, cl.sXML);
+  std::ifstream in(mc.m_sXML._toCP(), std::ios::binary);
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "<terrain/>");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, HostileSizesAreKeptToTheWindowRangeBeforePositioning) {
+  struct Case {
+    const char* line;
+    int w, h, left, top;
+  } cases[] = {
+      {"ensen -w-2147483648 -h-5 -p", 1, 1, (1920 - 1) / 2, (1080 - 1) / 4},
+      {"ensen -w0 -h-2147483648", 1, 1, (1920 - 1) / 2, (1080 - 1) / 4},
+      {"ensen -w2147483647 -h99999999999", 16384, 16384, (1920 - 16384) / 2, (1080 - 16384) / 4},
+      {"ensen -w-99999999999 -x-2147483648 -y2147483647", 1, 432, INT_MIN, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandLine cl = parseCommandLine(c.line);
+    EXPECT_EQ(cl.width(), c.w);
+    EXPECT_EQ(cl.height(), c.h);
+    EXPECT_EQ(cl.left(1920), c.left);
+    EXPECT_EQ(cl.top(1080), c.top);
+  }
+  // The screen size itself may be anything the display reports.
+  CommandLine cl = parseCommandLine("ensen -w-2147483648");
+  EXPECT_EQ(cl.left(INT_MIN), static_cast<int>((int64_t{INT_MIN} - 1) / 2));
 }

@@ -109,6 +109,21 @@ TEST_F(Tick, TheStepStopsAtTheEndOfTheFifthFiscalYear) {
   EXPECT_GT(mc->nextFrame(25, true), 0);  // the clock runs on after it
 }
 
+TEST_F(Tick, AClockOffTheFrameGridJustBeforeABoundaryStillAdvances) {
+  // 39 ms before 10:00 (a value a saved game or an older viewer may carry): the chunk to the boundary
+  // would be 0 frames; it is one frame instead, and the two-hour updates run once.
+  std::vector<MainCanvas::WorldUpdate> log;
+  mc->m_pWorldLog = &log;
+  mc->m_la[0] = 7811999961LL;
+  EXPECT_EQ(mc->nextFrame(3, false), 3);
+  EXPECT_EQ(mc->m_la[0], 7811999961LL + 3 * 40);
+  EXPECT_EQ(log.size(), 5u);
+  mc->m_pWorldLog = nullptr;
+  mc->m_sba[3] = 1;
+  d.advance(40);
+  EXPECT_EQ(clockAfter(400), 400);  // and the clock runs with real time
+}
+
 TEST_F(Tick, NoStepWhileAPaintIsWaitedFor) {
   mc->m_bWaitingPaint = true;
   EXPECT_EQ(mc->nextFrame(10, true), 0);
@@ -168,4 +183,23 @@ TEST(Boot, WaitsForAWindowSize) {
   mc.wm_timer();
   EXPECT_EQ(mc.m_iState, 2);
   EXPECT_EQ(mc.m_sba[22], 80);
+}
+
+TEST_F(Tick, TheDayDeclineSampleRunsAtTwoAlsoForOneFrameChunks) {
+  // One block of four houses without arrivals: the sample always takes a house.
+  mc->setMeshSize(400);
+  ASSERT_TRUE(mc->setMapSize(2, 2));
+  mc->setMapTypAll(4);
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 2; x++) mc->constructBuilding2(y, x, 25, 0, -1);
+  const int64_t day = 100 * 86400000LL;
+  mc->m_la[0] = day + 2 * 3600000LL - 40;  // the last frame before 2:00
+  EXPECT_EQ(mc->nextFrame(1, true), 1);
+  EXPECT_EQ(Building::count(), 3);
+  mc->m_la[0] = day + 4 * 3600000LL - 40;  // the period from 2:00 takes no sample
+  EXPECT_EQ(mc->nextFrame(1, true), 1);
+  EXPECT_EQ(Building::count(), 3);
+  mc->m_la[0] = day + 86400000LL + 2 * 3600000LL - 40 * 100;
+  EXPECT_EQ(mc->nextFrame(100, true), 100);
+  EXPECT_EQ(Building::count(), 2);
 }

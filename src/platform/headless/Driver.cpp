@@ -7,9 +7,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <sstream>
+#include <utility>
 #include <vector>
 
+#include "platform/ViewerSocket.h"
 #include "shell/MainCanvas.h"
 #include "shell/WndProc.h"
 
@@ -167,162 +171,278 @@ int Driver::run(std::istream& in, const std::string& name) {
   return result;
 }
 
-/// Parses one line and carries it out.
-int Driver::runLine(const std::string& raw, int lineNo) {
+/// Splits the line into its command and checked arguments; a bad line carries its script error.
+ScriptLine parseScriptLine(const std::string& raw) {
+  ScriptLine l;
   std::string line = raw;
   if (!line.empty() && line.back() == '\r') line.pop_back();
   auto fail = [&](const std::string& msg) {
-    std::fprintf(stderr, "%s:%d: %s\n", m_sName.c_str(), lineNo, msg.c_str());
-    return 2;
+    l.cmd = ScriptLine::Cmd::None;
+    l.error = msg;
+    return l;
   };
-  // type: the rest of the line is the text
+  // type and copydata: the rest of the line is the text
   {
     size_t i = line.find_first_not_of(" \t");
-    if (i != std::string::npos && line.compare(i, 4, "type") == 0 &&
-        (i + 4 == line.size() || line[i + 4] == ' ' || line[i + 4] == '\t')) {
-      std::string text = i + 5 <= line.size() ? line.substr(i + 5) : "";
-      ensureGame();
-      if (!m_platform.m_bEntryOpen || !g_mcp->m_pEdit) return fail("type: no text entry is open");
-      g_mcp->m_pEdit->insertUtf8(text);
-      g_mcp->imeReturn();
-      return 0;
+    for (auto [name, cmd] : {std::pair{std::string("type"), ScriptLine::Cmd::Type},
+                             std::pair{std::string("copydata"), ScriptLine::Cmd::CopyData}}) {
+      size_t n = name.size();
+      if (i != std::string::npos && line.compare(i, n, name) == 0 &&
+          (i + n == line.size() || line[i + n] == ' ' || line[i + n] == '\t')) {
+        l.cmd = cmd;
+        l.text = i + n + 1 <= line.size() ? line.substr(i + n + 1) : "";
+        return l;
+      }
     }
   }
   std::vector<std::string> w = words(stripComment(line));
-  if (w.empty()) return 0;
+  if (w.empty()) return l;
   const std::string& cmd = w[0];
   auto num = [&](size_t k, long long& v, long long lo, long long hi) {
     return k < w.size() && parseInt(w[k], v) && v >= lo && v <= hi;
   };
-  long long a = 0, b = 0;
   if (cmd == "size") {
-    if (w.size() != 3 || !num(1, a, 1, 16384) || !num(2, b, 1, 16384)) return fail("size: expected W H");
-    m_iWidth = static_cast<int>(a);
-    m_iHeight = static_cast<int>(b);
-    if (m_bStarted) WndProc::size(m_iWidth, m_iHeight);
-    return 0;
+    if (w.size() != 3 || !num(1, l.a, 1, 16384) || !num(2, l.b, 1, 16384)) return fail("size: expected W H");
+    l.cmd = ScriptLine::Cmd::Size;
+    return l;
   }
   if (cmd == "seed") {
-    if (w.size() != 2 || !num(1, a, INT_MIN, INT_MAX)) return fail("seed: expected a number");
-    m_platform.m_iSeed = static_cast<int32_t>(a);
-    return 0;
+    if (w.size() != 2 || !num(1, l.a, INT_MIN, INT_MAX)) return fail("seed: expected a number");
+    l.cmd = ScriptLine::Cmd::Seed;
+    return l;
+  }
+  if (cmd == "restart") {
+    // The program ends and starts again in the same folder: a new game object boots from the save slots.
+    if (w.size() != 1) return fail("restart: expected no argument");
+    l.cmd = ScriptLine::Cmd::Restart;
+    return l;
+  }
+  if (cmd == "truncate" || cmd == "poke") {
+    // Damages a file of the working folder: cut to BYTES, or byte OFFSET set to VALUE.
+    bool cut = cmd == "truncate";
+    if (w.size() != (cut ? 3u : 4u) || !num(2, l.a, 0, INT_MAX) || (!cut && !num(3, l.b, -128, 255)))
+      return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
+    l.cmd = cut ? ScriptLine::Cmd::Truncate : ScriptLine::Cmd::Poke;
+    l.text = w[1];
+    return l;
   }
   if (cmd == "wait") {
-    if (w.size() != 2 || !num(1, a, 0, INT_MAX)) return fail("wait: expected MS");
-    ensureGame();
-    advance(static_cast<int>(a));
-    return 0;
+    if (w.size() != 2 || !num(1, l.a, 0, INT_MAX)) return fail("wait: expected MS");
+    l.cmd = ScriptLine::Cmd::Wait;
+    return l;
   }
   if (cmd == "press" || cmd == "down" || cmd == "up") {
     if (w.size() < 2 || w.size() > (cmd == "press" ? 3u : 2u))
       return fail(cmd + ": expected KEY" + (cmd == "press" ? " [MS]" : ""));
-    int k = keyIndexOfName(w[1]);
-    if (k < 0) return fail(cmd + ": unknown key " + w[1]);
-    long long hold = 40;
-    if (w.size() == 3 && !num(2, hold, 0, INT_MAX)) return fail("press: bad MS " + w[2]);
-    ensureGame();
-    if (cmd != "up") WndProc::keyDown(k);
-    if (cmd == "press") {
-      advance(static_cast<int>(hold));
-      WndProc::keyUp(k);
-      advance(40);
-    }
-    if (cmd == "up") WndProc::keyUp(k);
-    return 0;
+    l.key = keyIndexOfName(w[1]);
+    if (l.key < 0) return fail(cmd + ": unknown key " + w[1]);
+    l.a = 40;
+    if (w.size() == 3 && !num(2, l.a, 0, INT_MAX)) return fail("press: bad MS " + w[2]);
+    l.cmd = cmd == "press" ? ScriptLine::Cmd::Press : cmd == "down" ? ScriptLine::Cmd::Down : ScriptLine::Cmd::Up;
+    return l;
   }
   if (cmd == "move" || cmd == "click") {
-    if (w.size() < 3 || w.size() > (cmd == "click" ? 4u : 3u) || !num(1, a, 0, 65535) || !num(2, b, 0, 65535))
+    if (w.size() < 3 || w.size() > (cmd == "click" ? 4u : 3u) || !num(1, l.a, 0, 65535) || !num(2, l.b, 0, 65535))
       return fail(cmd + ": expected X Y" + (cmd == "click" ? " [L|R|M]" : ""));
-    int which = 0;
     if (w.size() == 4) {
       if (w[3] == "L")
-        which = 0;
+        l.button = 0;
       else if (w[3] == "R")
-        which = 1;
+        l.button = 1;
       else if (w[3] == "M")
-        which = 2;
+        l.button = 2;
       else
         return fail("click: button must be L, R or M");
     }
-    ensureGame();
-    m_iMouseX = static_cast<int>(a);
-    m_iMouseY = static_cast<int>(b);
-    WndProc::mouseMove(m_iMouseX, m_iMouseY, m_bLeft, m_bRight, m_bMiddle);
-    if (cmd == "click") {
-      bool* held = which == 0 ? &m_bLeft : which == 1 ? &m_bRight : &m_bMiddle;
-      *held = true;
-      WndProc::button(which, true);
-      advance(40);
-      *held = false;
-      WndProc::button(which, false);
-      advance(40);
-    }
-    return 0;
+    l.cmd = cmd == "move" ? ScriptLine::Cmd::Move : ScriptLine::Cmd::Click;
+    return l;
   }
   if (cmd == "button") {
     if (w.size() != 3 || (w[1] != "L" && w[1] != "R" && w[1] != "M") || (w[2] != "down" && w[2] != "up"))
       return fail("button: expected L|R|M down|up");
-    ensureGame();
-    int which = w[1] == "L" ? 0 : w[1] == "R" ? 1 : 2;
-    bool down = w[2] == "down";
-    (which == 0 ? m_bLeft : which == 1 ? m_bRight : m_bMiddle) = down;
-    WndProc::button(which, down);
-    return 0;
+    l.button = w[1] == "L" ? 0 : w[1] == "R" ? 1 : 2;
+    l.down = w[2] == "down";
+    l.cmd = ScriptLine::Cmd::Button;
+    return l;
   }
   if (cmd == "wheel") {
-    if (w.size() != 2 || !num(1, a, -100000, 100000)) return fail("wheel: expected N");
-    ensureGame();
-    for (long long i = 0; i < (a < 0 ? -a : a); i++) WndProc::wheel(a > 0 ? 120 : -120);
-    return 0;
+    if (w.size() != 2 || !num(1, l.a, -100000, 100000)) return fail("wheel: expected N");
+    l.cmd = ScriptLine::Cmd::Wheel;
+    return l;
   }
-  if (cmd == "shot") {
-    if (w.size() != 2) return fail("shot: expected FILE");
-    ensureGame();
-    paintNow();
-    std::string err;
-    if (!writePng(w[1], err)) return fail("shot: " + err);
-    return 0;
-  }
-  if (cmd == "dump") {
-    if (w.size() != 2) return fail("dump: expected FILE or -");
-    std::string json = state().toJson() + "\n";
-    if (w[1] == "-") {
-      std::fputs(json.c_str(), stdout);
-      std::fflush(stdout);
-    } else {
-      std::ofstream f(w[1], std::ios::binary);
-      if (!f) return fail("dump: cannot write " + w[1]);
-      f << json;
-    }
-    return 0;
+  if (cmd == "shot" || cmd == "dump") {
+    if (w.size() != 2) return fail(cmd == "shot" ? "shot: expected FILE" : "dump: expected FILE or -");
+    l.text = w[1];
+    l.cmd = cmd == "shot" ? ScriptLine::Cmd::Shot : ScriptLine::Cmd::Dump;
+    return l;
   }
   if (cmd == "expect") {
     if (w.size() != 4) return fail("expect: expected PATH OP VALUE");
     const std::string& op = w[2];
     if (op != "==" && op != "!=" && op != "<" && op != "<=" && op != ">" && op != ">=")
       return fail("expect: unknown operator " + op);
-    std::string text;
-    long long number = 0;
-    bool isText = unquote(w[3], text);
-    if (!isText && !parseInt(w[3], number)) return fail("expect: VALUE must be a number or a quoted text");
-    StateValue s = state();
-    const StateValue* v = s.find(w[1]);
-    int c = 0;
-    bool comparable = v && (isText ? v->kind == StateValue::Kind::Text : v->kind == StateValue::Kind::Number);
-    if (comparable) {
-      if (isText)
-        c = v->text < text ? -1 : v->text > text ? 1 : 0;
-      else
-        c = v->number < number ? -1 : v->number > number ? 1 : 0;
-    }
-    bool ok = comparable && ((op == "==" && c == 0) || (op == "!=" && c != 0) || (op == "<" && c < 0) ||
-                             (op == "<=" && c <= 0) || (op == ">" && c > 0) || (op == ">=" && c >= 0));
-    if (!ok) {
-      std::fprintf(stderr, "%s:%d: expect %s %s %s failed: the value is %s\n", m_sName.c_str(), lineNo, w[1].c_str(),
-                   op.c_str(), w[3].c_str(), show(v).c_str());
-      return 1;
-    }
-    return 0;
+    l.isText = unquote(w[3], l.textValue);
+    if (!l.isText && !parseInt(w[3], l.a)) return fail("expect: VALUE must be a number or a quoted text");
+    l.value = w[3];
+    l.text = w[1];
+    l.op = op;
+    l.cmd = ScriptLine::Cmd::Expect;
+    return l;
   }
   return fail("unknown command " + cmd);
+}
+
+/// Whether the state value v compares with the expected value of an expect line as its operator says.
+bool expectHolds(const StateValue* v, const ScriptLine& l) {
+  bool comparable = v && (l.isText ? v->kind == StateValue::Kind::Text : v->kind == StateValue::Kind::Number);
+  if (!comparable) return false;
+  int c = 0;
+  if (l.isText)
+    c = v->text < l.textValue ? -1 : v->text > l.textValue ? 1 : 0;
+  else
+    c = v->number < l.a ? -1 : v->number > l.a ? 1 : 0;
+  const std::string& op = l.op;
+  return (op == "==" && c == 0) || (op == "!=" && c != 0) || (op == "<" && c < 0) || (op == "<=" && c <= 0) ||
+         (op == ">" && c > 0) || (op == ">=" && c >= 0);
+}
+
+/// Reads one line and carries it out.
+int Driver::runLine(const std::string& raw, int lineNo) {
+  ScriptLine l = parseScriptLine(raw);
+  auto fail = [&](const std::string& msg) {
+    std::fprintf(stderr, "%s:%d: %s\n", m_sName.c_str(), lineNo, msg.c_str());
+    return 2;
+  };
+  if (!l.error.empty()) return fail(l.error);
+  using Cmd = ScriptLine::Cmd;
+  switch (l.cmd) {
+    case Cmd::None:
+      return 0;
+    case Cmd::Type:
+      ensureGame();
+      if (!m_platform.m_bEntryOpen || !g_mcp->m_pEdit) return fail("type: no text entry is open");
+      g_mcp->m_pEdit->insertUtf8(l.text);
+      g_mcp->imeReturn();
+      return 0;
+    case Cmd::CopyData: {
+      // what the window thread does with a datagram of the viewer socket
+      ensureGame();
+      std::optional<std::string> payload = ViewerSocket::payloadOf(l.text.data(), l.text.size());
+      if (payload) WndProc::copyData(payload->c_str());
+      return 0;
+    }
+    case Cmd::Size:
+      m_iWidth = static_cast<int>(l.a);
+      m_iHeight = static_cast<int>(l.b);
+      if (m_bStarted) WndProc::size(m_iWidth, m_iHeight);
+      return 0;
+    case Cmd::Seed:
+      m_platform.m_iSeed = static_cast<int32_t>(l.a);
+      return 0;
+    case Cmd::Restart:
+      if (m_bStarted) WndProc::destroy();
+      m_bStarted = false;
+      m_platform.m_bDestroyed = false;
+      m_platform.m_bPaintPending = false;
+      m_platform.m_bTimer1 = false;
+      m_platform.m_bEntryOpen = false;
+      m_platform.m_sLastBox.clear();
+      ensureGame();
+      return 0;
+    case Cmd::Truncate:
+    case Cmd::Poke: {
+      const bool cut = l.cmd == Cmd::Truncate;
+      const std::string name = cut ? "truncate" : "poke";
+      std::ifstream in(l.text, std::ios::binary);
+      if (!in) return fail(name + ": cannot read " + l.text);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      in.close();
+      if (cut) {
+        if (static_cast<size_t>(l.a) < bytes.size()) bytes.resize(static_cast<size_t>(l.a));
+      } else {
+        if (static_cast<size_t>(l.a) >= bytes.size()) return fail("poke: offset beyond the end of " + l.text);
+        bytes[static_cast<size_t>(l.a)] = static_cast<char>(l.b);
+      }
+      std::ofstream out(l.text, std::ios::binary | std::ios::trunc);
+      out << bytes;
+      if (!out) return fail(name + ": cannot write " + l.text);
+      return 0;
+    }
+    case Cmd::Wait:
+      ensureGame();
+      advance(static_cast<int>(l.a));
+      return 0;
+    case Cmd::Press:
+      ensureGame();
+      WndProc::keyDown(l.key);
+      advance(static_cast<int>(l.a));
+      WndProc::keyUp(l.key);
+      advance(40);
+      return 0;
+    case Cmd::Down:
+      ensureGame();
+      WndProc::keyDown(l.key);
+      return 0;
+    case Cmd::Up:
+      ensureGame();
+      WndProc::keyUp(l.key);
+      return 0;
+    case Cmd::Move:
+    case Cmd::Click: {
+      ensureGame();
+      m_iMouseX = static_cast<int>(l.a);
+      m_iMouseY = static_cast<int>(l.b);
+      WndProc::mouseMove(m_iMouseX, m_iMouseY, m_bLeft, m_bRight, m_bMiddle);
+      if (l.cmd == Cmd::Click) {
+        bool* held = l.button == 0 ? &m_bLeft : l.button == 1 ? &m_bRight : &m_bMiddle;
+        *held = true;
+        WndProc::button(l.button, true);
+        advance(40);
+        *held = false;
+        WndProc::button(l.button, false);
+        advance(40);
+      }
+      return 0;
+    }
+    case Cmd::Button:
+      ensureGame();
+      (l.button == 0 ? m_bLeft : l.button == 1 ? m_bRight : m_bMiddle) = l.down;
+      WndProc::button(l.button, l.down);
+      return 0;
+    case Cmd::Wheel:
+      ensureGame();
+      for (long long i = 0; i < (l.a < 0 ? -l.a : l.a); i++) WndProc::wheel(l.a > 0 ? 120 : -120);
+      return 0;
+    case Cmd::Shot: {
+      ensureGame();
+      paintNow();
+      std::string err;
+      if (!writePng(l.text, err)) return fail("shot: " + err);
+      return 0;
+    }
+    case Cmd::Dump: {
+      std::string json = state().toJson() + "\n";
+      if (l.text == "-") {
+        std::fputs(json.c_str(), stdout);
+        std::fflush(stdout);
+      } else {
+        std::ofstream f(l.text, std::ios::binary);
+        if (!f) return fail("dump: cannot write " + l.text);
+        f << json;
+      }
+      return 0;
+    }
+    case Cmd::Expect: {
+      StateValue s = state();
+      const StateValue* v = s.find(l.text);
+      if (!expectHolds(v, l)) {
+        std::fprintf(stderr, "%s:%d: expect %s %s %s failed: the value is %s\n", m_sName.c_str(), lineNo,
+                     l.text.c_str(), l.op.c_str(), l.value.c_str(),
+                     show(v).c_str());
+        return 1;
+      }
+      return 0;
+    }
+  }
+  return 0;
 }
