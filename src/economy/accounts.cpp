@@ -241,6 +241,7 @@ void MainCanvas::payTax() {
   setFund();
 }
 
+
 /// Daily upkeep: 20 per station, 2 per yard, 30 per station building; a deductible expense.
 void MainCanvas::chargeDailyUpkeep() {
   int64_t upkeep = 0;
@@ -252,8 +253,8 @@ void MainCanvas::chargeDailyUpkeep() {
   m_la[12] += upkeep;
 }
 
-/// Monthly depreciation: the trains (m_lAssetsT), then each station loses its value of the ended month less
-/// its value a month later (m_la[5]). Returns the total reduction.
+/// Monthly depreciation: each station loses its value of the ended month less its value a month later
+/// (m_la[5]); the trains lose theirs from m_lAssetsT. Returns the total reduction.
 int64_t MainCanvas::depreciateAssets() {
   const int ym = getYM();
   int64_t total = depreciateTrains();

@@ -322,9 +322,9 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
   Block::Arrays ba;
   JArray<int32_t> idx;
   JArray<int8_t> sel;
-  int64_t need = cells * 2 * 2 + static_cast<int64_t>(img.m_iBlocks) * 4 + cells * 4 + cells;
+  int64_t need = cells * 2 * 2 + Block::getNeedBytes(img.m_iBlocks) + cells * 4 + cells;
   Map::reclaimMemory();
-  bool ok = Map::isAllocatable(need) && Map::allocate(ma.prm, cells * 2) && Map::allocate(ba.value, img.m_iBlocks * 2LL) &&
+  bool ok = Map::isAllocatable(need) && Map::allocate(ma.prm, cells * 2) && Block::allocate(img.m_iBlocks, ba) &&
             Map::allocate(idx, cells) && Map::allocate(sel, cells);
   auto b = bindings(*this);
   if (ok) {
@@ -351,7 +351,10 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
   ma.typ = img.m_aTyp;
   ma.slv = img.m_aSLv;
   ba.lv = img.m_aBlockLV;
+  ba.sw = img.m_aBlockSw;
   installMapArrays(rows, cols, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
+  // Installing the block arrays empties the rotation positions: the saved ones come back after it.
+  Block::m_sb = img.m_aBlockSb;
   setMeshSize(m_swa[6]);
   m_lSaveSize = img.m_lBytes;
   m_sLoadError.clear();

@@ -617,8 +617,8 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
 /// Fills the system window: the counts of the tables (5 digits), the save size in KB.
 void MainCanvas::putSystem() {
   auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
-  const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(), Bunki::count(), Heisoku::count(),
-                           Station::count(), Form::count()};
+  const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(),  Bunki::count(),
+                           Heisoku::count(), Station::count(),  Form::count()};
   const int64_t right[7] = {0, 0, 0, 0, 0, Crossing::count(), Building::count()};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(right[r]));

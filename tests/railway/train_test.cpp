@@ -286,3 +286,64 @@ TEST_F(Trains, APlacedTrainIsNotSoldAndPeriodsClearTheirOwnCounter) {
 }
 
 }  // namespace
+
+namespace {
+
+class TrainsDrawn : public Trains {
+ protected:
+  /// Paints the 2D map at 768 × 432 with the view centred on (cy, cx).
+  void paintAt(int cy, int cx) {
+    mc->m_sba[5] = 1;
+    mc->m_iWidth = 768;
+    mc->m_iHeight = 432;
+    mc->m_sdwa[15] = cy;
+    mc->m_sdwa[16] = cx;
+    mc->m_iBlockSize = 20;
+    g._wm_size(432, 768);
+    g.lock();
+    mc->renewTrainPos2D();
+    mc->putTrains2D(g, 0);
+  }
+  Graphics g;
+};
+
+TEST_F(TrainsDrawn, OffScreenCarsAreNotDrawnAndCannotBePicked) {
+  Map::m_ms = 100;
+  lay(10000, 9000, 10000, 11000);
+  Train::add(0, 0, 2, 0);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  paintAt(10000, 10000);
+  // The first car is centred on the view centre: its pixel holds the train's colour and picks it.
+  int px = mc->getSXfromRX(10000), py = mc->getPYfromRY(10000);
+  EXPECT_EQ(g.getPixel(px + 1, py + 1), 0x0099AAu);
+  EXPECT_EQ(Train::searchIndex_syx(py + 1, px + 1), std::vector<int32_t>{0});
+  // Looking 10 km away, nothing is drawn there and nothing can be picked.
+  paintAt(10000, 110000);
+  EXPECT_TRUE(Train::searchIndex_syx(py + 1, px + 1).empty());
+  EXPECT_EQ(Train_rs::m_as4[8 * Train::obj[0].m_rs], -1);
+}
+
+TEST_F(TrainsDrawn, LabelsShowTheSlotOrTheLoad) {
+  Train::add(5, 0, 2, 0);  // number 5 in slot 0
+  int fc = 0, sc = 0;
+  mc->m_sba[7] = 1;
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).toUtf8(), "01");
+  EXPECT_EQ(fc, 0x000000);
+  EXPECT_EQ(sc, 0xFFFFFF);
+  mc->m_sba[7] = 0;
+  mc->m_sba[8] = 1;
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).toUtf8(), "試");
+  EXPECT_EQ(fc, 0x00FFFF);
+  EXPECT_EQ(sc, 0x0000FF);
+  // In service (a recorded loop), 128 people on two cars: 64 per car, white on grey.
+  Train::m_DiaIdx[0] = 0;
+  Train::m_aDiaLe[1] = 1000;
+  Train::addPassenger(0, 128);
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).toUtf8(), "128");
+  EXPECT_EQ(fc, 0xFFFFFF);
+  EXPECT_EQ(sc, 0xCCCCCC);
+  mc->m_sba[8] = 0;
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).byteCount(), 0);
+}
+
+}  // namespace
