@@ -51,6 +51,12 @@ std::string checkStations(const MainCanvas& mc) {
     if (scan != Form::getPieces(f)) err << "platform " << f << " pieces\n";
     if (scan.empty()) err << "platform " << f << " without pieces\n";
     if (!Station::isValid(Form::m_st[f])) err << "platform " << f << " of a free station\n";
+    for (int e = 0; e < 2; e++) {
+      int ref = Form::getRI(f, e);
+      if (ref < 0) continue;
+      int g = Form::searchIndex_rib(ref ^ RAIL_REV, -1);
+      if (g < 0 || (Form::getRI(g, 0) != ref && Form::getRI(g, 1) != ref)) err << "platform " << f << " end " << e << "\n";
+    }
   }
   for (int s = 0; s < Station::size(); s++) {
     if (!Station::isValid(s)) continue;
