@@ -464,7 +464,7 @@ bool SaveImage::check() {
   const auto& S = m_aSec;
   mark(SaveClass::BUNKI, [&](int i) { return S[12].sdw[i] != -1; });
   mark(SaveClass::STATION, [&](int i) { return S[16].sw[i] != -1; });
-  mark(SaveClass::TRAIN, [&](int i) { return S[23].sw[i] != -1; });
+  mark(SaveClass::TRAIN, [&](int i) { return S[23].sw[i] >= 0; });
   mark(SaveClass::TRAIN_RS, [&](int i) { return S[43].sw[2 * i] != -2; });
   mark(SaveClass::RAIL, [&](int i) { return !(S[53].sdw[i] == S[56].sdw[i] && S[54].sdw[i] == S[57].sdw[i]); });
   mark(SaveClass::FORM, [&](int i) { return S[62].sw[i] != -1; });
@@ -502,6 +502,21 @@ bool SaveImage::check() {
     }
     return true;
   };
+  // The same for references that may name a slot freed since (timetable entries, the platform ahead): the
+  // slot must exist.
+  auto slots = [&](int k, SaveClass to, std::initializer_list<int> none) {
+    const SaveSection& s = kSections[k];
+    const auto& own = valid[static_cast<int>(s.cls)];
+    const MTP& r = m_aSec[k];
+    const int64_t n = m_aSize[static_cast<int>(to)];
+    for (int i = 0; i < r.length(); i++) {
+      if (!own[static_cast<size_t>(i / s.per)]) continue;
+      int64_t v = r.at(i);
+      if (!oneOf(static_cast<int>(v), none) && (v < 0 || v >= n))
+        return fail(k, "element " + std::to_string(i) + " names " + std::to_string(v) + ", beyond the " + className(to) + " table");
+    }
+    return true;
+  };
   // Values of section k of valid objects within [lo, hi] or one of `also`.
   auto range = [&](int k, int64_t lo, int64_t hi, std::initializer_list<int> also = {}) {
     const SaveSection& s = kSections[k];
@@ -517,7 +532,6 @@ bool SaveImage::check() {
   };
   const int64_t ryMax = static_cast<int64_t>(m_iRows) * m_iMesh, rxMax = static_cast<int64_t>(m_iCols) * m_iMesh;
   const int rowMax = m_iRows - 1, colMax = m_iCols - 1;
-  const int64_t kAll = INT64_MAX;
   constexpr int64_t kNoRev = ~static_cast<int64_t>(0x40000000);
   bool ok =
       // switches
@@ -525,8 +539,9 @@ bool SaveImage::check() {
       // stations
       range(16, 0, rowMax) && range(17, 0, colMax) &&
       // trains and cars
-      range(24, 0, kAll) && refs(25, SaveClass::TRAIN_RS, {}) && refs(26, SaveClass::TRAIN_RS, {}) &&
-      refs(27, SaveClass::FORM, {-1, -2, -3}) && range(31, 0, 5) && refs(39, SaveClass::FORM, {-1}) &&
+      range(23, 0, classLimit(SaveClass::TRAIN) - 1) && range(24, 1, 99) && refs(25, SaveClass::TRAIN_RS, {}) &&
+      refs(26, SaveClass::TRAIN_RS, {}) && slots(27, SaveClass::FORM, {-1, -2, -3}) && range(31, 0, 5) &&
+      slots(39, SaveClass::FORM, {-1}) &&
       refs(43, SaveClass::TRAIN_RS, {-1, -2}) && refs(44, SaveClass::RAIL, {-1}, kNoRev) &&
       // track
       range(50, 0, 3) && range(51, 4, 4, {6, 8, 12, 24}) && range(53, 0, ryMax) && range(54, 0, rxMax) &&

@@ -10,9 +10,13 @@
 #include "platform/Platform.h"
 #include "railway/Antenna.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "railway/Signal.h"
+#include "railway/Station.h"
+#include "railway/Train.h"
+#include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "world/Block.h"
@@ -99,6 +103,52 @@ struct EmptyBinding : SaveBinding {
   void install() noexcept override {}
 };
 
+/// Instance fields of the objects of one table, saved through temporary arrays over all slots. The first
+/// section of the group decides the objects of the new table; install replaces the whole table once.
+template <typename Obj>
+struct InstanceGroup {
+  std::vector<Obj>& live;
+  std::vector<Obj> next;
+  bool prepared = false, installed = false;
+  explicit InstanceGroup(std::vector<Obj>& v) : live(v) {}
+};
+
+/// One instance field: read(obj) for saving, write(obj, v) after loading; a slot without an object (a null
+/// pointer) is saved as `absent`.
+template <typename Obj, typename T>
+struct InstanceBinding : SaveBinding {
+  using Read = int64_t (*)(const Obj&);
+  using Write = void (*)(Obj&, int64_t);
+  InstanceBinding(std::shared_ptr<InstanceGroup<Obj>> g, Read r, Write w, bool first) : group(std::move(g)), read(r), write(w), first(first) {}
+  MTP get(const char* name) override {
+    JArray<T> a(static_cast<int>(group->live.size()));
+    for (int i = 0; i < a.length(); i++) a[i] = static_cast<T>(read(group->live[static_cast<size_t>(i)]));
+    return MTP(name, a);
+  }
+  void prepare(const MTP& r) override {
+    const JArray<T>& a = arrayOf<T>(r);
+    if (first) {
+      group->next.clear();
+      group->next.resize(static_cast<size_t>(a.length()));
+      group->prepared = true;
+    }
+    for (int i = 0; i < a.length() && static_cast<size_t>(i) < group->next.size(); i++)
+      write(group->next[static_cast<size_t>(i)], a[i]);
+  }
+  void install() noexcept override {
+    if (!group->prepared || group->installed) return;
+    group->live.swap(group->next);
+    std::vector<Obj>().swap(group->next);
+    group->installed = true;
+  }
+  std::shared_ptr<InstanceGroup<Obj>> group;
+  Read read;
+  Write write;
+  bool first;
+};
+
+using StBuildPtr = std::unique_ptr<StBuild>;
+
 template <typename T>
 std::unique_ptr<SaveBinding> vec(std::vector<T>& v) {
   return std::make_unique<VectorBinding<T>>(v);
@@ -129,8 +179,48 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
   b.push_back(vec(Bunki::m_x));
   b.push_back(vec(Bunki::m_my));
   b.push_back(vec(Bunki::m_mx));
-  // 16–22 stations, 23–42 trains, 43–49 cars: their tables come with the station and train code.
-  for (int k = 16; k <= 49; k++) b.push_back(nullptr);
+  // 16–22 stations
+  b.push_back(vec(Station::m_y));
+  b.push_back(vec(Station::m_x));
+  b.push_back(vec(Station::m_PDH));
+  b.push_back(vec(Station::m_PDO));
+  b.push_back(vec(Station::m_PLM));
+  b.push_back(vec(Station::m_PTM));
+  b.push_back(vec(Station::m_sName));
+  // 23–42 trains; the car count and the first car are fields of the train objects
+  auto trains = std::make_shared<InstanceGroup<Train>>(Train::obj);
+  b.push_back(vec(Train::m_n));
+  b.push_back(std::make_unique<InstanceBinding<Train, int8_t>>(
+      trains, [](const Train& t) -> int64_t { return t.m_rc; },
+      [](Train& t, int64_t v) { t.m_rc = static_cast<int8_t>(v); }, true));
+  b.push_back(std::make_unique<InstanceBinding<Train, int16_t>>(
+      trains, [](const Train& t) -> int64_t { return t.m_rs; },
+      [](Train& t, int64_t v) { t.m_rs = static_cast<int16_t>(v); }, false));
+  b.push_back(vec(Train::m_re));
+  b.push_back(vec(Train::m_NF));
+  b.push_back(vec(Train::m_NP));
+  b.push_back(vec(Train::m_di));
+  b.push_back(vec(Train::m_SP));
+  b.push_back(vec(Train::m_ac));
+  b.push_back(vec(Train::m_lLastMS));
+  b.push_back(vec(Train::m_Typ));
+  b.push_back(vec(Train::m_Clr));
+  b.push_back(vec(Train::m_IncomeD));
+  b.push_back(vec(Train::m_IncomeM));
+  b.push_back(vec(Train::m_IncomeY));
+  b.push_back(vec(Train::m_DiaIdx));
+  b.push_back(vec(Train::m_aDiaFo));
+  b.push_back(vec(Train::m_aDiaAr));
+  b.push_back(vec(Train::m_aDiaLe));
+  b.push_back(vec(Train::m_sName));
+  // 43–49 cars
+  b.push_back(vec(Train_rs::m_ac));
+  b.push_back(vec(Train_rs::m_ari));
+  b.push_back(vec(Train_rs::m_arp));
+  b.push_back(vec(Train_rs::m_gym));
+  b.push_back(vec(Train_rs::m_az));
+  b.push_back(vec(Train_rs::m_ay));
+  b.push_back(vec(Train_rs::m_ax));
   // 50–61 track
   b.push_back(vec(Rail::m_typ));
   b.push_back(vec(Rail::m_spd));
@@ -144,8 +234,51 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
   b.push_back(vec(Rail::m_iSS));
   b.push_back(vec(Rail::m_iSE));
   b.push_back(vec(Rail::m_iRL));
-  // 62–83 platforms, platform pieces, station buildings, property, buildings: with their tables.
-  for (int k = 62; k <= 83; k++) b.push_back(nullptr);
+  // 62–74 platforms and their pieces
+  b.push_back(vec(Form::m_st));
+  b.push_back(vec(Form::m_no));
+  b.push_back(vec(Form::m_DD));
+  b.push_back(vec(FoBuild::m_typ));
+  b.push_back(vec(FoBuild::m_fo));
+  b.push_back(vec(FoBuild::m_ri));
+  b.push_back(vec(FoBuild::m_fz));
+  b.push_back(vec(FoBuild::m_fy));
+  b.push_back(vec(FoBuild::m_fx));
+  b.push_back(vec(FoBuild::m_tz));
+  b.push_back(vec(FoBuild::m_ty));
+  b.push_back(vec(FoBuild::m_tx));
+  b.push_back(vec(FoBuild::m_gym));
+  // 75–78 station buildings: objects (a free slot is saved with station −1 and makes no object)
+  auto builds = std::make_shared<InstanceGroup<StBuildPtr>>(StBuild::obj);
+  b.push_back(std::make_unique<InstanceBinding<StBuildPtr, int16_t>>(
+      builds, [](const StBuildPtr& o) -> int64_t { return o ? o->m_st : -1; },
+      [](StBuildPtr& o, int64_t v) {
+        if (v >= 0) {
+          o = std::make_unique<StBuild>();
+          o->m_st = static_cast<int16_t>(v);
+        }
+      },
+      true));
+  b.push_back(std::make_unique<InstanceBinding<StBuildPtr, int16_t>>(
+      builds, [](const StBuildPtr& o) -> int64_t { return o ? o->m_my : 0; },
+      [](StBuildPtr& o, int64_t v) {
+        if (o) o->m_my = static_cast<int16_t>(v);
+      },
+      false));
+  b.push_back(std::make_unique<InstanceBinding<StBuildPtr, int16_t>>(
+      builds, [](const StBuildPtr& o) -> int64_t { return o ? o->m_mx : 0; },
+      [](StBuildPtr& o, int64_t v) {
+        if (o) o->m_mx = static_cast<int16_t>(v);
+      },
+      false));
+  b.push_back(std::make_unique<InstanceBinding<StBuildPtr, int16_t>>(
+      builds, [](const StBuildPtr& o) -> int64_t { return o ? o->m_gym : 0; },
+      [](StBuildPtr& o, int64_t v) {
+        if (o) o->m_gym = static_cast<int16_t>(v);
+      },
+      false));
+  // 79–83 property and buildings: with the town's tables.
+  for (int k = 79; k <= 83; k++) b.push_back(nullptr);
   // 84–91 blocks, detectors, signals
   b.push_back(vec(Heisoku::m_ti));
   b.push_back(vec(Heisoku::m_si0));
@@ -177,27 +310,6 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
     }
   }
   return b;
-}
-
-/// Adds the points of every station building, house and office cell to its block, as setMapTyp keeps them.
-void sumBlockPoints() {
-  const int my = Map::m_my, mx = Map::m_mx, bms = Map::m_bms;
-  if (bms <= 0) return;
-  for (int y = 0; y < my; y++) {
-    const int8_t* row = Map::m_aTyp.data() + static_cast<int64_t>(y) * mx;
-    const int rowBlock = (y / bms) * Sub::m_iBX;
-    for (int x = 0; x < mx; x++) {
-      int t = row[x];
-      if (t < 24) continue;
-      int n = rowBlock + x / bms;
-      if (Map::isHouse(t))
-        Block::addHP(n, t - 24);
-      else if (Map::isOffice(t))
-        Block::addOP(n, t - 36);
-      else if (t == 24)
-        Block::addOP(n, 5);
-    }
-  }
 }
 
 }  // namespace
@@ -371,10 +483,13 @@ void MainCanvas::renewLoadedWorld() {
   Signal::init_ary();
   Antenna::init_ary();
   renewLoadedStations();
-  // The tables of stations, trains, platforms, buildings and trips rebuild their working arrays, waiting
-  // lists, destinations, owners and display lists here as they are added.
+  Train_rs::init_ary();
+  Train::m_iPassenger.assign(static_cast<size_t>(Train::size()), 0);
+  Train::m_iNextCount.assign(static_cast<size_t>(Train::size()), 0);
+  Train::init_ary();
+  // The town's buildings and the trips rebuild their owners, destinations, waiting lists and display lists
+  // here as they are added.
   setMapIdxAll();
-  sumBlockPoints();
   Map::freeCompressArea();
   Block::freeCompressArea();
   Destination::freeCompressArea();

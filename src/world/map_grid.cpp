@@ -185,10 +185,10 @@ void MainCanvas::setMapTypAll(int t) {
   // The 3D object cache of every block is dropped here once the 3D view keeps one.
 }
 
-/// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
-/// every building gives its cell its number and its block its points, every track-land cell (types 6
-/// and 7) gets −1, every station building gives its cell its number and its block 5 office points, and
-/// every other cell 0. Platform segments add their numbers as their table is restored.
+/// Rebuilds the cell indexes and block points from the map and the tables after loading: the points
+/// restart at 0; every building gives its cell its number and its block its points; every track-land cell
+/// (types 6 and 7) gets −1; the platform cells in the band of a platform piece get the piece; every station
+/// building gives its cell its number and its block 5 office points; every other cell 0.
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
@@ -198,10 +198,10 @@ void MainCanvas::setMapIdxAll() {
     m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
     addBlockP(o->m_my, o->m_mx, o->m_type, 1);
   }
-  const int n = Map::m_my * Map::m_mx;
+  const int64_t n = static_cast<int64_t>(Map::m_my) * Map::m_mx;
   const int8_t* typ = Map::m_aTyp.data();
   int32_t* idx = m_sdwaMapIdx.data();
-  for (int i = 0; i < n; i++) {
+  for (int64_t i = 0; i < n; i++) {
     int t = typ[i];
     if (t == 6 || t == 7) idx[i] = -1;
   }

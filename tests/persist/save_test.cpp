@@ -15,6 +15,10 @@
 #include "persist/SaveImage.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "railway/Form.h"
+#include "railway/Station.h"
+#include "railway/Train.h"
+#include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
 
@@ -60,6 +64,19 @@ class SaveGame : public ::testing::Test {
     mc->setSignal(0, 12800, 16500);
     Map::setSLv(3, 4, 1234);
     Map::setTyp(5, 5, 30);
+    // A station with a building beside the straight and a platform on it; two trains, the second sold.
+    mc->m_swa[4] = 126;
+    mc->m_swa[5] = 155;
+    ASSERT_GE(mc->constructStation(), 0);
+    ASSERT_GE(mc->constructFoBuild(0, 0, 12800, 15000, 0, 12800, 16000, -1, -1), 0);
+    ASSERT_TRUE(mc->buyTrain_main(0, 2, 0));
+    ASSERT_TRUE(mc->buyTrain_main(1, 0, 1));
+    std::vector<int32_t> on = Rail::getAll_RZYX(0, 12800, 17000);
+    ASSERT_FALSE(on.empty());
+    const int n = on[0];
+    ASSERT_TRUE(Train::setRail(0, 0, 12800, 17000, Rail::m_iTY[n] - Rail::m_iFY[n], Rail::m_iTX[n] - Rail::m_iFX[n]));
+    mc->sellTrain(1);
+    ASSERT_EQ(Train::size(), 2);
     ASSERT_EQ(track_check::check(), "");
   }
   void TearDown() override {
@@ -108,7 +125,37 @@ TEST_F(SaveGame, SectionsInTableOrderWithTheHeaderLengths) {
   EXPECT_EQ(img.m_aSec[9].length(), 47);
 }
 
+TEST_F(SaveGame, ASoldTrainKeepsItsSlotMarkedFree) {
+  std::vector<int8_t> f = save();
+  SaveImage img;
+  ASSERT_TRUE(img.parse(arrayOf(f))) << img.error();
+  ASSERT_EQ(img.m_aSec[23].length(), 2);
+  EXPECT_EQ(img.m_aSec[23].sw[0], 0);
+  EXPECT_EQ(img.m_aSec[23].sw[1], -1);
+  EXPECT_EQ(img.m_aSec[39].length(), 2 * 1024);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::TRAIN)], 1);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::TRAIN_RS)], 3);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::STATION)], 1);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::STBUILD)], 1);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::FOBUILD)], FoBuild::count());
+  const int rs = Train::obj[0].m_rs;
+  Train::init();
+  ASSERT_EQ(mc->loadGameFrom(arrayOf(f), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(Train::size(), 2);
+  EXPECT_TRUE(Train::isValid(0));
+  EXPECT_FALSE(Train::isValid(1));
+  EXPECT_EQ(Train::obj[0].m_rc, 3);
+  EXPECT_EQ(Train::obj[0].m_rs, rs);
+  EXPECT_EQ(Train::toIndex(0), 0);
+  EXPECT_EQ(Train_rs::count(), 3);
+  EXPECT_EQ(Station::count(), 1);
+  EXPECT_EQ(StBuild::count(), 1);
+  EXPECT_EQ(mc->getMapIdx(126, 155), 0);
+}
+
 TEST_F(SaveGame, TrainSectionsAreEmptyWithoutTrains) {
+  Train::setNonPlacement(0);
+  Train::init();
   std::vector<int8_t> f = save();
   std::vector<size_t> o = offsets(f);
   for (int k = 23; k <= 49; k++) {
@@ -276,6 +323,15 @@ TEST_F(SaveGame, DamagedFilesAreRefusedAndChangeNothing) {
     f = good;
     f[lenAt(4) + 4] = 60;
     cases.push_back({"land-use code", f});
+    f = good;
+    f[lenAt(25) + 4] = 3;  // first car of train 0: 768 + its index, beyond the cars
+    cases.push_back({"car index", f});
+    f = good;
+    f[lenAt(62) + 4 + 1] = 50;  // the station of platform 0
+    cases.push_back({"station index", f});
+    f = good;
+    f[lenAt(44) + 4] = 0x10;  // a wheel point on segment 0x10000000 + …
+    cases.push_back({"track reference", f});
     f = good;
     f[lenAt(1) + 4 + 1] = 1;  // rows 257
     cases.push_back({"map size", f});
