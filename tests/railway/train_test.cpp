@@ -9,6 +9,8 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVW_Text.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 
 namespace {
@@ -388,6 +390,45 @@ TEST_F(Trains, PlacingWhereNothingCanStandBooksNothing) {
   EXPECT_EQ(mc->m_la[1], 9000);
   mc->removeTrainFromRail(0);  // already off: nothing more
   EXPECT_EQ(mc->m_la[1], 9000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Trains, PurchaseWindowGreysTheArrowsAtTheLimits) {
+  mc->setScreen();
+  const int n = mc->m_iWndBuyTrainPrm;
+  auto fc = [n](int i) { return QVW_Text::m_iaFC[QVWnd::getText(n, i)] & 0xFFFFFF; };
+  auto text = [n](int i) { return QVW_Text::m_sa[QVWnd::getText(n, i)].toUtf8(); };
+  struct Case {
+    int com;
+    int32_t color;
+    int carsLeft, carsRight, redLeft, redRight, blueLeft, blueRight;
+    const char* cars;
+    const char* red;
+  } cases[] = {
+      {0, 0x00FF55, 0x666666, 0xFFFFFF, 0x666666, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, " 1", "00"},
+      {98, 0xFF99FF, 0xFFFFFF, 0x666666, 0xFFFFFF, 0x666666, 0xFFFFFF, 0x666666, "99", "FF"},
+  };
+  for (const Case& k : cases) {
+    mc->m_iBuyTrainS = 0;
+    mc->m_iBuyTrainC = 4;
+    mc->m_iBuyTrainCom = k.com;
+    Train::m_BuyColor[4] = k.color;
+    mc->putBuyTrainPrm();
+    EXPECT_EQ(text(7), k.cars);
+    EXPECT_EQ(text(8), k.red);
+    EXPECT_EQ(fc(12), k.carsLeft) << k.com;
+    EXPECT_EQ(fc(13), k.carsRight) << k.com;
+    EXPECT_EQ(fc(14), k.redLeft) << k.com;
+    EXPECT_EQ(fc(15), k.redRight) << k.com;
+    EXPECT_EQ(fc(18), k.blueLeft) << k.com;
+    EXPECT_EQ(fc(19), k.blueRight) << k.com;
+    // The cost in the chosen colour, underlined.
+    EXPECT_EQ(QVW_Text::m_iaFC[QVWnd::getText(n, 11)], k.color | 0x2000000);
+  }
+  EXPECT_EQ(text(11), "   19,800,000");
 }
 
 }  // namespace
