@@ -4,7 +4,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
+#include <unistd.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -132,6 +134,13 @@ void GlyphBitmap::makeRuns() {
 
 std::string FontFile::findFontFile() {
   if (const char* env = std::getenv("ENSEN_FONT"); env && isFile(env)) return env;
+  // An installed game: <prefix>/bin/ensen finds <prefix>/share/ensen/fonts/ipag.ttf (a link to the system's).
+  char exe[PATH_MAX];
+  if (ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1); n > 0) {
+    std::string dir(exe, static_cast<size_t>(n));
+    dir.resize(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
+    if (std::string p = dir + "/../share/ensen/fonts/ipag.ttf"; !dir.empty() && isFile(p)) return p;
+  }
   static const char* const known[] = {
       "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",  // Debian, Ubuntu
       "/usr/share/fonts/truetype/ipafont-gothic/ipag.ttf",  // older Debian

@@ -1,5 +1,15 @@
 /** @file fonts.cpp  The game's three screen fonts and the choice between them. */
+#include "gfx2d/FontFile.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
+
+namespace {
+/// `font`: the font file the text is drawn with, "" when there is none (no text is drawn then).
+const bool g_dumpFont = StateDump::add("font", [](const MainCanvas&, StateValue& s) {
+  const FontFile& f = FontFile::get();
+  s.set("font", StateValue::str(f.ok() ? f.path() : std::string()));
+});
+}  // namespace
 
 bool MainCanvas::initFont() {
   int h = getHeight(), w = getWidth();

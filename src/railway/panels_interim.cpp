@@ -7,8 +7,9 @@ void MainCanvas::putStation() {}
 /// No train panel yet.
 void MainCanvas::putTrainState() {}
 
-/// No purchase parameters yet.
-void MainCanvas::putBuyTrainPrm() {}
-
 /// No driving window yet.
 void MainCanvas::putDriveState() {}
+
+/// No platform page yet.
+void MainCanvas::setTrainStateC(int fo) { (void)fo; }
+void MainCanvas::hideTrainStateC() {}

@@ -203,13 +203,16 @@ void MainCanvas::removeFoBuild() {
 
 // ===================================================================== hooks into later parts
 
+/// The four road builders of a new station building start from (my, mx), heading south, west, north and east.
 void MainCanvas::startStationRoads(int sb, int my, int mx) {
-  (void)sb;
-  (void)my;
-  (void)mx;
+  RoadExtend::add(sb, my, mx, -1, 0);
+  RoadExtend::add(sb, my, mx, 0, -1);
+  RoadExtend::add(sb, my, mx, 1, 0);
+  RoadExtend::add(sb, my, mx, 0, 1);
 }
 
-void MainCanvas::removeStationRoads(int sb) { (void)sb; }
+/// The road builders of a removed station building stop.
+void MainCanvas::removeStationRoads(int sb) { RoadExtend::removeStBuild(sb); }
 
 void MainCanvas::setTrainNonPlacement_RZYX(int z, int y, int x) {
   (void)z;

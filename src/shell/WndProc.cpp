@@ -101,6 +101,14 @@ void size(int width, int height) {
   platform().invalidate();
 }
 
+/// Under the tick's lock, as the tick shows its own messages.
+void showMessage(const J_String& text, int ms) {
+  if (!g_mcp) return;
+  std::lock_guard<std::mutex> lock(g_tickMutex);
+  if (g_mcp->m_iState < 2) return;
+  g_mcp->putMsg(text, ms);
+}
+
 /// The g_bPaint guard around the game's paint; OpenGL is drawn with in the 3D views of play.
 int paint(bool openGL) {
   if (!g_mcp) return -1;

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "base/J_String.h"
 #include "shell/CommandLine.h"
 
 class MainCanvas;
@@ -36,6 +37,9 @@ void size(int width, int height);
 /// Paint message: runs the game's paint with the drawing object of the moment; returns 0 when the
 /// back buffer was used (the back end then presents it), 1 when OpenGL was used, −1 when nothing ran.
 int paint(bool openGL);
+/// Shows text in the game's message window for ms milliseconds (a notice of the window system, such as a
+/// saved screenshot); nothing before the game has booted.
+void showMessage(const J_String& text, int ms);
 /// Copy-data message with a NUL-terminated payload.
 void copyData(const char* payload);
 /// Timer 1 message: one tick; returns true when the text entry is over and the worker must start again.

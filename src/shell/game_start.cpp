@@ -122,7 +122,8 @@ bool MainCanvas::startGame_main1() {
   Signal::resize(0);
   for (int n = 0; n < Bunki::size(); n++) Bunki::m_y[n] = -1;
   Train::init();
-  // The tables of road builders and trips are emptied here as they are added.
+  RoadExtend::resize(0);
+  // The tables of trips are emptied here as they are added.
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
@@ -171,6 +172,7 @@ void MainCanvas::startGame_main2() {
     m_lAssetsT = getTrainsValue((c.get(Calendar::YEAR) - 1969) * 12 + c.get(Calendar::MONTH));
   }
   applyTableLimits();
+  Crossing::setRoadCrossingAll();
   renewBlockSize(0);
   putDT();
   putBalanceName();

@@ -64,6 +64,11 @@ void MainCanvas::installMapArrays(int y, int x, Map::Arrays&& ma, Block::Arrays&
   Map::init(y, x, ms, gs, std::move(ma));
   m_sdwaMapIdx = std::move(idx);
   m_sbaSelectRegion = std::move(sel);
+  // A new map has no buildings, crossings or road builders yet.
+  Building::resize(0);
+  Property::resize(0);
+  Crossing::init(0);
+  RoadExtend::resize(0);
   m_iIdx = 0;
 }
 
@@ -118,7 +123,10 @@ void MainCanvas::addBlockP(int y, int x, int t, int s) {
 /// from the old type to the new one.
 void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   if (!Map::isInMap(y, x)) return;
-  addBlockP(y, x, Map::getTyp(y, x), -1);
+  int old = Map::getTyp(y, x);
+  // A house or office loses its building object (and the company's entry for it) first.
+  if (Map::isHouse(old) || Map::isOffice(old)) removeBuildingAt(y, x);
+  addBlockP(y, x, old, -1);
   Map::setTyp(y, x, t);
   m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
@@ -141,6 +149,9 @@ void MainCanvas::setMapTypAll(int t) {
   };
   int newHP, newOP;
   points(t, newHP, newOP);
+  // No cell keeps its house or office, so no building object stays.
+  Building::resize(0);
+  Property::resize(0);
   int8_t* typ = Map::m_aTyp.data();
   for (int y = 0; y < my; y++) {
     const int rowBlock = (y / bms) * Sub::m_iBX;
@@ -173,35 +184,25 @@ void MainCanvas::setMapTypAll(int t) {
   // The 3D object cache of every block is dropped here once the 3D view keeps one.
 }
 
-/// Rebuilds the cell indexes and block points from the map and the tables after loading: the points restart
-/// at 0; every track-land cell (types 6 and 7) gets −1; the platform cells in the band of a platform piece
-/// get the piece; a station building's cell gets the building. The points are summed from the cell types,
-/// as setMapTyp keeps them (a house or office level, 5 for a station building).
+/// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
+/// every building gives its cell its number and its block its points, every track-land cell (types 6
+/// and 7) gets −1, the platform cells in the band of a platform piece get the piece, every station
+/// building gives its cell its number and its block 5 office points, and every other cell 0.
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
-  const int my = Map::m_my, mx = Map::m_mx, bms = Map::m_bms;
+  for (int b = 0; b < Building::size(); b++) {
+    const Building* o = Building::obj[b].get();
+    if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;
+    m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
+    addBlockP(o->m_my, o->m_mx, o->m_type, 1);
+  }
+  const int n = Map::m_my * Map::m_mx;
   const int8_t* typ = Map::m_aTyp.data();
   int32_t* idx = m_sdwaMapIdx.data();
-  for (int y = 0; y < my; y++) {
-    const int8_t* row = typ + static_cast<int64_t>(y) * mx;
-    int32_t* irow = idx + static_cast<int64_t>(y) * mx;
-    const int rowBlock = bms > 0 ? (y / bms) * Sub::m_iBX : 0;
-    for (int x = 0; x < mx; x++) {
-      int t = row[x];
-      if (t < 6) continue;
-      if (t == 6 || t == 7) {
-        irow[x] = -1;
-      } else if (t >= 24 && bms > 0) {
-        int n = rowBlock + x / bms;
-        if (Map::isHouse(t))
-          Block::addHP(n, t - 24);
-        else if (Map::isOffice(t))
-          Block::addOP(n, t - 36);
-        else if (t == 24)
-          Block::addOP(n, 5);
-      }
-    }
+  for (int i = 0; i < n; i++) {
+    int t = typ[i];
+    if (t == 6 || t == 7) idx[i] = -1;
   }
   for (int p = 0; p < FoBuild::size(); p++) {
     if (!FoBuild::isValid(p)) continue;
@@ -210,8 +211,12 @@ void MainCanvas::setMapIdxAll() {
     for (int i = 0; i + 1 < cells.length(); i += 2)
       if (getMapTyp(cells[i], cells[i + 1]) == 6) setMapIdx(cells[i], cells[i + 1], p);
   }
-  for (int b = 0; b < StBuild::size(); b++)
-    if (StBuild::isValid(b)) setMapIdx(StBuild::obj[b]->m_my, StBuild::obj[b]->m_mx, b);
+  for (int b = 0; b < StBuild::size(); b++) {
+    const StBuild* o = StBuild::obj[b].get();
+    if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;
+    m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
+    addBlockP(o->m_my, o->m_mx, 24, 1);
+  }
 }
 
 /// Sets to z every node from (y / ms, x / ms) upward whose position is less than 10 m beyond the point.

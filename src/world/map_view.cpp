@@ -341,7 +341,8 @@ void MainCanvas::putMapS(Graphics& g) {
 }
 
 /// Scans the cells of a rectangle (corners in either order) and frames or marks the qualifying ones.
-/// s: −1 or ≥ 0 purchase (s ≥ 0 also sets the type), −2..−9 company land (−3 sells it to a vacant lot),
+/// s: −1 or ≥ 0 purchase of every cell but company, railway and trench land and station buildings (s ≥ 0
+/// also sets the type), −2..−9 company land (−3 sells it to a vacant lot),
 /// −10 railway land, below −10 paintable land (into m_iaMeshList). Returns the land-value sum.
 int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
   m_sqwCost = 0;
@@ -360,7 +361,7 @@ int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
       if (t < 0) continue;
       bool q;
       if (s >= -1) {
-        q = t != 2 && t != 6 && t != 24;
+        q = isBuyLand(my, mx);
         if (q) {
           m_sqwCost += getPrice(my, mx);
           result += getLandValue_myx(my, mx);
@@ -402,15 +403,6 @@ void MainCanvas::selectRegionR(int fy, int fx, int ty, int tx) {
   int px0 = getSXfromRX(std::min(fx, tx)), px1 = getSXfromRX(std::max(fx, tx));
   setRGB(*m_pRailG, 0x888888);
   m_pRailG->drawRect(px0, py0, px1 - px0 + 1, py1 - py0 + 1);
-}
-
-/// Car positions of the trains before a paint; the trains issue fills this in.
-void MainCanvas::renewTrainPos2D() {}
-
-/// Cars of one layer (−1: the overview's pixels); the trains issue fills this in.
-void MainCanvas::putTrains2D(Graphics& g, int layer) {
-  (void)g;
-  (void)layer;
 }
 
 /// Travelling passengers as 5 × 5 squares; the passengers issue fills this in.

@@ -1,6 +1,5 @@
 /** @file gl_test.cpp  The OpenGL drawing object on a real context: outline text, depth slots, glyph lists.
  * Needs an X display with GLX (run by gl.desktop.sh under xvfb-run); skipped without one. */
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,77 +8,17 @@
 #include "gfx2d/Graphics_GL.h"
 
 // The X headers define macros (None, Bool, Status …) that clash with GoogleTest: they come last.
-// clang-format off
-#include <GL/gl.h>
-#include <GL/glx.h>
-#include <X11/Xlib.h>
-// clang-format on
+#include "glx_context.h"
 
 namespace {
 
 constexpr int W = 320, H = 200;
 
-/// An off-screen GLX pbuffer of W × H made current on this thread; X and GLX are loaded at run time so
-/// that the test program needs no display libraries at link time.
-class GlxContext {
- public:
-  GlxContext() {
-    if (!std::getenv("DISPLAY")) return;
-    x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_GLOBAL);
-    glx = dlopen("libGLX.so.0", RTLD_NOW | RTLD_GLOBAL);
-    if (!x11 || !glx) return;
-    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(dlsym(x11, "XOpenDisplay"));
-    auto chooseConfig =
-        reinterpret_cast<GLXFBConfig* (*)(Display*, int, const int*, int*)>(dlsym(glx, "glXChooseFBConfig"));
-    auto createPbuffer =
-        reinterpret_cast<GLXPbuffer (*)(Display*, GLXFBConfig, const int*)>(dlsym(glx, "glXCreatePbuffer"));
-    auto createContext = reinterpret_cast<GLXContext (*)(Display*, GLXFBConfig, int, GLXContext, Bool)>(
-        dlsym(glx, "glXCreateNewContext"));
-    auto makeCurrent =
-        reinterpret_cast<Bool (*)(Display*, GLXDrawable, GLXDrawable, GLXContext)>(dlsym(glx, "glXMakeContextCurrent"));
-    if (!openDisplay || !chooseConfig || !createPbuffer || !createContext || !makeCurrent) return;
-    dpy = openDisplay(nullptr);
-    if (!dpy) return;
-    const int attrs[] = {GLX_DRAWABLE_TYPE,
-                         GLX_PBUFFER_BIT,
-                         GLX_RENDER_TYPE,
-                         GLX_RGBA_BIT,
-                         GLX_RED_SIZE,
-                         8,
-                         GLX_GREEN_SIZE,
-                         8,
-                         GLX_BLUE_SIZE,
-                         8,
-                         GLX_DEPTH_SIZE,
-                         16,
-                         None};
-    int n = 0;
-    GLXFBConfig* cfg = chooseConfig(dpy, DefaultScreen(dpy), attrs, &n);
-    if (!cfg || n == 0) return;
-    const int pbAttrs[] = {GLX_PBUFFER_WIDTH, W, GLX_PBUFFER_HEIGHT, H, None};
-    GLXPbuffer pb = createPbuffer(dpy, cfg[0], pbAttrs);
-    GLXContext ctx = createContext(dpy, cfg[0], GLX_RGBA_TYPE, nullptr, True);
-    ok = pb && ctx && makeCurrent(dpy, pb, pb, ctx);
-  }
-  bool ok = false;
-
- private:
-  void* x11 = nullptr;
-  void* glx = nullptr;
-  Display* dpy = nullptr;
-};
-
-/// The one context of the test program (display lists of glyphs live for the process, as in the game).
-GlxContext& context() {
-  static GlxContext c;
-  return c;
-}
-
 /// A cleared frame and a Graphics_GL drawing into it with a 32-pixel font.
 class GL : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!context().ok) GTEST_SKIP() << "no X display with GLX";
+    if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
     glViewport(0, 0, W, H);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1.0);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/ViewerSocket.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 
@@ -162,4 +163,21 @@ TEST(Driver, TheEntryLineHasTheKeysAndOnlyReturnEndsIt) {
   EXPECT_FALSE(d.m_platform.m_bEntryOpen);
   EXPECT_EQ(g_mcp->m_b2IME, 3);
   EXPECT_EQ(g_mcp->m_sIME.toUtf8(), "a");
+}
+
+TEST(Driver, CopyDataLinesReachTheGameAsDatagramsOfTheViewerSocket) {
+  Driver d;
+  d.ensureGame();
+  d.advance(100);
+  g_mcp->m_iState = 17;  // a game runs
+  EXPECT_EQ(d.runLine("copydata t 40,p 1;2;3;4;5", 1), 0);
+  EXPECT_EQ(g_mcp->m_la[0], 40);
+  EXPECT_EQ(g_mcp->m_sCopyData.toUtf8(), "1;2;3;4;5");
+  EXPECT_EQ(d.runLine("  copydata t 120 #,t 160", 2), 0);  // '#' is no comment here
+  EXPECT_EQ(g_mcp->m_la[0], 160);
+  std::string big = "copydata t 80," + std::string(ViewerSocket::MAX_BYTES, 'x');  // over 64 KiB: refused
+  EXPECT_EQ(d.runLine(big, 3), 0);
+  EXPECT_EQ(g_mcp->m_la[0], 160);
+  EXPECT_EQ(d.runLine("copydata", 4), 0);  // an empty payload empties the records
+  EXPECT_EQ(g_mcp->m_sCopyData.toUtf8(), "");
 }

@@ -241,4 +241,48 @@ TEST_F(Trains, LoadStopsAt255PercentAndLabelColoursRunBlueWhiteYellowRed) {
   for (const Case& k : cases) EXPECT_EQ(MainCanvas::getTrainLabelColor(k.r), k.color) << k.r;
 }
 
+TEST_F(Trains, BuyingNeedsCashPlusAssetsAndSellingReturnsEightyPercent) {
+  mc->m_iBeforeYear = 1;
+  mc->m_iBeforeMonth = 4;
+  mc->m_la[1] = 104999;
+  EXPECT_FALSE(mc->buyTrain_main(0, 2, 0));  // three cars of 35,000
+  EXPECT_EQ(Train::count(), 0);
+  EXPECT_EQ(mc->m_la[1], 104999);
+  EXPECT_EQ(mc->m_lAssetsT, 0);
+  mc->m_la[1] = 105000;
+  ASSERT_TRUE(mc->buyTrain_main(0, 2, 7));
+  int ti = Train::toIndex(7);
+  EXPECT_EQ(mc->m_la[1], 0);
+  EXPECT_EQ(mc->m_lAssetsT, 105000);
+  EXPECT_EQ(Train::getGYM(ti), 15);
+  // A month later: depreciation 3 × 224; the sale returns 80 % of the rest.
+  mc->m_iBeforeMonth = 4;
+  EXPECT_EQ(mc->depreciateTrains(), 672);
+  EXPECT_EQ(mc->m_lAssetsT, 104328);
+  mc->m_iBeforeMonth = 5;
+  mc->sellTrain(ti);
+  EXPECT_EQ(Train::count(), 0);
+  EXPECT_EQ(mc->m_lAssetsT, 0);
+  EXPECT_EQ(mc->m_la[1], 104328 * 8 / 10);
+  EXPECT_EQ(mc->m_la[12], 104328 - 104328 * 8 / 10);
+}
+
+TEST_F(Trains, APlacedTrainIsNotSoldAndPeriodsClearTheirOwnCounter) {
+  lay(1000, 0, 1000, 10000);
+  int a = Train::add(0, 0, 1, 0), b = Train::add(1, 0, 1, 0);
+  ASSERT_TRUE(Train::setRail(a, 0, 1000, 5000, 0, 10000));
+  mc->sellTrain(a);
+  EXPECT_TRUE(Train::isArrange(a));
+  for (int ti : {a, b}) Train::m_IncomeD[ti] = Train::m_IncomeM[ti] = Train::m_IncomeY[ti] = -300000;
+  mc->resetTrainIncome(0);
+  EXPECT_EQ(Train::m_IncomeD[b], 0);
+  EXPECT_EQ(Train::m_IncomeM[b], -300000);
+  mc->resetTrainIncome(1);
+  EXPECT_EQ(Train::m_IncomeM[a], 0);
+  EXPECT_EQ(Train::m_IncomeY[a], -300000);
+  mc->resetTrainIncome(2);
+  EXPECT_EQ(Train::m_IncomeY[a], 0);
+  EXPECT_EQ(mc->getTrainsValue(0), 70000);
+}
+
 }  // namespace

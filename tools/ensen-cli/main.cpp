@@ -17,12 +17,46 @@ int cmdSaveInfo(int argc, char** argv);
 
 namespace {
 
+/// The command lines.
+const char kUsage[] =
+    "usage: ensen-cli run [--dir D] SCRIPT|-\n"
+    "       ensen-cli send SOCKET PAYLOAD\n"
+    "       ensen-cli save-info FILE\n"
+    "       ensen-cli --help | --version\n";
+
+/// The rest of `ensen-cli --help`: the script commands.
+const char kScript[] =
+    "\n"
+    "run: runs the game headless from a script (a file, or - for standard input), in D as the working\n"
+    "directory; exit 0 when every expect held, 1 when one failed, 2 on a script error.\n"
+    "send: one copy-data datagram to a running viewer (ensen -X...).\n"
+    "save-info: checks a save file as loading would and prints what it holds as JSON; exit 0 valid, 1 refused.\n"
+    "\n"
+    "Script lines (one a line, # starts a comment, times in virtual ms):\n"
+    "  size W H               client size (start size, or a resize once the game runs)\n"
+    "  seed N                 the boot seed of the random numbers (default 1)\n"
+    "  wait MS                MS ms of virtual time pass\n"
+    "  press KEY [MS]         key down, MS ms (default 40), key up, 40 ms\n"
+    "  down KEY, up KEY       one key-down or key-up message\n"
+    "  move X Y               mouse move to client pixel (X, Y)\n"
+    "  click X Y [L|R|M]      move, button down, 40 ms, button up, 40 ms\n"
+    "  button L|R|M down|up   one button message\n"
+    "  wheel N                N wheel notches, + away from the user\n"
+    "  type TEXT              TEXT (UTF-8) into the open text entry, then Return\n"
+    "  copydata TEXT          TEXT reaches the game as a datagram of the viewer socket\n"
+    "  restart                the program ends and starts again in the same folder\n"
+    "  truncate FILE BYTES    cuts a file of the working folder to BYTES\n"
+    "  poke FILE OFFSET VALUE sets one byte of a file of the working folder\n"
+    "  shot FILE              paint now and write the client area as a PNG\n"
+    "  dump FILE              the state as JSON (- for standard output)\n"
+    "  expect PATH OP VALUE   compare a state value (OP: == != < <= > >=; VALUE a number or \"text\")\n"
+    "\n"
+    "Keys: up down left right enter z x esc space shift f1..f12 kp0..kp9 kpenter kpplus kpminus kpstar\n"
+    "kpslash colon hash, and sc:N for key-table index N.\n";
+
 /// Prints the usage and returns 2.
 int usage() {
-  std::fprintf(stderr,
-               "usage: ensen-cli run [--dir D] SCRIPT|-\n"
-               "       ensen-cli send SOCKET PAYLOAD\n"
-               "       ensen-cli save-info FILE\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -95,10 +129,19 @@ int cmdSend(int argc, char** argv) {
 
 }  // namespace
 
-/// ensen-cli run … | send …
+/// ensen-cli run … | send … | --help | --version
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   std::string cmd = argv[1];
+  if (cmd == "--help") {
+    std::fputs(kUsage, stdout);
+    std::fputs(kScript, stdout);
+    return 0;
+  }
+  if (cmd == "--version") {
+    std::printf("ensen-cli %s\n", ENSEN_VERSION);
+    return 0;
+  }
   if (cmd == "run") return cmdRun(argc, argv);
   if (cmd == "send") return cmdSend(argc, argv);
   if (cmd == "save-info") return cmdSaveInfo(argc, argv);

@@ -5,14 +5,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/GLPresenter.h"
+#include "platform/Screenshot.h"
 #include "platform/ViewerSocket.h"
 #include "platform/desktop/ColorKey.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/X11Window.h"
 #include "platform/keymap.h"
 #include "shell/CommandLine.h"
 #include "shell/MainCanvas.h"
@@ -27,9 +31,9 @@ std::thread g_exec;        ///< the worker thread ExecThread
 std::thread g_copyThread;  ///< reads the viewer socket
 std::atomic<bool> g_bQuit{false};
 ViewerSocket g_viewerSocket;
-GLuint g_texture = 0;
+GLPresenter g_presenter;        ///< the texture the pictures are shown with
 Graphics g_editG;               ///< the entry line is drawn here, then laid over the picture
-std::vector<uint32_t> g_frame;  ///< the picture last shown
+std::vector<uint32_t> g_frame;  ///< the picture with the entry line laid over it
 ColorKey g_colorKey;            ///< -c: black is transparent
 
 /// Sets up the OpenGL context: 24 colour bits, 16 depth bits, double buffer. False on any failure.
@@ -90,16 +94,22 @@ void overlayEditLine(std::vector<uint32_t>& px, int w, int h) {
 }
 
 /// Shows a picture of w × h pixels: one texture over the whole client area, then the swap (or,
-/// without OpenGL, a copy to the window surface). The entry line is laid over it while it is open.
+/// without OpenGL, a copy to the window surface). Only while the entry line is open is the picture
+/// copied, to lay the line over it; otherwise the pixels go to the texture from where they are.
 void presentPixels(const uint32_t* px, int w, int h) {
   if (!px || w <= 0 || h <= 0) return;
-  g_frame.assign(px, px + static_cast<size_t>(w) * h);
-  overlayEditLine(g_frame, w, h);
-  g_colorKey.apply(g_frame.data(), w, h);
+  const uint32_t* shown = px;
+  if (g_mcp && g_mcp->m_pEdit) {
+    g_frame.assign(px, px + static_cast<size_t>(w) * h);
+    overlayEditLine(g_frame, w, h);
+    shown = g_frame.data();
+  }
+  g_colorKey.apply(shown, w, h);
   if (!g_hRC) {
     SDL_Surface* s = SDL_GetWindowSurface(g_hWnd);
     if (!s) return;
-    SDL_Surface* src = SDL_CreateRGBSurfaceWithFormatFrom(g_frame.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* src =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(shown), w, h, 32, w * 4, SDL_PIXELFORMAT_RGB888);
     if (src) {
       SDL_BlitSurface(src, nullptr, s, nullptr);
       SDL_FreeSurface(src);
@@ -109,38 +119,7 @@ void presentPixels(const uint32_t* px, int w, int h) {
   }
   int cw = 0, ch = 0;
   SDL_GL_GetDrawableSize(g_hWnd, &cw, &ch);
-  glViewport(0, 0, cw, ch);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 1, 1, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glPushAttrib(GL_ENABLE_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glEnable(GL_TEXTURE_2D);
-  if (!g_texture) glGenTextures(1, &g_texture);
-  glBindTexture(GL_TEXTURE_2D, g_texture);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_BGRA, GL_UNSIGNED_BYTE, g_frame.data());
-  glColor3f(1, 1, 1);
-  glBegin(GL_QUADS);
-  glTexCoord2f(0, 0), glVertex2f(0, 0);
-  glTexCoord2f(1, 0), glVertex2f(1, 0);
-  glTexCoord2f(1, 1), glVertex2f(1, 1);
-  glTexCoord2f(0, 1), glVertex2f(0, 1);
-  glEnd();
-  glBindTexture(GL_TEXTURE_2D, 0);
-  glPopAttrib();
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
+  g_presenter.present(shown, w, h, cw, ch);
   SDL_GL_SwapWindow(g_hWnd);
 }
 
@@ -151,6 +130,22 @@ bool g_bLastPaintGL = false;        ///< the last paint drew with OpenGL
 std::vector<uint32_t> g_entryBack;  ///< the picture under the entry line while it is open
 int g_entryW = 0, g_entryH = 0;
 
+/// The front buffer of the client size read back as 0x00RRGGBB rows top down (empty without a size).
+std::vector<uint32_t> readFrontBuffer(int& w, int& h) {
+  w = g_mcp->getWidth(), h = g_mcp->getHeight();
+  if (w <= 0 || h <= 0) return {};
+  std::vector<uint32_t> up(static_cast<size_t>(w) * h), px(up.size());
+  glReadBuffer(GL_FRONT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, up.data());
+  glReadBuffer(GL_BACK);
+  for (int y = 0; y < h; y++)  // OpenGL rows run upwards
+    std::copy(up.begin() + static_cast<size_t>(h - 1 - y) * w, up.begin() + static_cast<size_t>(h - y) * w,
+              px.begin() + static_cast<size_t>(y) * w);
+  for (uint32_t& p : px) p &= 0xFFFFFF;
+  return px;
+}
+
 /// Keeps the picture on the screen when the entry line opens: the back buffer, or after an OpenGL
 /// paint the front buffer read back (the game does not paint while the line is open).
 void snapshotForEntry() {
@@ -158,19 +153,7 @@ void snapshotForEntry() {
   g_entryW = g_entryH = 0;
   if (!g_mcp) return;
   if (g_bLastPaintGL && g_hRC) {
-    int w = g_mcp->getWidth(), h = g_mcp->getHeight();
-    if (w <= 0 || h <= 0) return;
-    std::vector<uint32_t> up(static_cast<size_t>(w) * h);
-    glReadBuffer(GL_FRONT);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_BYTE, up.data());
-    glReadBuffer(GL_BACK);
-    g_entryBack.resize(up.size());
-    for (int y = 0; y < h; y++)  // OpenGL rows run upwards
-      std::copy(up.begin() + static_cast<size_t>(h - 1 - y) * w, up.begin() + static_cast<size_t>(h - y) * w,
-                g_entryBack.begin() + static_cast<size_t>(y) * w);
-    for (uint32_t& p : g_entryBack) p &= 0xFFFFFF;
-    g_entryW = w, g_entryH = h;
+    g_entryBack = readFrontBuffer(g_entryW, g_entryH);
   } else if (const uint32_t* px = g_mcp->m_g.pixels()) {
     g_entryW = g_mcp->m_g.width(), g_entryH = g_mcp->m_g.height();
     g_entryBack.assign(px, px + static_cast<size_t>(g_entryW) * g_entryH);
@@ -219,10 +202,78 @@ void onClose() {
   if (WndProc::close()) g_platform.destroyWindow();
 }
 
-/// Key messages; Alt+F4 is the close request.
+/// The picture on the screen: the back buffer (with the entry line while it is open), or after an
+/// OpenGL paint the front buffer read back. Empty when there is none yet.
+std::vector<uint32_t> shownPicture(int& w, int& h) {
+  std::vector<uint32_t> px;
+  w = h = 0;
+  if (!g_mcp) return px;
+  if (g_platform.m_bEntryOpen) {
+    w = g_entryW, h = g_entryH;
+    px = g_entryBack;
+  } else if (g_bLastPaintGL && g_hRC) {
+    px = readFrontBuffer(w, h);
+  } else if (const uint32_t* p = g_mcp->m_g.pixels()) {
+    w = g_mcp->m_g.width(), h = g_mcp->m_g.height();
+    px.assign(p, p + static_cast<size_t>(w) * h);
+  }
+  if (px.size() != static_cast<size_t>(w) * h || px.empty()) {
+    w = h = 0;
+    return {};
+  }
+  if (g_mcp->m_pEdit) overlayEditLine(px, w, h);
+  return px;
+}
+
+/// The PrintScreen key: the client area as a PNG in the screenshot folder, and a notice in the game.
+void takeScreenshot() {
+  int w = 0, h = 0;
+  std::vector<uint32_t> px = shownPicture(w, h);
+  std::string path, err = "nothing is shown yet";
+  bool ok = w > 0 && saveScreenshot(screenshotFolder(), std::time(nullptr), px.data(), w, h, path, err);
+  if (ok) {
+    std::fprintf(stderr, "ensen: %s\n", path.c_str());
+    WndProc::showMessage(TX("画面を保存しました"), 1000);
+  } else {
+    std::fprintf(stderr, "ensen: 画面を保存できませんでした: %s\n", err.c_str());
+    WndProc::showMessage(TX("画面を保存できませんでした"), 2000);
+  }
+}
+
+SDL_Rect g_windowed{};  ///< the window's place before full screen
+
+/// Alt+Enter: borderless full screen on the window's display (SDL's desktop full screen) and back.
+/// The size messages that follow remake the game's picture as for any resize. On an X server without
+/// a window manager, which would carry the request out, the window is moved and sized by hand.
+void toggleFullScreen() {
+  bool full = (SDL_GetWindowFlags(g_hWnd) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (!full) {
+    SDL_GetWindowPosition(g_hWnd, &g_windowed.x, &g_windowed.y);
+    SDL_GetWindowSize(g_hWnd, &g_windowed.w, &g_windowed.h);
+  }
+  if (SDL_SetWindowFullscreen(g_hWnd, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+    std::fprintf(stderr, "ensen: full screen is not possible here: %s\n", SDL_GetError());
+    return;
+  }
+  if (!X11Window::unmanaged(g_hWnd)) return;
+  SDL_Rect r = g_windowed;
+  if (!full) SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(g_hWnd)), &r);
+  X11Window::moveResize(g_hWnd, r.x, r.y, r.w, r.h);
+}
+
+/// Key messages; Alt+F4 is the close request. Alt+Enter and PrintScreen belong to the window (the game's
+/// key table has neither).
 void onKey(const SDL_KeyboardEvent& k, bool down) {
   if (down && k.keysym.sym == SDLK_F4 && (k.keysym.mod & KMOD_ALT)) {
     onClose();
+    return;
+  }
+  if (k.keysym.scancode == SDL_SCANCODE_RETURN && (k.keysym.mod & KMOD_ALT)) {
+    if (down && !k.repeat) toggleFullScreen();
+    return;
+  }
+  if (k.keysym.scancode == SDL_SCANCODE_PRINTSCREEN) {
+    if (down && !k.repeat) takeScreenshot();
     return;
   }
   // While the input method composes, Return and Backspace belong to it.
@@ -403,7 +454,7 @@ int WinMain(const std::string& commandLine) {
   if (g_exec.joinable()) g_exec.join();
   if (g_copyThread.joinable()) g_copyThread.join();
   g_viewerSocket.close();
-  if (g_texture) glDeleteTextures(1, &g_texture);
+  if (g_hRC) g_presenter.release();
   releaseOpenGL();
   WndProc::destroy();
   setPlatform(nullptr);
@@ -412,5 +463,38 @@ int WinMain(const std::string& commandLine) {
   return 0;
 }
 
-/// The command line as one string, as the process entry reads it.
-int main(int argc, char** argv) { return WinMain(joinCommandLine(argc, argv)); }
+namespace {
+/// What `ensen --help` prints.
+const char kUsage[] =
+    "usage: ensen [-wW] [-hH] [-xX] [-yY] [-p] [-t] [-a[ALPHA]] [-c] [-XFILE] [-DFILE] [-CFILE] [-sPATH]\n"
+    "       ensen --help | --version\n"
+    "\n"
+    "  -wW, -hH     client width and height in pixels (default 768 x 432)\n"
+    "  -xX, -yY     window position (default: centred, a quarter of the screen down)\n"
+    "  -p           a window without frame\n"
+    "  -t           a utility window\n"
+    "  -a[ALPHA]    translucent window, alpha 0-255 (default 128)\n"
+    "  -c           black is transparent\n"
+    "  -XFILE       terrain file: the program becomes the 3D Viewer\n"
+    "  -DFILE       track file for the viewer\n"
+    "  -CFILE       station file for the viewer\n"
+    "  -sPATH       the viewer's copy-data socket\n"
+    "\n"
+    "Numbers and paths follow the letter directly; a path ends at a blank. --help and --version are\n"
+    "recognised only as the whole first argument.\n"
+    "In the window, Alt+Enter switches full screen on and off and PrintScreen saves a screenshot.\n";
+}  // namespace
+
+/// The command line as one string, as the process entry reads it; --help and --version only as the
+/// whole first argument.
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  if (argc >= 2 && std::string(argv[1]) == "--version") {
+    std::printf("ensen %s\n", ENSEN_VERSION);
+    return 0;
+  }
+  return WinMain(joinCommandLine(argc, argv));
+}

@@ -211,6 +211,21 @@ ScriptLine parseScriptLine(const std::string& raw) {
     l.cmd = ScriptLine::Cmd::Seed;
     return l;
   }
+  if (cmd == "restart") {
+    // The program ends and starts again in the same folder: a new game object boots from the save slots.
+    if (w.size() != 1) return fail("restart: expected no argument");
+    l.cmd = ScriptLine::Cmd::Restart;
+    return l;
+  }
+  if (cmd == "truncate" || cmd == "poke") {
+    // Damages a file of the working folder: cut to BYTES, or byte OFFSET set to VALUE.
+    bool cut = cmd == "truncate";
+    if (w.size() != (cut ? 3u : 4u) || !num(2, l.a, 0, INT_MAX) || (!cut && !num(3, l.b, -128, 255)))
+      return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
+    l.cmd = cut ? ScriptLine::Cmd::Truncate : ScriptLine::Cmd::Poke;
+    l.text = w[1];
+    return l;
+  }
   if (cmd == "wait") {
     if (w.size() != 2 || !num(1, l.a, 0, INT_MAX)) return fail("wait: expected MS");
     l.cmd = ScriptLine::Cmd::Wait;
@@ -253,19 +268,6 @@ ScriptLine parseScriptLine(const std::string& raw) {
   if (cmd == "wheel") {
     if (w.size() != 2 || !num(1, l.a, -100000, 100000)) return fail("wheel: expected N");
     l.cmd = ScriptLine::Cmd::Wheel;
-    return l;
-  }
-  if (cmd == "restart") {
-    if (w.size() != 1) return fail("restart: expected no argument");
-    l.cmd = ScriptLine::Cmd::Restart;
-    return l;
-  }
-  if (cmd == "truncate" || cmd == "poke") {
-    bool cut = cmd == "truncate";
-    if (w.size() != (cut ? 3u : 4u) || !num(2, l.a, 0, INT_MAX) || (!cut && !num(3, l.b, -128, 255)))
-      return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
-    l.text = w[1];
-    l.cmd = cut ? ScriptLine::Cmd::Truncate : ScriptLine::Cmd::Poke;
     return l;
   }
   if (cmd == "shot" || cmd == "dump") {
@@ -338,7 +340,6 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       m_platform.m_iSeed = static_cast<int32_t>(l.a);
       return 0;
     case Cmd::Restart:
-      // The program ends and starts again in the same folder: a new game object boots from the save slots.
       if (m_bStarted) WndProc::destroy();
       m_bStarted = false;
       m_platform.m_bDestroyed = false;
@@ -350,12 +351,13 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       return 0;
     case Cmd::Truncate:
     case Cmd::Poke: {
-      // Damages a file of the working folder: cut to BYTES, or byte OFFSET set to VALUE.
+      const bool cut = l.cmd == Cmd::Truncate;
+      const std::string name = cut ? "truncate" : "poke";
       std::ifstream in(l.text, std::ios::binary);
-      if (!in) return fail("cannot read " + l.text);
+      if (!in) return fail(name + ": cannot read " + l.text);
       std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
       in.close();
-      if (l.cmd == Cmd::Truncate) {
+      if (cut) {
         if (static_cast<size_t>(l.a) < bytes.size()) bytes.resize(static_cast<size_t>(l.a));
       } else {
         if (static_cast<size_t>(l.a) >= bytes.size()) return fail("poke: offset beyond the end of " + l.text);
@@ -363,7 +365,7 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       }
       std::ofstream out(l.text, std::ios::binary | std::ios::trunc);
       out << bytes;
-      if (!out) return fail("cannot write " + l.text);
+      if (!out) return fail(name + ": cannot write " + l.text);
       return 0;
     }
     case Cmd::Wait:

@@ -1,0 +1,100 @@
+/** @file GLPresenter.cpp  The present path: one kept texture, a sub-image upload, one textured quad. */
+#include "platform/GLPresenter.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+
+namespace {
+/// Whether row y of the raster px (colour bits only) equals the kept row.
+bool sameRow(const uint32_t* px, const uint32_t* kept, int w) {
+  for (int x = 0; x < w; x++)
+    if (((px[x] ^ kept[x]) & 0xFFFFFF) != 0) return false;
+  return true;
+}
+}  // namespace
+
+bool GLPresenter::present(const uint32_t* px, int w, int h, int vw, int vh, bool force) {
+  m_iUploaded = 0;
+  if (!px || w <= 0 || h <= 0) return false;
+  const bool resized = !m_texture || w != m_iW || h != m_iH;
+  // The band of rows [y0, y1) that differs from the texture.
+  int y0 = 0, y1 = h;
+  if (!resized) {
+    const size_t W = static_cast<size_t>(w);
+    while (y0 < h && sameRow(px + y0 * W, m_shown.data() + y0 * W, w)) y0++;
+    if (y0 < h)
+      while (y1 > y0 && sameRow(px + (y1 - 1) * W, m_shown.data() + (y1 - 1) * W, w)) y1--;
+    else
+      y1 = y0;
+  }
+  if (y0 == y1 && !force && vw == m_iVW && vh == m_iVH) return false;
+  m_iVW = vw, m_iVH = vh;
+  glViewport(0, 0, vw, vh);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 1, 1, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_FOG);
+  glEnable(GL_TEXTURE_2D);
+  if (!m_texture) glGenTextures(1, &m_texture);
+  glBindTexture(GL_TEXTURE_2D, m_texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
+  glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+  if (resized) {
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, nullptr);
+    m_iW = w, m_iH = h;
+    m_shown.assign(static_cast<size_t>(w) * h, 0);
+  }
+  if (y1 > y0) {
+    const size_t from = static_cast<size_t>(y0) * w, n = static_cast<size_t>(y1 - y0) * w;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y0, w, y1 - y0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px + from);
+    std::copy(px + from, px + from + n, m_shown.begin() + static_cast<std::ptrdiff_t>(from));
+    m_iUploaded = y1 - y0;
+  }
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_RGB, GL_SRC_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+  glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_ALPHA, GL_PRIMARY_COLOR);
+  glTexEnvi(GL_TEXTURE_ENV, GL_OPERAND0_ALPHA, GL_SRC_ALPHA);
+  glColor4f(1, 1, 1, 1);
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0), glVertex2f(0, 0);
+  glTexCoord2f(1, 0), glVertex2f(1, 0);
+  glTexCoord2f(1, 1), glVertex2f(1, 1);
+  glTexCoord2f(0, 1), glVertex2f(0, 1);
+  glEnd();
+  glPopClientAttrib();
+  glPopAttrib();
+  glPopMatrix();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+  return true;
+}
+
+void GLPresenter::release() {
+  if (m_texture) glDeleteTextures(1, &m_texture);
+  m_texture = 0;
+  m_iW = m_iH = 0;
+  m_iVW = m_iVH = 0;
+  m_shown.clear();
+}

@@ -1,0 +1,94 @@
+/** @file present_test.cpp  The present path on a real context: the pixels read back are the raster's.
+ * Needs an X display with GLX (run by gl.desktop.sh under xvfb-run); skipped without one. */
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/GLPresenter.h"
+
+// The X headers define macros that clash with GoogleTest: they come last.
+#include "../gfx2d/glx_context.h"
+
+namespace {
+
+/// A raster whose every pixel differs from its neighbours, with garbage in the unused top byte.
+std::vector<uint32_t> raster(int w, int h, uint32_t seed) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  uint32_t v = seed;
+  for (uint32_t& p : px) {
+    v = v * 1664525u + 1013904223u;
+    p = v;
+  }
+  return px;
+}
+
+/// The w × h pixels at the bottom-left of the drawable read back, rows top down, as 0x00RRGGBB.
+std::vector<uint32_t> readBack(int w, int h) {
+  glFinish();
+  std::vector<uint32_t> up(static_cast<size_t>(w) * h), px(up.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, up.data());
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      px[static_cast<size_t>(y) * w + x] = up[static_cast<size_t>(h - 1 - y) * w + x] & 0xFFFFFF;
+  return px;
+}
+
+/// How many pixels differ in their colour (the top byte is not a colour).
+int differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& px) {
+  int n = 0;
+  for (size_t i = 0; i < px.size(); i++) n += shown[i] != (px[i] & 0xFFFFFF);
+  return n;
+}
+
+TEST(GLPresent, TheScreenShowsTheRasterExactlyAtEverySize) {
+  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  GLPresenter p;
+  struct Case {
+    int w, h;
+    uint32_t seed;
+  } cases[] = {{1280, 720, 1}, {1280, 720, 2}, {333, 77, 3}, {768, 432, 4}, {1, 1, 5}};
+  for (const Case& c : cases) {
+    std::vector<uint32_t> px = raster(c.w, c.h, c.seed);
+    glClearColor(0.5f, 0.5f, 0.5f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    p.present(px.data(), c.w, c.h, c.w, c.h);
+    EXPECT_EQ(differences(readBack(c.w, c.h), px), 0) << c.w << " × " << c.h << " seed " << c.seed;
+  }
+  p.release();
+}
+
+TEST(GLPresent, TheStateOfTheContextIsLeftAsItWas) {
+  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  GLuint other = 0;
+  glGenTextures(1, &other);
+  glBindTexture(GL_TEXTURE_2D, other);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(3, 4, 5);
+  GLPresenter p;
+  std::vector<uint32_t> px = raster(64, 32, 9);
+  p.present(px.data(), 64, 32, 64, 32);
+  GLint bound = 0, env = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &env);
+  GLfloat m[16];
+  glGetFloatv(GL_MODELVIEW_MATRIX, m);
+  EXPECT_EQ(bound, static_cast<GLint>(other));
+  EXPECT_EQ(env, GL_MODULATE);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+  EXPECT_EQ(m[12], 3.0f);
+  EXPECT_EQ(m[14], 5.0f);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  glDisable(GL_DEPTH_TEST);
+  p.release();
+  glDeleteTextures(1, &other);
+  glLoadIdentity();
+}
+
+}  // namespace
