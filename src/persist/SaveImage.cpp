@@ -470,12 +470,12 @@ bool SaveImage::check() {
   mark(SaveClass::FORM, [&](int i) { return S[62].sw[i] != -1; });
   mark(SaveClass::FOBUILD, [&](int i) { return S[66].sw[i] != -1; });
   mark(SaveClass::STBUILD, [&](int i) { return S[75].sw[i] >= 0; });
-  mark(SaveClass::PROPERTY, [&](int i) { return S[79].sw[i] != -1; });
+  mark(SaveClass::PROPERTY, [&](int i) { return S[79].sw[i] >= 0; });
   mark(SaveClass::BUILDING, [&](int i) { return S[80].sb[i] >= 25 && S[80].sb[i] <= 48; });
   mark(SaveClass::HEISOKU, [&](int i) { return S[84].sw[i] != -2; });
   mark(SaveClass::ANTENNA, [&](int i) { return S[87].sb[i] != -1; });
   mark(SaveClass::SIGNAL, [&](int i) { return S[91].sb[i] != -1; });
-  mark(SaveClass::ROADEXTEND, [&](int i) { return S[92].sw[i] != -1; });
+  mark(SaveClass::ROADEXTEND, [&](int i) { return S[92].sw[i] >= 0; });
   mark(SaveClass::TRAVELER, [&](int i) { return S[97].sw[i] != -1; });
   mark(SaveClass::DESTINATION, [](int) { return true; });
   mark(SaveClass::TRANSFER, [&](int i) { return S[104].sb[i] != -1; });
@@ -564,6 +564,18 @@ bool SaveImage::check() {
       // crossings
       range(108, 0, rowMax) && range(109, 0, colMax) && refs(110, SaveClass::CROSSING, {-1});
   if (!ok) return false;
+  // A platform piece lies on its track segment: both its ends are points of the segment's plan line.
+  for (int p = 0; p < m_aSize[static_cast<int>(SaveClass::FOBUILD)]; p++) {
+    if (!valid[static_cast<int>(SaveClass::FOBUILD)][p]) continue;
+    const int r = S[67].sdw[p];
+    const int64_t fy = S[53].sdw[r], fx = S[54].sdw[r], ty = S[56].sdw[r], tx = S[57].sdw[r];
+    for (int e = 0; e < 2; e++) {
+      const int64_t py = S[e ? 72 : 69].sdw[p], px = S[e ? 73 : 70].sdw[p];
+      bool on = (ty - fy) * (px - fx) == (tx - fx) * (py - fy) && py >= std::min(fy, ty) && py <= std::max(fy, ty) &&
+                px >= std::min(fx, tx) && px <= std::max(fx, tx);
+      if (!on) return fail(e ? 72 : 69, "platform piece " + std::to_string(p) + " leaves its segment " + std::to_string(r));
+    }
+  }
   // Building codes of the free building slots, and the legs of the plans.
   for (int i = 0; i < S[80].length(); i++)
     if (!valid[static_cast<int>(SaveClass::BUILDING)][i] && S[80].sb[i] != -1 && S[80].sb[i] != 0)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../railway/track_invariants.h"
+#include "../world/town_invariants.h"
 #include "persist/SaveImage.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -63,7 +64,11 @@ class SaveGame : public ::testing::Test {
     mc->addRail(1, 24, 60, 20000, 20000, 60, 20000, 21000);
     mc->setSignal(0, 12800, 16500);
     Map::setSLv(3, 4, 1234);
-    Map::setTyp(5, 5, 30);
+    // A company house, a town office and two crossing roads.
+    ASSERT_GE(mc->constructBuilding(5, 5, 30, 0), 0);
+    ASSERT_GE(mc->constructBuilding(6, 9, 40, -1), 0);
+    for (int x = 100; x <= 106; x++) mc->createRoad(100, x);
+    for (int y = 97; y <= 103; y++) mc->createRoad(y, 103);
     // A station with a building beside the straight and a platform on it; two trains, the second sold.
     mc->m_swa[4] = 126;
     mc->m_swa[5] = 155;
@@ -172,14 +177,25 @@ TEST_F(SaveGame, ASaveLoadsBackAndSavesAgainIdentically) {
   // More is built after the save; loading brings the saved world back.
   mc->addRail(0, 24, 0, 30000, 30000, 0, 31000, 31000);
   mc->m_la[1] = 5;
-  Map::setTyp(5, 5, 4);
+  mc->removeBuildingAt(5, 5);
+  mc->createRoad(50, 50);
   ASSERT_EQ(mc->loadGameFrom(arrayOf(a), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
   EXPECT_EQ(mc->m_sba[2], 1);
   EXPECT_TRUE(mc->m_bLoad);
   EXPECT_EQ(Map::getTyp(5, 5), 30);
   EXPECT_EQ(Map::getSLv(3, 4), 1234);
   EXPECT_EQ(track_check::check(), "");
+  expectTownConsistent(*mc);
+  EXPECT_EQ(Building::count(), 2);
+  EXPECT_EQ(Property::count(), 1);
+  EXPECT_GT(Crossing::count(), 0);
   std::vector<int8_t> b = save();
+  {
+    SaveImage ia, ib;
+    ASSERT_TRUE(ia.parse(arrayOf(a)));
+    ASSERT_TRUE(ib.parse(arrayOf(b)));
+    for (int k = 0; k < 112; k++) EXPECT_EQ(ia.m_aSecBytes[k], ib.m_aSecBytes[k]) << SaveImage::kSections[k].name;
+  }
   ASSERT_EQ(a.size(), b.size());
   size_t pause = nameLen(0) + 4 + 2;
   EXPECT_EQ(a[pause], 3);
