@@ -87,6 +87,7 @@ class SaveImage {
 
  private:
   bool fail(int sec, const std::string& why);
+  bool checkTrack(const std::vector<char>* valid);
   bool m_bEmpty = false;
   std::string m_sError;
 };
