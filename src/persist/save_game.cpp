@@ -468,12 +468,10 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
   Block::Arrays ba;
   JArray<int32_t> idx;
   JArray<int8_t> sel;
-  const int64_t blocks = img.m_iBlocks;
-  int64_t need = cells * 2 * 2 + blocks * (2 * 2 + 8 * 2 * 2) + cells * 4 + cells;
+  int64_t need = cells * 2 * 2 + Block::getNeedBytes(img.m_iBlocks) + cells * 4 + cells;
   Map::reclaimMemory();
-  bool ok = Map::isAllocatable(need) && Map::allocate(ma.prm, cells * 2) && Map::allocate(ba.value, blocks * 2) &&
-            Map::allocate(ba.dh, blocks * 8) && Map::allocate(ba.dO, blocks * 8) && Map::allocate(idx, cells) &&
-            Map::allocate(sel, cells);
+  bool ok = Map::isAllocatable(need) && Map::allocate(ma.prm, cells * 2) && Block::allocate(img.m_iBlocks, ba) &&
+            Map::allocate(idx, cells) && Map::allocate(sel, cells);
   auto b = bindings(*this);
   if (ok) {
     try {
@@ -502,7 +500,8 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
   ba.lv = img.m_aBlockLV;
   ba.sw = img.m_aBlockSw;
   installMapArrays(rows, cols, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
-  Block::m_sb = img.m_aBlockSb;  // the block set-up empties the rotation positions
+  // Installing the block arrays empties the rotation positions: the saved ones come back after it.
+  Block::m_sb = img.m_aBlockSb;
   for (int k = 4; k < SaveImage::SECTIONS; k++) b[k]->install();
   setMeshSize(m_swa[6]);
   m_lSaveSize = img.m_lBytes;

@@ -1,9 +1,6 @@
 /** @file panels_interim.cpp  Panel drawing of the paint (interim until the panels land). */
 #include "shell/MainCanvas.h"
 
-/// No station window yet.
-void MainCanvas::putStation() {}
-
 /// No train panel yet.
 void MainCanvas::putTrainState() {}
 

@@ -57,7 +57,7 @@ int MainCanvas::getDiaColour(int v) {
 }
 
 /// Hook: the platform page of the panel shows the platform's assets (the panels fill it in).
-void MainCanvas::showFormAssets() {}
+void MainCanvas::showFormAssets() { m_iWndForm_p = 1; }
 
 void MainCanvas::renewDiaPos() { m_iDiaPos = getDiaTime(); }
 

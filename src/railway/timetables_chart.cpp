@@ -105,7 +105,7 @@ void MainCanvas::putDiaChart(const int8_t* dd) {
 
 void MainCanvas::putFormDia() {
   putDiaChart(nullptr);
-  putStation();
+  putFormState();
   putWnd(m_bFormDia ? m_iWndFormDia : m_iWndFormCmd);
 }
 

@@ -35,6 +35,7 @@ void MainCanvas::checkCursorRKey(int ms) {
     if (r < 0 && m_iMouseR == -1 && m_sbaKey[5] != 1) r = 0;
     m_bRightLatch = 0;
   }
+  if (checkStationTrackCmd(r)) return;
   const int cmd = m_iCmdNow;
   switch (cmd) {
     case 0:
@@ -168,6 +169,7 @@ bool MainCanvas::checkCursorMKey(int ms) {
     return false;
   }
   int r = checkCursorKeyM(ms);
+  if (checkStationMapCmd(r)) return true;
   const int cmd = m_iCmdNow;
   const int my = m_swa[4], mx = m_swa[5];
   const bool cellMoved = my != m_iNY || mx != m_iNX;
@@ -355,8 +357,8 @@ std::vector<int32_t> MainCanvas::trainsAtCursor() {
   return Train::searchIndex_syx(getPYfromRY(y), getSXfromRX(x));
 }
 
-/// Lists the objects at the track cursor (switches: "ポイント(" height text ")"); one opens at once,
-/// several make a choice window, none does nothing.
+/// Lists the objects at the track cursor (trains, platforms and the station of the cell, then switches:
+/// "ポイント(" height text ")"); one opens at once, several make a choice window, none does nothing.
 void MainCanvas::chooseObjectAtCursor() {
   const int y = m_sdwa[13], x = m_sdwa[14];
   std::vector<int32_t> pairs;
@@ -373,6 +375,7 @@ void MainCanvas::chooseObjectAtCursor() {
     pairs.push_back(1);
     pairs.push_back(ti);
   }
+  addStationChoices(pairs, texts);
   for (int32_t b : Bunki::searchIndex(y, x)) {
     J_String s = TX("ポイント(");
     s += getHeightText(Bunki::m_z[b], y, x);

@@ -4,10 +4,6 @@
 
 // The dispatcher's handlers below do nothing until their commands exist; the cursor modes let the
 // clock run.
-void MainCanvas::storeIMEName(const J_String& s) {
-  if (storeTrainName(s)) return;
-}
-void MainCanvas::checkStationWndKey(int ms) { (void)ms; }
 void MainCanvas::checkTravelerCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkCarCmdKey(int ms) { (void)ms; }
 void MainCanvas::endLock() {

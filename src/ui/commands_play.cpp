@@ -5,10 +5,12 @@
 #include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
@@ -307,12 +309,7 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
   }
   // ---- menus whose commands come with their objects: they open and close ----
   if (m_bCStation) {
-    int r = checkWndKey(m_iWndCStation);
-    if (r < 0) {
-      closeMenu(m_bCStation, m_iWndCStation);
-      m_bRailGrid = 0;
-      m_bRepaint = true;
-    }
+    checkStationMenuKey();
     return;
   }
   // ---- property and road menus ----
@@ -621,17 +618,22 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
 /// Fills the system window: the counts of the tables (5 digits), the save size in KB.
 void MainCanvas::putSystem() {
   auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
-  const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
+  const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(),  Bunki::count(),
+                           Heisoku::count(), Station::count(),  Form::count()};
   const int64_t right[7] = {0, 0, 0, 0, 0, Crossing::count(), Building::count()};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(right[r]));
   setWndItem(m_iWndSystem, 29, LongToFundString(m_lSaveSize / 1024, 7));
 }
 
-/// Questions: 3000/3001 train purchase, 6002 land purchase and 6102 land sale (back to their first or second
+/// Questions: 2001 / 2011 build or remove a station building, 3000/3001 train purchase, 6002 land purchase and 6102 land sale (back to their first or second
 /// corner), 7000 load, 7010 save (from the quit question, either answer ends the program, unless the save
 /// failed) and 7100 back to the title.
 void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
+  if (m_iCmdNow == 2001 || m_iCmdNow == 2011) {
+    checkStationConfirmKey();
+    return;
+  }
   if (m_iCmdNow == 3000 || m_iCmdNow == 3001) {
     checkBuyTrainKey();
     return;

@@ -228,4 +228,25 @@ TEST_F(Stations, YardPieceJoinsANeighbouringStation) {
   EXPECT_EQ(Form::m_no[FoBuild::m_fo[y]], 2);
 }
 
+TEST_F(Stations, PlatformPriceNeedsOneFreeSegmentWithoutSwitch) {
+  lay(1000, 0, 1000, 2000);
+  lay(1000, 1000, 1200, 1550);  // a branch: a switch at (1000, 1000)
+  struct Case {
+    int fx, tx;
+    int64_t price;
+  } cases[] = {{1000, 1500, -1}, {500, 1500, -1}, {1200, 1800, 60000}, {1800, 1200, 60000}, {200, 900, 70000}};
+  for (const Case& c : cases) {
+    mc->m_iFZ = 0, mc->m_iFY = 1000, mc->m_iFX = c.fx;
+    mc->m_sdwa[13] = 1000, mc->m_sdwa[14] = c.tx;
+    EXPECT_EQ(mc->renewCostForm(0), c.price) << c.fx << "-" << c.tx;
+  }
+  EXPECT_EQ(mc->renewCostForm(1), 700);  // a yard piece costs its length
+  EXPECT_GE(mc->constructFoBuild(0), 0);
+  EXPECT_EQ(mc->renewCostForm(0), -1);  // the segment carries a piece now
+  mc->m_iFX = 350, mc->m_sdwa[14] = 700;
+  EXPECT_EQ(mc->renewCostRForm(), 1000);
+  mc->m_iFX = 100;
+  EXPECT_EQ(mc->renewCostRForm(), -1);
+}
+
 }  // namespace
