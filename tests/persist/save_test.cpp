@@ -204,6 +204,45 @@ TEST_F(SaveGame, ASaveLoadsBackAndSavesAgainIdentically) {
   EXPECT_EQ(a, b);
 }
 
+TEST_F(SaveGame, SaveInfoReportsTheSectionsCountsAndRefusals) {
+  std::vector<int8_t> f = save();
+  bool valid = false;
+  StateValue v = SaveImage::describe(arrayOf(f), valid);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(v.find("valid")->number, 1);
+  EXPECT_EQ(v.find("error")->text, "");
+  EXPECT_EQ(v.find("bytes")->number, static_cast<int64_t>(f.size()));
+  ASSERT_EQ(v.find("sections")->items.size(), 112u);
+  EXPECT_EQ(v.find("sections[50].name")->text, "Rail-m_typ.bin");
+  EXPECT_EQ(v.find("sections[3].bytes")->number, 8 + 1 + 4 + 160);  // "m_la.bin", its zero byte, L, 20 × 8
+  EXPECT_EQ(v.find("map.rows")->number, 256);
+  EXPECT_EQ(v.find("map.mesh")->number, 100);
+  EXPECT_EQ(v.find("date.year")->number, 1);
+  EXPECT_EQ(v.find("date.month")->number, 4);
+  EXPECT_EQ(v.find("cash")->number, mc->m_la[1]);
+  EXPECT_EQ(v.find("counts.rail")->number, Rail::count());
+  EXPECT_EQ(v.find("counts.train")->number, 1);
+  EXPECT_EQ(v.find("counts.building")->number, 2);
+  // A refused file names the section and the reason, without counts.
+  f.resize(f.size() - 3);
+  v = SaveImage::describe(arrayOf(f), valid);
+  EXPECT_FALSE(valid);
+  EXPECT_NE(v.find("error")->text.find("section 111 (Crossing-m_aNT.bin)"), std::string::npos);
+  EXPECT_EQ(v.find("counts"), nullptr);
+  EXPECT_EQ(v.find("sections")->items.size(), 111u);
+  // The status record.
+  std::vector<int8_t> stat(160, 0);
+  stat[0] = 1;
+  std::memcpy(&stat[1], "abc", 3);
+  stat[16] = 'x';
+  stat[159] = 4;
+  v = SaveImage::describe(arrayOf(stat), valid);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(v.find("status.login")->text, "abc");
+  EXPECT_EQ(v.find("status.stage")->number, 4);
+  EXPECT_EQ(v.find("status.password")->number, 1);
+}
+
 TEST_F(SaveGame, StageOfTheStatusRecordWinsOverALowerHeader) {
   mc->m_sba[20] = 1;
   ASSERT_TRUE(mc->saveGame(false));
