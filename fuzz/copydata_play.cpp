@@ -58,8 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return s;
   }();
   MainCanvas& mc = *g_mcp;
-  // The first byte picks the followed record; the rest is the datagram.
+  // The first byte picks the followed record (bits 0–1) and the viewer's follow mode (bit 2: view
+  // mode 4, whose visible area is worked out from the camera); the rest is the datagram.
   mc.m_i3DView = size > 0 ? data[0] % 4 : 0;
+  if (size > 0 && (data[0] & 4)) mc.m_sba[5] = 4;
   std::string datagram = size > 0 ? fuzz::text(data + 1, size - 1) : "";
   std::optional<std::string> payload = ViewerSocket::payloadOf(datagram.data(), datagram.size());
   if (payload) WndProc::copyData(payload->c_str());

@@ -87,8 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DataInputStream back{InputStream(out.toByteArray())};
   FUZZ_CHECK(back.readByte() == b && back.readShort() == s && back.readInt() == i && back.readLong() == l);
   // A save slot named by the input: written, closed, read back.
-  std::string url = in.ConsumeBool() ? "scratchpad:///0;pos=" + in.ConsumeRandomLengthString(16)
-                                     : in.ConsumeRandomLengthString(40);
+  std::string url =
+      in.ConsumeBool() ? "scratchpad:///0;pos=" + in.ConsumeRandomLengthString(16) : in.ConsumeRandomLengthString(40);
   J_String location(url.c_str());
   std::string file = Connector::slotFileName(location);
   if (!file.empty()) FUZZ_CHECK(file.rfind("savedata_", 0) == 0 && file.find('/') == std::string::npos);

@@ -518,10 +518,7 @@ void MainCanvas::renewLoadedWorld() {
   Heisoku::init_ary();
   Signal::init_ary();
   Antenna::init_ary();
-  Station::init_ary();
-  Form::init_ary();
-  FoBuild::init_ary();
-  StBuild::init_ary();
+  renewLoadedStations();
   Train_rs::init_ary();
   Train::m_iPassenger.assign(static_cast<size_t>(Train::size()), 0);
   Train::m_iNextCount.assign(static_cast<size_t>(Train::size()), 0);

@@ -1,9 +1,6 @@
 /** @file panels_interim.cpp  Panel drawing of the paint (interim until the panels land). */
 #include "shell/MainCanvas.h"
 
-/// No train panel yet.
-void MainCanvas::putTrainState() {}
-
 /// No driving window yet.
 void MainCanvas::putDriveState() {}
 

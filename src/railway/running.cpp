@@ -3,12 +3,14 @@
 
 #include "platform/Platform.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "world/Map.h"
 #include "world/Traveler.h"
 
@@ -129,6 +131,7 @@ void MainCanvas::handleTrainEvent(int ti) {
     return;
   }
   Train::m_iNextCount[ti] = 0;
+  m_lTrainEvents++;
   const int64_t lt = static_cast<int64_t>(Train::obj[ti].m_rc) * Train_rs::CAR_UM;
   if (np <= 0 && Train::m_SP[ti] == 0 && ph == 0 && nf >= 0) {
     takeTrain(ti);
@@ -189,8 +192,7 @@ void MainCanvas::stopAtForm(int ti) {
   if (!Train::arrive(ti, static_cast<int32_t>(getDiaRecordTime()), f)) {
     putMsg(TX("ダイヤを組めません"), -1);
     Train::m_DiaIdx[ti] = 0;
-    m_iTrainIdx = ti;
-    m_bTrainCmd = 1;
+    openTrainCmd(ti);
     m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   }
   trainGetOff(ti, Train::getFormStation(f));
@@ -219,3 +221,73 @@ bool MainCanvas::moveRail(int ti, int rb) {
   }
   return ok;
 }
+
+namespace {
+
+/// The object of array `name` in the state whose `i` is i; appended (with `i`) when there is none.
+StateValue& itemOf(StateValue& s, const std::string& name, int i) {
+  StateValue* list = nullptr;
+  for (auto& f : s.fields)
+    if (f.first == name) list = &f.second;
+  if (list == nullptr) list = &s.set(name, StateValue::array());
+  for (StateValue& item : list->items) {
+    const StateValue* k = item.get("i");
+    if (k != nullptr && k->number == i) return item;
+  }
+  list->items.push_back(StateValue::object());
+  list->items.back().set("i", StateValue::num(i));
+  return list->items.back();
+}
+
+/// Running and timetable fields of every train and the day rules of every platform, added to the objects
+/// of the train and platform tables.
+const bool kDumpRegistered = StateDump::add(
+    "trains.running",
+    [](const MainCanvas&, StateValue& s) {
+      for (int ti = 0; ti < Train::size(); ti++) {
+        if (!Train::isValid(ti)) continue;
+        StateValue& t = itemOf(s, "trains", ti);
+        t.set("sp", StateValue::num(Train::m_SP[ti]));
+        t.set("phase", StateValue::num(Train::m_ac[ti]));
+        t.set("nf", StateValue::num(Train::m_NF[ti]));
+        t.set("np", StateValue::num(Train::m_NP[ti]));
+        t.set("di", StateValue::num(Train::m_di[ti]));
+        t.set("lineSpeed", StateValue::num(Train::isArrange(ti) ? Train::getMaxSP_um(ti) : 0));
+        t.set("stopStation", StateValue::num(Train::isStopStation(ti)));
+        std::vector<int32_t> blocks;
+        if (Train::isArrange(ti))
+          for (int c = Train::obj[ti].m_rs; c >= 0; c = Train_rs::next(c))
+            for (int k = 0; k < 2; k++) {
+              const int b = Rail::isValid(Train_rs::m_ari[2 * c + k]) ? Rail::getHS(Train_rs::m_ari[2 * c + k]) : -1;
+              if (b >= 0) blocks.push_back(b);
+            }
+        std::sort(blocks.begin(), blocks.end());
+        blocks.erase(std::unique(blocks.begin(), blocks.end()), blocks.end());
+        t.set("blocks", StateValue::numbers(blocks.begin(), blocks.end()));
+        const int64_t inc[3] = {Train::m_IncomeD[ti], Train::m_IncomeM[ti], Train::m_IncomeY[ti]};
+        t.set("income", StateValue::numbers(inc, inc + 3));
+        const bool test = Train::isTestRun(ti), service = Train::isService(ti);
+        t.set("testRun", StateValue::num(test));
+        t.set("service", StateValue::num(service));
+        t.set("diaIdx", StateValue::num(Train::m_DiaIdx[ti]));
+        const int size = Train::getDiaSize(ti);
+        t.set("diaSize", StateValue::num(size));
+        t.set("rotationDay", StateValue::num(service ? Train::getRotationDay(ti) : 0));
+        StateValue dia = StateValue::array();
+        const int last = service ? std::min(size + 1, Train::DIA_SIZE - 1) : std::min<int>(Train::m_DiaIdx[ti], Train::DIA_SIZE - 1);
+        for (int i = 0; i <= last; i++) {
+          const int64_t e[3] = {Train::getDiaFo(ti, i), Train::getDiaAr(ti, i), Train::getDiaLe(ti, i)};
+          dia.items.push_back(StateValue::numbers(e, e + 3));
+        }
+        t.set("dia", dia);
+      }
+      for (int fo = 0; fo < Form::size(); fo++) {
+        if (!Form::isValid(fo)) continue;
+        StateValue& p = itemOf(s, "platforms", fo);
+        p.set("dd", StateValue::numbers(Form::m_DD.begin() + static_cast<ptrdiff_t>(fo) * Form::DD,
+                                        Form::m_DD.begin() + static_cast<ptrdiff_t>(fo + 1) * Form::DD));
+      }
+    },
+    2);
+
+}  // namespace

@@ -112,25 +112,31 @@ void MainCanvas::putTrainRS(Graphics& g, int ti) {
   }
   if (!firstShown) return;
   // The label at the first car.
-  J_String s;
   int fc = 0, sc = 0;
-  if (m_sba[7] == 1) {
-    s = IntToString(ti + 1, 2, '0');
-    fc = 0x000000, sc = 0xFFFFFF;
-  } else if (m_sba[8] == 1) {
-    if (Train::isTestRun(ti)) {
-      s = TX("試");
-      fc = 0x00FFFF, sc = 0x0000FF;
-    } else {
-      s += static_cast<int32_t>(Train::getTakeP(ti));
-      fc = getTrainLabelColor(Train::getTakeRate(ti));
-      sc = 0xCCCCCC;
-    }
-  } else {
-    return;
-  }
+  J_String s = getTrainLabel(ti, fc, sc);
+  if (s.byteCount() == 0) return;
   g.setFont(getDJFontSmall());
   shadowText(g, s, firstX, firstY, fc, sc);
+}
+
+/// The label of a train in the 2D map by the display switches: its slot + 1 in two digits (black on
+/// white), else "試" in a test run (cyan on blue) or the people on board coloured by the load per car
+/// (on grey); empty when both switches are off.
+J_String MainCanvas::getTrainLabel(int ti, int& fc, int& sc) const {
+  if (m_sba[7] == 1) {
+    fc = 0x000000, sc = 0xFFFFFF;
+    return IntToString(ti + 1, 2, '0');
+  }
+  if (m_sba[8] != 1) return J_String();
+  if (Train::isTestRun(ti)) {
+    fc = 0x00FFFF, sc = 0x0000FF;
+    return TX("試");
+  }
+  fc = getTrainLabelColor(Train::getTakeRate(ti));
+  sc = 0xCCCCCC;
+  J_String s;
+  s += static_cast<int32_t>(Train::getTakeP(ti));
+  return s;
 }
 
 /// Colour of the train occupying block hs; −1 when the block is free.

@@ -5,6 +5,7 @@
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "world/Sub.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
 void MainCanvas::constructMap() {
@@ -128,7 +129,10 @@ void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   if (Map::isHouse(old) || Map::isOffice(old)) removeBuildingAt(y, x);
   addBlockP(y, x, old, -1);
   Map::setTyp(y, x, t);
-  m_sdwaMapIdx[y * Map::m_mx + x] = p;
+  // Cells of types without an object (every type but 6, 7 and 24..48) hold index 0, so a new index 0 is
+  // stored only over those that may hold another: the per-cell index pages of a new map stay untouched
+  // while forests and roads are laid out.
+  if (p != 0 || old == 6 || old == 7 || old >= 24) m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
   // The 3D object cache of block (y / m_bms, x / m_bms) is dropped here once the 3D view keeps one.
 }
@@ -184,10 +188,10 @@ void MainCanvas::setMapTypAll(int t) {
   // The 3D object cache of every block is dropped here once the 3D view keeps one.
 }
 
-/// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
-/// every building gives its cell its number and its block its points, every track-land cell (types 6
-/// and 7) gets −1, the platform cells in the band of a platform piece get the piece, every station
-/// building gives its cell its number and its block 5 office points, and every other cell 0.
+/// Rebuilds the cell indexes and block points from the map and the tables after loading: the points
+/// restart at 0; every building gives its cell its number and its block its points; every track-land cell
+/// (types 6 and 7) gets −1; the platform cells in the band of a platform piece get the piece; every station
+/// building gives its cell its number and its block 5 office points; every other cell 0.
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
@@ -197,19 +201,20 @@ void MainCanvas::setMapIdxAll() {
     m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
     addBlockP(o->m_my, o->m_mx, o->m_type, 1);
   }
-  const int n = Map::m_my * Map::m_mx;
+  const int64_t n = static_cast<int64_t>(Map::m_my) * Map::m_mx;
   const int8_t* typ = Map::m_aTyp.data();
   int32_t* idx = m_sdwaMapIdx.data();
-  for (int i = 0; i < n; i++) {
+  for (int64_t i = 0; i < n; i++) {
     int t = typ[i];
     if (t == 6 || t == 7) idx[i] = -1;
   }
-  for (int p = 0; p < FoBuild::size(); p++) {
+  // Railway cells of platform bands carry their piece, lower pieces last so that the first piece wins.
+  for (int p = FoBuild::size() - 1; p >= 0; p--) {
     if (!FoBuild::isValid(p)) continue;
     JArray<int32_t> cells =
         Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
-    for (int i = 0; i + 1 < cells.length(); i += 2)
-      if (getMapTyp(cells[i], cells[i + 1]) == 6) setMapIdx(cells[i], cells[i + 1], p);
+    for (int c = 0; c + 1 < cells.length(); c += 2)
+      if (Map::getTyp(cells[c], cells[c + 1]) == 6) idx[cells[c] * Map::m_mx + cells[c + 1]] = p;
   }
   for (int b = 0; b < StBuild::size(); b++) {
     const StBuild* o = StBuild::obj[b].get();

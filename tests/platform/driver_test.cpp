@@ -30,7 +30,7 @@ TEST(Driver, ExitCodes) {
       {"wait 10\nexpect state == 9\nexpect state == 2\n", 1},  // goes on after a failed expect
       {"expect nothing.here == 1\n", 1},
       {"expect la[99] == 0\n", 1},
-      {"expect la[99999999999999999999] == 0\n", 1},  // an index beyond every number names nothing
+      {"expect la[99999999999999999999] == 0\n", 1},       // an index beyond every number names nothing
       {"wait 10\ncopydata t 40\nexpect la[0] == 0\n", 0},  // copy data before a game runs changes nothing
       {"expect msg == \"\"\n", 0},
       {"expect state == \"2\"\n", 1},  // a text is not a number
