@@ -173,6 +173,7 @@ TEST_F(SaveGame, TrainSectionsAreEmptyWithoutTrains) {
 
 TEST_F(SaveGame, ASaveLoadsBackAndSavesAgainIdentically) {
   mc->m_sba[2] = 3;  // paused by the player and by a panel
+  const int buildings = Building::count(), property = Property::count();
   std::vector<int8_t> a = save();
   // More is built after the save; loading brings the saved world back.
   mc->addRail(0, 24, 0, 30000, 30000, 0, 31000, 31000);
@@ -186,8 +187,8 @@ TEST_F(SaveGame, ASaveLoadsBackAndSavesAgainIdentically) {
   EXPECT_EQ(Map::getSLv(3, 4), 1234);
   EXPECT_EQ(track_check::check(), "");
   expectTownConsistent(*mc);
-  EXPECT_EQ(Building::count(), 2);
-  EXPECT_EQ(Property::count(), 1);
+  EXPECT_EQ(Building::count(), buildings);
+  EXPECT_EQ(Property::count(), property);
   EXPECT_GT(Crossing::count(), 0);
   std::vector<int8_t> b = save();
   {
@@ -222,7 +223,7 @@ TEST_F(SaveGame, SaveInfoReportsTheSectionsCountsAndRefusals) {
   EXPECT_EQ(v.find("cash")->number, mc->m_la[1]);
   EXPECT_EQ(v.find("counts.rail")->number, Rail::count());
   EXPECT_EQ(v.find("counts.train")->number, 1);
-  EXPECT_EQ(v.find("counts.building")->number, 2);
+  EXPECT_EQ(v.find("counts.building")->number, Building::count());
   // A refused file names the section and the reason, without counts.
   f.resize(f.size() - 3);
   v = SaveImage::describe(arrayOf(f), valid);
