@@ -35,10 +35,17 @@ until_true() {
 has_size() { xwininfo -id "$id" | grep -q "Width: $1" && xwininfo -id "$id" | grep -q "Height: $2"; }
 pngs() { ls "$XDG_PICTURES_DIR"/ensen-*.png 2>/dev/null | wc -l; }
 has_pngs() { [ "$(pngs)" -ge "$1" ]; }
-# shot N: PrintScreen, then the N-th PNG is there; prints its name.
+# shot N: PrintScreen, then the N-th PNG is there; prints its name. A PrintScreen before the window's first
+# picture is refused ("nothing is shown yet"), so the key is pressed again until the picture is there.
 shot() {
-  xdotool key --window "$id" Print
-  until_true has_pngs "$1" || { echo "PrintScreen wrote no PNG"; cat "$work/err.txt"; exit 1; }
+  for _ in $(seq 1 60); do
+    xdotool key --window "$id" Print
+    for _ in $(seq 1 10); do
+      has_pngs "$1" && break 2
+      sleep 0.1
+    done
+  done
+  has_pngs "$1" || { echo "PrintScreen wrote no PNG"; cat "$work/err.txt"; exit 1; }
   ls -t "$XDG_PICTURES_DIR"/ensen-*.png | head -1
 }
 # The window shows the PNG once the notice of the shot has gone again.
