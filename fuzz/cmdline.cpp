@@ -2,8 +2,8 @@
 #include <climits>
 #include <cstring>
 
-#include "support/fuzz_support.h"
 #include "shell/CommandLine.h"
+#include "support/fuzz_support.h"
 
 namespace {
 

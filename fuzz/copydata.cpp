@@ -1,11 +1,12 @@
 /** @file copydata.cpp  Fuzz target: one copy-data payload read alone, then applied to a bare game object. */
+#include "shell/CopyData.h"
+
 #include <memory>
 #include <string>
 
 #include "economy/Calendar.h"
-#include "support/fuzz_support.h"
-#include "shell/CopyData.h"
 #include "shell/MainCanvas.h"
+#include "support/fuzz_support.h"
 #include "world/Map.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -46,11 +46,12 @@ void clearScratchDir() {
 Driver& playingGame() {
   static Driver* s_driver = [] {
     auto* d = new Driver();
-    // Title → 始めから → 更地モード → 10 m cells → 256 × 256 → time scale 1/32 → play.
-    const char* script[] = {"wait 500",    "press enter", "press down",  "press down", "press enter",
-                            "press enter", "press enter", "press enter", "wait 80"};
+    // Title → 始めから → 更地モード → 40 m cells (the largest products of cell size and position) →
+    // 256 × 256 → time scale 1/32 → play.
+    const char* script[] = {"wait 500", "press enter", "press down",  "press down",  "press enter", "press up",
+                            "press up", "press enter", "press enter", "press enter", "wait 80"};
     for (const char* line : script) FUZZ_CHECK(d->runLine(line, 0) == 0);
-    FUZZ_CHECK(g_mcp && g_mcp->m_iState == 17);
+    FUZZ_CHECK(g_mcp && g_mcp->m_iState == 17 && g_mcp->m_swa[6] == 400);
     return d;
   }();
   return *s_driver;

@@ -23,9 +23,11 @@ std::string enterScratchDir();
 void clearScratchDir();
 
 /// The input as a string (it may hold NUL bytes).
-inline std::string text(const uint8_t* data, size_t size) { return std::string(reinterpret_cast<const char*>(data), size); }
+inline std::string text(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
 
-/// A headless game in play: an empty-land game of 256 × 256 cells of 10 m, started by keys as a
+/// A headless game in play: an empty-land game of 256 × 256 cells of 40 m, started by keys as a
 /// player would, with the track cursor browsing. Built on the first call, kept for the program's life.
 Driver& playingGame();
 

@@ -1,4 +1,5 @@
 /** @file QVJLib_rle.cpp  Run-length code of 8- and 16-bit arrays (the coded sections of the save file). */
+#include <algorithm>
 #include <vector>
 
 #include "base/QVJLib.h"
@@ -42,27 +43,52 @@ JArray<T> encode(const JArray<T>& a, int maxToken) {
   return JArray<T>(out.data(), static_cast<int>(out.size()));
 }
 
-/// Decodes the run-length code; null when a count is negative or the result would exceed maxLen.
+/// Decodes the run-length code; null when a count is negative or the result would exceed maxLen. The result
+/// is written straight into an array of maxLen elements when that is bounded (the loader knows the size).
 template <typename T>
 JArray<T> decode(const JArray<T>& a, int maxToken, int maxLen) {
-  std::vector<T> out;
+  const int n = a.length();
+  const T* in = a.data();
+  // Output size: counted first when maxLen is not a real bound.
+  int64_t cap = maxLen;
+  if (maxLen == 0x7FFFFFFF) {
+    int64_t total = 0;
+    bool havePrev = false;
+    T prev = 0;
+    for (int i = 0; i < n;) {
+      T t = in[i++];
+      total++;
+      if (havePrev && t == prev) {
+        while (i < n) {
+          int c = in[i++];
+          if (c < 0) return JArray<T>();
+          total += c;
+          if (c != maxToken) break;
+        }
+        havePrev = false;
+      } else {
+        prev = t;
+        havePrev = true;
+      }
+    }
+    if (total > maxLen) return JArray<T>();
+    cap = total;
+  }
+  JArray<T> out(static_cast<int>(cap));
+  T* o = out.data();
+  int64_t len = 0;
   bool havePrev = false;
   T prev = 0;
-  int i = 0;
-  const int n = a.length();
-  auto put = [&](T v, int64_t k) {
-    if (static_cast<int64_t>(out.size()) + k > maxLen) return false;
-    out.insert(out.end(), static_cast<size_t>(k), v);
-    return true;
-  };
-  while (i < n) {
-    T t = a[i++];
-    if (!put(t, 1)) return JArray<T>();
+  for (int i = 0; i < n;) {
+    T t = in[i++];
+    if (len >= cap) return JArray<T>();
+    o[len++] = t;
     if (havePrev && t == prev) {
       while (i < n) {
-        int c = a[i++];
-        if (c < 0) return JArray<T>();
-        if (!put(t, c)) return JArray<T>();
+        int c = in[i++];
+        if (c < 0 || len + c > cap) return JArray<T>();
+        std::fill_n(o + len, c, t);
+        len += c;
         if (c != maxToken) break;
       }
       havePrev = false;
@@ -71,7 +97,8 @@ JArray<T> decode(const JArray<T>& a, int maxToken, int maxLen) {
       havePrev = true;
     }
   }
-  return JArray<T>(out.data(), static_cast<int>(out.size()));
+  if (len == cap) return out;
+  return JArray<T>(o, static_cast<int>(len));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 /** @file accounts.cpp  Company accounts: bookings, funds window, period ends, taxes and company state. */
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 
@@ -240,15 +241,40 @@ void MainCanvas::payTax() {
   setFund();
 }
 
-/// Daily upkeep of stations (20, yards 2) and station buildings (30); the station tables book it here.
-void MainCanvas::chargeDailyUpkeep() {}
 
-/// Monthly depreciation of trains and stations; the train and station tables reduce m_lAssetsT and m_la[5]
-/// here and return the reduction.
-int64_t MainCanvas::depreciateAssets() { return depreciateTrains(); }
+/// Daily upkeep: 20 per station, 2 per yard, 30 per station building; a deductible expense.
+void MainCanvas::chargeDailyUpkeep() {
+  int64_t upkeep = 0;
+  for (int n = 0; n < Station::size(); n++)
+    if (Station::isValid(n)) upkeep += Station::isYard(n) ? 2 : 20;
+  upkeep += 30 * static_cast<int64_t>(StBuild::count());
+  if (upkeep == 0) return;
+  addFund(-upkeep);
+  m_la[12] += upkeep;
+}
 
-/// Passenger counts of the stations; the station table rolls them here.
-void MainCanvas::renewStationPassengers() {}
+/// Monthly depreciation: each station loses its value of the ended month less its value a month later
+/// (m_la[5]); the trains lose theirs from m_lAssetsT. Returns the total reduction.
+int64_t MainCanvas::depreciateAssets() {
+  const int ym = getYM();
+  int64_t total = depreciateTrains();
+  for (int n = 0; n < Station::size(); n++) {
+    if (!Station::isValid(n)) continue;
+    int64_t d = Station::getValue(n, ym) - Station::getValue(n, ym + 1);
+    m_la[5] -= d;
+    total += d;
+  }
+  return total;
+}
+
+/// Passengers of this month become last month's, except at yards (their last month stays −1).
+void MainCanvas::renewStationPassengers() {
+  for (int n = 0; n < Station::size(); n++) {
+    if (!Station::isValid(n) || Station::isYard(n)) continue;
+    Station::m_PLM[n] = Station::m_PTM[n];
+    Station::m_PTM[n] = 0;
+  }
+}
 
 /// Writes text item i of window n (and its colour when fc ≥ 0); windows that do not exist are skipped.
 void MainCanvas::setWndItem(int n, int i, const J_String& s, int fc) {

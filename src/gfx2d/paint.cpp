@@ -91,6 +91,7 @@ void MainCanvas::putGame(Graphics& g) {
     put(m_iWndFund);
   }
   if (m_bTrain) put(m_iWndTrainList);
+  if (m_bTrain && m_bCTrain) put(m_iWndCTrain);
   if (m_bCmd) putCmdWnds();
   if (m_bCursorM)
     putCursorM(g);
@@ -113,6 +114,7 @@ void MainCanvas::putGame(Graphics& g) {
   if (m_bTrainCmd) {
     put(m_iWndTrainCmd);
     put(m_iWndTrainPrm);
+    put(m_iWndTrainNameA);
   }
   if (m_bTravelerCmd) {
     put(m_iWndTravelerCmd);

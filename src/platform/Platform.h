@@ -26,6 +26,17 @@ class Platform {
   virtual void openTextEntry(int x, int y, int w, int h) { (void)x, (void)y, (void)w, (void)h; }
   /// Closes the text-entry line.
   virtual void closeTextEntry() {}
+  /// Stores the online-store password of a login in the user's credential store; false when no store answers
+  /// (the password then lives only in memory for this run).
+  virtual bool storePassword(const std::string& login, const std::string& password) {
+    (void)login, (void)password;
+    return false;
+  }
+  /// The password stored for a login; false when the store has none or does not answer.
+  virtual bool lookupPassword(const std::string& login, std::string& password) {
+    (void)login, (void)password;
+    return false;
+  }
   /// The value boot gives the random generator: (low 15 bits of the clock) + 1.
   virtual int32_t bootSeed() { return static_cast<int32_t>(timeGetTime() & 0x7FFF) + 1; }
 };

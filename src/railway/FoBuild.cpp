@@ -19,8 +19,7 @@ std::vector<uint8_t> FoBuild::m_bDL;
 int32_t FoBuild::m_max = 16384;
 int FoBuild::s_count = 0;
 FreeSlots FoBuild::s_free;
-std::unordered_map<int32_t, std::vector<int32_t>> FoBuild::s_rail;
-std::unordered_map<uint32_t, std::vector<int32_t>> FoBuild::s_cell;
+MultiIndex FoBuild::s_rail, FoBuild::s_cell;
 
 namespace {
 uint32_t cellKey(int my, int mx) { return (static_cast<uint32_t>(my) << 16) | static_cast<uint32_t>(mx & 0xFFFF); }
@@ -35,14 +34,6 @@ void eraseSorted(std::vector<int32_t>& a, int32_t v) {
   if (it != a.end() && *it == v) a.erase(it);
 }
 
-/// Erases v from the list under key k of a map, dropping the list when it empties.
-template <class M, class K>
-void eraseFrom(M& m, K k, int32_t v) {
-  auto it = m.find(k);
-  if (it == m.end()) return;
-  eraseSorted(it->second, v);
-  if (it->second.empty()) m.erase(it);
-}
 }  // namespace
 
 /// Resizes every array; new slots are free.
@@ -95,14 +86,14 @@ void FoBuild::init_ary() {
 }
 
 void FoBuild::indexInsert(int n) {
-  insertSorted(s_rail[m_ri[n]], n);
-  for (int32_t c : getBand(n)) insertSorted(s_cell[static_cast<uint32_t>(c)], n);
+  s_rail.insert(static_cast<uint32_t>(m_ri[n]), n);
+  for (int32_t c : getBand(n)) s_cell.insert(static_cast<uint32_t>(c), n);
   if (Form::isValid(m_fo[n])) insertSorted(Form::s_pieces[m_fo[n]], n);
 }
 
 void FoBuild::indexRemove(int n) {
-  eraseFrom(s_rail, m_ri[n], n);
-  for (int32_t c : getBand(n)) eraseFrom(s_cell, static_cast<uint32_t>(c), n);
+  s_rail.erase(static_cast<uint32_t>(m_ri[n]), n);
+  for (int32_t c : getBand(n)) s_cell.erase(static_cast<uint32_t>(c), n);
   if (m_fo[n] >= 0 && m_fo[n] < static_cast<int>(Form::s_pieces.size())) eraseSorted(Form::s_pieces[m_fo[n]], n);
 }
 
@@ -119,8 +110,8 @@ std::vector<int32_t> FoBuild::getBand(int n) {
 /// A new piece, unless one on the same segment has the same planar end points or the store is full.
 int FoBuild::add(int typ, int fo, int ri, int fz, int fy, int fx, int tz, int ty, int tx, int gym) {
   if (!Form::isValid(fo)) return -1;
-  if (const std::vector<int32_t>* on = onRail(ri)) {
-    for (int32_t p : *on) {
+  {
+    for (int32_t p : onRail(ri)) {
       bool same = m_fy[p] == fy && m_fx[p] == fx && m_ty[p] == ty && m_tx[p] == tx;
       bool swapped = m_fy[p] == ty && m_fx[p] == tx && m_ty[p] == fy && m_tx[p] == fx;
       if (same || swapped) return -1;
@@ -189,9 +180,7 @@ bool FoBuild::contains(int n, int y, int x) {
 std::vector<int32_t> FoBuild::searchIndex(int z, int y, int x) {
   std::vector<int32_t> out;
   for (int32_t r : Rail::getAll_RYX(y, x)) {
-    const std::vector<int32_t>* on = onRail(r & RAIL_MASK);
-    if (!on) continue;
-    for (int32_t p : *on) {
+    for (int32_t p : onRail(r & RAIL_MASK)) {
       if (!contains(p, y, x)) continue;
       if (z != INT32_MIN && (m_fz[p] + m_tz[p]) / 2 != z) continue;
       out.push_back(p);
@@ -202,20 +191,11 @@ std::vector<int32_t> FoBuild::searchIndex(int z, int y, int x) {
   return out;
 }
 
-int FoBuild::searchIndex_Rail(int ri) {
-  auto it = s_rail.find(ri);
-  return it == s_rail.end() || it->second.empty() ? -1 : it->second.front();
-}
-
-const std::vector<int32_t>* FoBuild::onRail(int ri) {
-  auto it = s_rail.find(ri);
-  return it == s_rail.end() ? nullptr : &it->second;
-}
+int FoBuild::searchIndex_Rail(int ri) { return ri < 0 ? -1 : s_rail.first(static_cast<uint32_t>(ri)); }
 
 int FoBuild::searchIndex_myx(int my, int mx) {
   if (my < 0 || mx < 0) return -1;
-  auto it = s_cell.find(cellKey(my, mx));
-  return it == s_cell.end() || it->second.empty() ? -1 : it->second.front();
+  return s_cell.first(cellKey(my, mx));
 }
 
 namespace {
@@ -277,9 +257,7 @@ int FoBuild::findPiece(int fz, int fy, int fx, int ty, int tx) {
     if (contains(p, ty, tx)) return p;
   // Sloped pieces: their mean height is not the height of the points.
   for (int32_t r : Rail::getAll_RZYX(fz, fy, fx)) {
-    const std::vector<int32_t>* on = onRail(r & RAIL_MASK);
-    if (!on) continue;
-    for (int32_t p : *on)
+    for (int32_t p : onRail(r & RAIL_MASK))
       if (contains(p, fy, fx) && contains(p, ty, tx)) return p;
   }
   return -1;
@@ -320,9 +298,9 @@ int FoBuild::remove(int fz, int fy, int fx, int tz, int ty, int tx) {
 /// stays, the part beyond its end becomes a piece of the same platform on the segment there.
 void FoBuild::renew_rail(int ri) {
   ri &= RAIL_MASK;
-  const std::vector<int32_t>* on = onRail(ri);
-  if (!on || !Rail::isValid(ri)) return;
-  std::vector<int32_t> pieces = *on;
+  if (!Rail::isValid(ri)) return;
+  std::vector<int32_t> pieces = onRail(ri).copy();
+  if (pieces.empty()) return;
   std::vector<int32_t> forms;
   for (int32_t p : pieces) {
     if (onSegment(p, ri)) continue;
@@ -376,9 +354,7 @@ int FoBuild::investigatePoint(int z, int y, int x) {
   int count = 0, first = -1;
   bool two = false;
   for (int32_t r : Rail::getAll_RZYX(z, y, x)) {
-    const std::vector<int32_t>* on = onRail(r & RAIL_MASK);
-    if (!on) continue;
-    for (int32_t p : *on) {
+    for (int32_t p : onRail(r & RAIL_MASK)) {
       if (!contains(p, y, x)) continue;
       if (count > 0 && m_fo[p] != first) two = true;
       if (count == 0) first = m_fo[p];

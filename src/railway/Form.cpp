@@ -128,9 +128,7 @@ bool containsZ(int p, int z, int y, int x) {
 /// Platform of the first piece containing the 3D point, −1 none.
 int formAt(int z, int y, int x) {
   for (int32_t r : Rail::getAll_RZYX(z, y, x)) {
-    const std::vector<int32_t>* on = FoBuild::onRail(r & RAIL_MASK);
-    if (!on) continue;
-    for (int32_t p : *on)
+    for (int32_t p : FoBuild::onRail(r & RAIL_MASK))
       if (containsZ(p, z, y, x)) return FoBuild::m_fo[p];
   }
   return -1;

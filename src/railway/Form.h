@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "railway/FreeSlots.h"
+#include "railway/MultiIndex.h"
 
 /// Platforms as a structure of static arrays indexed by platform number. m_st = −1 marks a free slot.
 class Form {
@@ -112,8 +113,8 @@ class FoBuild {
   static int searchIndex_rail(int ri) { return searchIndex_Rail(ri); }
   /// First piece whose band covers the cell, −1 none.
   static int searchIndex_myx(int my, int mx);
-  /// Pieces (ascending) on a segment.
-  static const std::vector<int32_t>* onRail(int ri);
+  /// Pieces (ascending) on a segment; valid until the pieces change.
+  static MultiIndex::Span onRail(int ri) { return s_rail.get(static_cast<uint32_t>(ri)); }
   /// Other pieces of the same platform touching n's F or T (exact 3D points).
   static std::vector<int32_t> getNeighbor(int n);
   static int getNeighborCount(int n) { return static_cast<int>(getNeighbor(n).size()); }
@@ -137,8 +138,7 @@ class FoBuild {
  private:
   static int s_count;
   static FreeSlots s_free;
-  static std::unordered_map<int32_t, std::vector<int32_t>> s_rail;
-  static std::unordered_map<uint32_t, std::vector<int32_t>> s_cell;
+  static MultiIndex s_rail, s_cell;
   static void indexInsert(int n);
   static void indexRemove(int n);
 };

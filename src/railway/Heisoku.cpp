@@ -17,6 +17,7 @@ std::vector<int16_t> Heisoku::m_ti, Heisoku::m_si0, Heisoku::m_si1;
 int32_t Heisoku::m_max = 32767;
 void (*Heisoku::m_pfnRenewTrains)() = noTrains;
 FreeSlots Heisoku::s_free;
+std::vector<std::vector<int32_t>> Heisoku::s_held;
 
 /// Blocks in use.
 int Heisoku::count() {
@@ -38,8 +39,17 @@ bool Heisoku::resize(int n) {
 /// Rebuilds the free-slot pool.
 void Heisoku::init_ary() {
   s_free.clear();
-  for (int i = 0; i < size(); i++)
+  s_held.clear();
+  for (int i = 0; i < size(); i++) {
     if (m_ti[i] == -2) s_free.push(i);
+    if (m_ti[i] >= 0) held(m_ti[i]).push_back(i);
+  }
+}
+
+/// The blocks that train ti was given (a block freed elsewhere may still be listed).
+std::vector<int32_t>& Heisoku::held(int ti) {
+  if (static_cast<size_t>(ti) >= s_held.size()) s_held.resize(static_cast<size_t>(ti) + 1);
+  return s_held[ti];
 }
 
 /// A free block in the lowest free slot, growing by one; −1 when full.
@@ -266,11 +276,14 @@ void Heisoku::checkRail() {
 
 /// Frees every block the train occupies and updates their signals.
 void Heisoku::delTrain(int ti) {
-  for (int b = 0; b < size(); b++)
-    if (m_ti[b] == ti && ti >= 0) {
+  if (ti < 0) return;
+  std::vector<int32_t>& h = held(ti);
+  for (int32_t b : h)
+    if (b < size() && m_ti[b] == ti) {
       m_ti[b] = -1;
       renewSignal(b);
     }
+  h.clear();
 }
 
 /// Sets the occupant of a segment's block.
@@ -278,6 +291,7 @@ void Heisoku::setTI_Rail(int ri, int ti) {
   if (!Rail::isValid(ri)) return;
   int b = Rail::m_iHS[seg(ri)];
   if (!isValid(b)) return;
+  if (ti >= 0 && m_ti[b] != ti) held(ti).push_back(b);
   m_ti[b] = static_cast<int16_t>(ti);
   renewSignal(b);
 }

@@ -35,6 +35,7 @@ class Heisoku {
   static void merge(int z, int y, int x);
   static void merge(int rf, int rt);
   static void checkRail();
+  /// Frees the blocks of train ti (those it was given through setTI_Rail and still holds).
   static void delTrain(int ti);
   static void setTI_Rail(int ri, int ti);
   static int getTI_ri(int ri);
@@ -54,4 +55,7 @@ class Heisoku {
 
  private:
   static FreeSlots s_free;
+  /// Blocks given to each train, so that freeing a train's blocks does not scan the store.
+  static std::vector<std::vector<int32_t>> s_held;
+  static std::vector<int32_t>& held(int ti);
 };

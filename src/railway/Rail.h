@@ -170,6 +170,8 @@ class Rail {
   static void renewConnect(int z, int y, int x);
   static int searchNext(int ref);
   static bool isStop(int ref) { return searchNext(ref) == -2; }
+  /// Whether either end segment of platform fo is a buffer stop in either direction.
+  static bool isStopForm(int fo);
 
   // ---- blocks, signals and detectors ----
   static void getHeisoku(int n);

@@ -14,7 +14,7 @@ std::vector<int8_t> Station::m_sName;
 int32_t Station::m_max = 1000;
 int Station::s_count = 0;
 FreeSlots Station::s_free;
-std::unordered_map<uint32_t, std::vector<int32_t>> Station::s_loc;
+MultiIndex Station::s_loc;
 std::vector<std::vector<int32_t>> Station::s_builds, Station::s_forms;
 
 const char* const Station::m_sPlaceName[64] = {
@@ -94,7 +94,7 @@ void Station::init_ary() {
       continue;
     }
     s_count++;
-    insertSorted(s_loc[cellKey(m_y[i], m_x[i])], i);
+    s_loc.insert(cellKey(m_y[i], m_x[i]), i);
   }
 }
 
@@ -106,16 +106,12 @@ void Station::ensureLists(int n) {
 /// Moves station n's location (−1, −1: off the index).
 void Station::locate(int n, int y, int x) {
   if (m_y[n] != -1) {
-    auto it = s_loc.find(cellKey(m_y[n], m_x[n]));
-    if (it != s_loc.end()) {
-      eraseSorted(it->second, n);
-      if (it->second.empty()) s_loc.erase(it);
-    }
+    s_loc.erase(cellKey(m_y[n], m_x[n]), n);
   }
   if (y == -1) return;
   m_y[n] = static_cast<int16_t>(y);
   m_x[n] = static_cast<int16_t>(x);
-  insertSorted(s_loc[cellKey(y, x)], n);
+  s_loc.insert(cellKey(y, x), n);
 }
 
 int Station::add(bool yard, int y, int x) {
@@ -232,8 +228,7 @@ void Station::setNameAuto(int n, int y, int x) {
 
 int Station::searchIndex_myx(int my, int mx) {
   if (my < 0 || mx < 0) return -1;
-  auto it = s_loc.find(cellKey(my, mx));
-  return it == s_loc.end() || it->second.empty() ? -1 : it->second.front();
+  return s_loc.first(cellKey(my, mx));
 }
 
 int Station::searchStIndex_myx(int my, int mx) {
@@ -363,9 +358,7 @@ int Station::addFoBuild(bool yard, int ri, int fz, int fy, int fx, int tz, int t
 }
 
 void Station::remove_rail(int ri) {
-  const std::vector<int32_t>* on = FoBuild::onRail(ri & RAIL_MASK);
-  if (!on) return;
-  std::vector<int32_t> pieces = *on;
+  std::vector<int32_t> pieces = FoBuild::onRail(ri & RAIL_MASK).copy();
   for (int32_t p : pieces) {
     if (!FoBuild::isValid(p)) continue;
     int fo = FoBuild::m_fo[p];
@@ -437,7 +430,7 @@ std::vector<std::unique_ptr<StBuild>> StBuild::obj;
 int32_t StBuild::m_max = 32767;
 int StBuild::s_count = 0;
 FreeSlots StBuild::s_free;
-std::unordered_map<uint32_t, int32_t> StBuild::s_cell;
+MultiIndex StBuild::s_cell;
 
 int StBuild::getRCY() const { return m_my * Sub::m_iMS + Sub::m_iMS / 2; }
 int StBuild::getRCX() const { return m_mx * Sub::m_iMS + Sub::m_iMS / 2; }
@@ -446,7 +439,7 @@ bool StBuild::resize(int n) {
   if (n < 0 || n > m_max) return false;
   for (int i = n; i < size(); i++)
     if (obj[i]) {
-      s_cell.erase(cellKey(obj[i]->m_my, obj[i]->m_mx));
+      s_cell.erase(cellKey(obj[i]->m_my, obj[i]->m_mx), i);
       s_count--;
     }
   obj.resize(n);
@@ -471,7 +464,7 @@ void StBuild::init_ary() {
       continue;
     }
     s_count++;
-    s_cell[cellKey(obj[i]->m_my, obj[i]->m_mx)] = i;
+    s_cell.insert(cellKey(obj[i]->m_my, obj[i]->m_mx), i);
     Station::linkStBuild(obj[i]->m_st, i);
   }
 }
@@ -490,7 +483,7 @@ int StBuild::add(int my, int mx, int st, int gym) {
   b->m_st = static_cast<int16_t>(st);
   b->m_gym = static_cast<int16_t>(gym);
   obj[n] = std::move(b);
-  s_cell[cellKey(my, mx)] = n;
+  s_cell.insert(cellKey(my, mx), n);
   s_count++;
   return n;
 }
@@ -499,7 +492,7 @@ void StBuild::remove(int n) {
   if (!isValid(n)) return;
   Station::loseAssets(getCost(), obj[n]->m_gym);
   Station::unlinkStBuild(obj[n]->m_st, n);
-  s_cell.erase(cellKey(obj[n]->m_my, obj[n]->m_mx));
+  s_cell.erase(cellKey(obj[n]->m_my, obj[n]->m_mx), n);
   obj[n].reset();
   s_count--;
   s_free.push(n);
@@ -507,8 +500,7 @@ void StBuild::remove(int n) {
 
 int StBuild::searchIndex(int my, int mx) {
   if (my < 0 || mx < 0) return -1;
-  auto it = s_cell.find(cellKey(my, mx));
-  return it == s_cell.end() ? -1 : it->second;
+  return s_cell.first(cellKey(my, mx));
 }
 
 int64_t StBuild::getValue(int n, int ym) {

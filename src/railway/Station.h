@@ -9,6 +9,7 @@
 #include "base/J_String.h"
 #include "railway/BaseBuild.h"
 #include "railway/FreeSlots.h"
+#include "railway/MultiIndex.h"
 
 /// Stations as a structure of static arrays indexed by station number. m_y = −1 marks a free slot.
 class Station {
@@ -101,7 +102,7 @@ class Station {
  private:
   static int s_count;
   static FreeSlots s_free;
-  static std::unordered_map<uint32_t, std::vector<int32_t>> s_loc;
+  static MultiIndex s_loc;
   static std::vector<std::vector<int32_t>> s_builds, s_forms;
   static void locate(int n, int y, int x);
   static void ensureLists(int n);
@@ -135,5 +136,5 @@ class StBuild : public BaseBuild {
  private:
   static int s_count;
   static FreeSlots s_free;
-  static std::unordered_map<uint32_t, int32_t> s_cell;
+  static MultiIndex s_cell;
 };

@@ -113,6 +113,74 @@ class Train {
   /// Slot of train number no, −1 if none.
   static int toIndex(int no);
 
+  /// Standing at a platform of a yard.
+  static bool isYard(int ti);
+
+  // ---- timetable record ----
+  /// Records (test run) or checks (in service) an arrival at platform fo at record time ms; false when
+  /// the test run has just filled its last entry.
+  static bool arrive(int ti, int32_t ms, int fo);
+  /// Records a departure at record time ms (test run only) and closes the loop when the last two stops
+  /// repeat earlier ones with the same departure time of day.
+  static bool leave(int ti, int32_t ms);
+  /// First entry whose departure is negative; −1 none.
+  static int getDiaSize(int ti);
+  /// Entry of the stop before the current one, as an index into the whole record array; −1 none.
+  static int getStartDiaIdx(int ti);
+  /// Platform and station of that entry: where the current run began.
+  static int getStartForm(int ti);
+  static int getStartStation(int ti);
+  static int getDiaFo(int ti, int i);
+  static int getDiaSt(int ti, int i);
+  /// Arrival and departure of entry i; −2 for i < 0.
+  static int32_t getDiaAr(int ti, int i);
+  static int32_t getDiaLe(int ti, int i);
+  /// m_DiaIdx, −1 beyond the store.
+  static int getDiaIdx(int ti);
+  /// Days one loop takes.
+  static int getRotationDay(int ti);
+  /// Expected game time of the next arrival at entry i.
+  static int64_t getArriveDT(int ti, int i);
+  /// Expected game time at which train ti, boarding at station fs, reaches station ts; 0 when it does not.
+  static int64_t searchArrive(int ti, int fs, int ts);
+  /// The train with the earliest positive searchArrive (the higher slot on equal times); −1 none.
+  static int searchFirstArrive(int fs, int ts);
+  /// Whether train n's loop serves both stations (neither a yard); whether any train's does.
+  static bool isConnect(int n, int st0, int st1);
+  static bool isConnect(int st0, int st1);
+  /// Fewest-trains chain of stations (each | 16384) from f to t, at most seven trains; empty when none.
+  static std::vector<int32_t> searchRoute(int f, int t);
+  /// Position in the panel's list of arrivals (even) and departures (odd), and its minute of the day.
+  static int getDiaIdx2(int ti);
+  static int32_t getDiaMin2(int ti, int d);
+  /// Station of a platform, −1 none.
+  static int getFormStation(int fo);
+
+  // ---- running ----
+  /// Acceleration and braking of every train: (m_timesc / 48)² × 2 fine units per frame per frame.
+  static int getAcceleration();
+  /// Line speed: min(train figure, figure of the head's segment) × m_timesc; 150 × m_timesc in phase 3;
+  /// 0 off the track.
+  static int getMaxSP_um(int ti);
+  /// Distance to brake from the current speed to ts.
+  static int64_t getBrakingDistance(int ti, int ts);
+  /// Frames (at most ms) until the first event of any placed train; 0 when one is due now.
+  static int researchNextCount(int ms);
+  /// Moves the train l fine units, at most to its stopping point; true when the head reached its segment
+  /// end or the stopping point.
+  static bool advance(int ti, int64_t l);
+  /// Puts the head onto reference rb if the blocks allow; otherwise the train waits 1000 frames.
+  static bool moveRail(int ti, int rb);
+  /// Frees the train's blocks and occupies those under its wheels again.
+  static void renewBlocks(int ti);
+  /// The platform ahead, its stopping point and the braking decision (when m_NF is −1 or m_NP ≤ 0).
+  static void searchForm(int ti);
+  static void searchForm_setNP(int ti, int fi);
+  static void searchForm_checkBD(int ti, bool ac);
+  /// Frames to wait (negative) at a stop of rule 1 or 2 found in slot `slot`, with dd the platform's day and
+  /// ms the game time of the stop.
+  static int getDepartureWait(const int8_t* dd, int slot, int64_t ms);
+
   // ---- name ----
   /// The name padded with blanks to m bytes (at most 18 bytes of name); " " for an invalid slot.
   static J_String getName(int ti, int m);

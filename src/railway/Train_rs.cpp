@@ -1,6 +1,8 @@
 /** @file Train_rs.cpp  Cars: chains, wheel points on the track, block occupancy and picking outlines. */
 #include "railway/Train_rs.h"
 
+#include <cmath>
+
 #include "base/QVJLib.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
@@ -118,21 +120,58 @@ bool Train_rs::setHeisoku(int ti, int rs, bool set) {
   return true;
 }
 
+namespace {
+/// Start point, vector and length of one reference, kept while consecutive wheel points share it.
+struct RefGeom {
+  int ref = -1;
+  int sz = 0, sy = 0, sx = 0;
+  double vz = 0, vy = 0, vx = 0;
+  float len = 0;
+  bool set(int r) {
+    if (r == ref) return true;
+    if (r < 0 || !Rail::isValid(r)) return false;
+    const int n = r & RAIL_MASK;
+    const bool rev = (r & RAIL_REV) != 0;
+    sz = rev ? Rail::m_iTZ[n] : Rail::m_iFZ[n];
+    sy = rev ? Rail::m_iTY[n] : Rail::m_iFY[n];
+    sx = rev ? Rail::m_iTX[n] : Rail::m_iFX[n];
+    vz = (rev ? Rail::m_iFZ[n] : Rail::m_iTZ[n]) - sz;
+    vy = (rev ? Rail::m_iFY[n] : Rail::m_iTY[n]) - sy;
+    vx = (rev ? Rail::m_iFX[n] : Rail::m_iTX[n]) - sx;
+    len = static_cast<float>(std::sqrt(vz * vz + vy * vy + vx * vx));
+    ref = r;
+    return true;
+  }
+};
+
+/// Wheel point k from its reference: the arithmetic of Rail::getPosRZYX_um, without its arrays.
+bool renewPoint(RefGeom& g, int k) {
+  if (!g.set(Train_rs::m_ari[k])) return false;
+  const double l = Train_rs::m_arp[k] / 72000.0;
+  // A zero component stays at the start (0 × l / len rounds to 0): level and axis-parallel track skip it.
+  Train_rs::m_az[k] = g.vz == 0 ? g.sz : static_cast<int32_t>(g.sz + QVJLib::sisyagonyu(g.vz * l / g.len));
+  Train_rs::m_ay[k] = g.vy == 0 ? g.sy : static_cast<int32_t>(g.sy + QVJLib::sisyagonyu(g.vy * l / g.len));
+  Train_rs::m_ax[k] = g.vx == 0 ? g.sx : static_cast<int32_t>(g.sx + QVJLib::sisyagonyu(g.vx * l / g.len));
+  return true;
+}
+}  // namespace
+
 /// Positions of both wheel points from their references.
 bool Train_rs::renewRZYX(int c) {
-  for (int k = 2 * c; k <= 2 * c + 1; k++) {
-    if (!Rail::isValid(m_ari[k])) return false;
-    std::vector<int32_t> p = Rail::getPosRZYX_um(m_ari[k], m_arp[k]);
-    if (p.size() < 3) return false;
-    m_az[k] = p[0];
-    m_ay[k] = p[1];
-    m_ax[k] = p[2];
-  }
+  RefGeom g;
+  return renewPoint(g, 2 * c) && renewPoint(g, 2 * c + 1);
+}
+
+/// renewRZYX for every car from rs (runs for every train before every paint).
+bool Train_rs::renewRZYX_chain(int rs) {
+  RefGeom g;
+  for (int c = rs; c >= 0; c = next(c))
+    if (!renewPoint(g, 2 * c) || !renewPoint(g, 2 * c + 1)) return false;
   return true;
 }
 
 void Train_rs::clearAS4(int c) {
-  if (c < 0 || 8 * static_cast<size_t>(c) + 8 > m_as4.size()) return;
+  if (c < 0 || 8 * static_cast<size_t>(c) + 8 > m_as4.size() || m_as4[8 * c] == -1) return;
   for (int k = 0; k < 8; k++) m_as4[8 * c + k] = -1;
 }
 

@@ -54,8 +54,18 @@ class Train_rs {
   static bool setHeisoku_rs(int ti, int c, bool set);
   /// setHeisoku_rs car by car from rs; stops at the first failure.
   static bool setHeisoku(int ti, int rs, bool set);
+  /// Moves every wheel point of the train whose last car is ed by l fine units; the cars follow the head.
+  /// True when the head distance is 0 or less.
+  static bool advance(int ed, int64_t l, int ti);
+  /// One pass over the cars from ed to the first: wheel points past their segment's end move on; whether
+  /// any moved.
+  static bool advance_main(int ed);
+  /// Puts the first car st's front wheel point onto reference rb when every car's blocks allow it.
+  static bool moveRail(int ti, int st, int rb);
   /// Caches the R positions of both wheel points of car c; false when a segment is gone.
   static bool renewRZYX(int c);
+  /// renewRZYX for every car of the chain from rs; false when a segment is gone.
+  static bool renewRZYX_chain(int rs);
   /// Clears the picking outline of car c.
   static void clearAS4(int c);
   /// The picking outline of a placed car in R units: 384 R units long, 28 wide, centred between its

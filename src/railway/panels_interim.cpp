@@ -1,14 +1,9 @@
 /** @file panels_interim.cpp  Panel drawing of the paint (interim until the panels land). */
 #include "shell/MainCanvas.h"
 
-/// No station window yet.
-void MainCanvas::putStation() {}
-
-/// No train panel yet.
-void MainCanvas::putTrainState() {}
-
-/// No purchase parameters yet.
-void MainCanvas::putBuyTrainPrm() {}
-
 /// No driving window yet.
 void MainCanvas::putDriveState() {}
+
+/// No platform page yet.
+void MainCanvas::setTrainStateC(int fo) { (void)fo; }
+void MainCanvas::hideTrainStateC() {}

@@ -417,9 +417,3 @@ void MainCanvas::putRailHighlight2D() {
   }
 }
 
-/// Colour of the train occupying block hs; −1 when the block is free. Trains carry no colour yet, so
-/// an occupied block shows no train colour until the train table exists.
-int MainCanvas::getBlockTrainColor(int hs) const {
-  if (!Heisoku::isValid(hs) || Heisoku::m_ti[hs] < 0) return -1;
-  return -1;
-}

@@ -9,8 +9,11 @@
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVWnd.h"
+#include "world/Crossing.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -18,6 +21,9 @@ namespace {
 /// The game object whose month dates station parts (the one constructed last).
 MainCanvas* s_owner = nullptr;
 int ownerYM() { return s_owner ? s_owner->getYM() : 0; }
+
+/// Whether the terrain arrays exist (the tables are also used without a map).
+bool hasMap() { return Map::m_aTyp.length() > 0 && Map::m_aTyp.length() >= Map::m_my * Map::m_mx; }
 
 /// Truncated 3D distance of two points.
 int64_t truncatedLength(int64_t dz, int64_t dy, int64_t dx) {
@@ -41,7 +47,17 @@ void MainCanvas::constructStations() {
   m_bStation = 0;
 }
 
+/// Stations first (they hold the part lists), then platforms, buildings and pieces, then the ends.
+void MainCanvas::renewLoadedStations() {
+  Station::init_ary();
+  Form::init_ary();
+  StBuild::init_ary();
+  FoBuild::init_ary();
+  Form::renewFormRIRP();
+}
+
 int MainCanvas::getStIndex(int my, int mx) const {
+  if (!hasMap()) return -1;
   int t = getMapTyp(my, mx);
   if (t == 24) {
     int b = getMapIdx(my, mx);
@@ -153,7 +169,7 @@ int MainCanvas::constructFoBuild(int yard, int fz, int fy, int fx, int tz, int t
   m_bRepaint = true;
   if (p < 0) return -1;
   JArray<int32_t> cells = Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
-  for (int i = 0; i + 1 < cells.length(); i += 2) {
+  for (int i = 0; hasMap() && i + 1 < cells.length(); i += 2) {
     int t = getMapTyp(cells[i], cells[i + 1]);
     // Station buildings keep their cell, and level crossings their road.
     if (t < 0 || t == 24 || Map::isRoad(t)) continue;
@@ -174,7 +190,7 @@ int64_t MainCanvas::renewCostRForm() {
 }
 
 void MainCanvas::removeFoBuild_setIdx_main(int my, int mx) {
-  if (getMapTyp(my, mx) == 6) setMapIdx(my, mx, FoBuild::searchIndex_myx(my, mx));
+  if (hasMap() && getMapTyp(my, mx) == 6) setMapIdx(my, mx, FoBuild::searchIndex_myx(my, mx));
 }
 
 /// The piece between pen and cursor goes or is cut back; the cells around both points find their
@@ -203,16 +219,106 @@ void MainCanvas::removeFoBuild() {
 
 // ===================================================================== hooks into later parts
 
+/// The four road builders of a new station building start from (my, mx), heading south, west, north and east.
+/// Four road builders from the start cell, heading south, west, north and east.
 void MainCanvas::startStationRoads(int sb, int my, int mx) {
-  (void)sb;
-  (void)my;
-  (void)mx;
+  static const int kHead[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  for (const auto& v : kHead) RoadExtend::add(sb, my, mx, v[0], v[1]);
 }
 
-void MainCanvas::removeStationRoads(int sb) { (void)sb; }
+void MainCanvas::removeStationRoads(int sb) { RoadExtend::removeStBuild(sb); }
 
+/// Every train with a wheel on a segment through the point leaves the track; its riders lose their trip.
 void MainCanvas::setTrainNonPlacement_RZYX(int z, int y, int x) {
-  (void)z;
-  (void)y;
-  (void)x;
+  std::vector<int32_t> list;
+  for (int32_t r : Rail::getAll_RZYX(z, y, x)) list.insert(list.end(), {r & RAIL_MASK, 0, 0, 0, 0});
+  Train::setNonPlacement_Rail(list);
 }
+
+// ===================================================================== state for the driver's dump
+
+namespace {
+StateValue pair2(int a, int b) {
+  int v[2] = {a, b};
+  return StateValue::numbers(v, v + 2);
+}
+
+StateValue point3(int z, int y, int x) {
+  int v[3] = {z, y, x};
+  return StateValue::numbers(v, v + 3);
+}
+
+/// Writes `stations`, `stbuilds`, `platforms` and `pieces`, each in slot order.
+void writeStations(const MainCanvas& mc, StateValue& s) {
+  const int ym = mc.getYM();
+  StateValue st = StateValue::array();
+  for (int n = 0; n < Station::size(); n++) {
+    if (!Station::isValid(n)) continue;
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("name", StateValue::str(Station::getName(n).toUtf8()));
+    o.set("loc", pair2(Station::m_y[n], Station::m_x[n]));
+    o.set("yard", StateValue::num(Station::isYard(n) ? 1 : 0));
+    o.set("ptm", StateValue::num(Station::m_PTM[n]));
+    o.set("plm", StateValue::num(Station::m_PLM[n]));
+    o.set("pdh", StateValue::num(Station::m_PDH[n]));
+    o.set("pdo", StateValue::num(Station::m_PDO[n]));
+    o.set("value", StateValue::num(Station::getValue(n, ym)));
+    o.set("gym", StateValue::num(Station::getGYM(n)));
+    st.items.push_back(o);
+  }
+  s.set("stations", st);
+  StateValue sb = StateValue::array();
+  for (int n = 0; n < StBuild::size(); n++) {
+    if (!StBuild::isValid(n)) continue;
+    const StBuild& b = *StBuild::obj[n];
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("st", StateValue::num(b.m_st));
+    o.set("cell", pair2(b.m_my, b.m_mx));
+    o.set("gym", StateValue::num(b.m_gym));
+    sb.items.push_back(o);
+  }
+  s.set("stbuilds", sb);
+  StateValue fo = StateValue::array();
+  for (int n = 0; n < Form::size(); n++) {
+    if (!Form::isValid(n)) continue;
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("st", StateValue::num(Form::m_st[n]));
+    o.set("no", StateValue::num(Form::m_no[n]));
+    o.set("length", StateValue::num(Form::getLength(n)));
+    o.set("ends", pair2(Form::getFB(n, 0), Form::getFB(n, 1)));
+    fo.items.push_back(o);
+  }
+  s.set("platforms", fo);
+  StateValue pc = StateValue::array();
+  for (int n = 0; n < FoBuild::size(); n++) {
+    if (!FoBuild::isValid(n)) continue;
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    o.set("fo", StateValue::num(FoBuild::m_fo[n]));
+    o.set("typ", StateValue::num(FoBuild::m_typ[n]));
+    o.set("ri", StateValue::num(FoBuild::m_ri[n]));
+    o.set("f", point3(FoBuild::m_fz[n], FoBuild::m_fy[n], FoBuild::m_fx[n]));
+    o.set("t", point3(FoBuild::m_tz[n], FoBuild::m_ty[n], FoBuild::m_tx[n]));
+    pc.items.push_back(o);
+  }
+  s.set("pieces", pc);
+}
+
+/// Adds `stationWnd` (the station the station window shows, −1 closed) to `command`.
+void writeStationWnd(const MainCanvas& mc, StateValue& s) {
+  StateValue c;
+  if (const StateValue* old = s.get("command")) c = *old;
+  c.set("stationWnd", StateValue::num(mc.m_bStation ? mc.m_iStationIdx : -1));
+  s.set("command", c);
+}
+}  // namespace
+
+static const bool g_dumpStations = StateDump::add("stations", writeStations);
+static const bool g_dumpStationWnd = StateDump::add("stationWnd", writeStationWnd, 2);
+static const bool g_countStation = StateDump::addCount("station", [] { return int64_t{Station::count()}; });
+static const bool g_countStBuild = StateDump::addCount("stbuild", [] { return int64_t{StBuild::count()}; });
+static const bool g_countForm = StateDump::addCount("form", [] { return int64_t{Form::count()}; });
+static const bool g_countFoBuild = StateDump::addCount("fobuild", [] { return int64_t{FoBuild::count()}; });

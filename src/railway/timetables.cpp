@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
@@ -43,7 +44,7 @@ int ruleWindow(int old, int width, const RuleEntry (&rules)[8]) {
 
 /// The 144 stored values of platform or switch n, nullptr when it has none.
 int8_t* dayOf(bool form, int n) {
-  if (form) return nullptr;
+  if (form) return Form::isValid(n) ? &Form::m_DD[static_cast<size_t>(n) * SLOTS] : nullptr;
   if (n < 0 || n >= Bunki::size()) return nullptr;
   return &Bunki::m_sbaDia[static_cast<size_t>(n) * SLOTS];
 }
@@ -57,7 +58,7 @@ int MainCanvas::getDiaColour(int v) {
 }
 
 /// Hook: the platform page of the panel shows the platform's assets (the panels fill it in).
-void MainCanvas::showFormAssets() {}
+void MainCanvas::showFormAssets() { m_iWndForm_p = 1; }
 
 void MainCanvas::renewDiaPos() { m_iDiaPos = getDiaTime(); }
 

@@ -4,6 +4,7 @@
 
 #include "gfx2d/Graphics.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 
@@ -104,8 +105,8 @@ void MainCanvas::putDiaChart(const int8_t* dd) {
 }
 
 void MainCanvas::putFormDia() {
-  putDiaChart(nullptr);
-  putStation();
+  putDiaChart(Form::isValid(m_iIdx) ? &Form::m_DD[static_cast<size_t>(m_iIdx) * SLOTS] : nullptr);
+  putFormState();
   putWnd(m_bFormDia ? m_iWndFormDia : m_iWndFormCmd);
 }
 

@@ -76,9 +76,9 @@ int64_t MainCanvas::getRemoveRailCost() const {
   return cost;
 }
 
-/// Removes every listed segment that is still there: its switches, blocks and signals are brought in line,
-/// railway and trench land that no track crosses any more becomes company land, and 20 is charged per
-/// segment. The selection is emptied.
+/// Removes every listed segment that is still there: its platform pieces, switches, blocks and signals go
+/// or are brought in line, the platform cells find their pieces again, railway and trench land that no
+/// track crosses any more becomes company land, and 20 is charged per segment. The selection is emptied.
 void MainCanvas::removeRail() {
   JArray<int32_t> list = m_iaRailList;
   Train::setNonPlacement_Rail(std::vector<int32_t>(list.data(), list.data() + list.length()));
@@ -90,6 +90,7 @@ void MainCanvas::removeRail() {
     JArray<int32_t> cells = Sub::getUseMeshRail(fy, fx, ty, tx, 19);
     for (int c = 0; c + 1 < cells.length(); c += 2) {
       int my = cells[c], mx = cells[c + 1];
+      removeFoBuild_setIdx_main(my, mx);
       int t = getMapTyp(my, mx);
       if ((t == 6 || t == 7) && Rail::getAllM_main(my, mx, -32768, 32767).empty()) setMapTyp(my, mx, 2);
     }

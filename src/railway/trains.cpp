@@ -4,6 +4,7 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 
 /// Empty train and car tables; every track change lets the placed trains re-occupy their blocks.
 void MainCanvas::constructTrains() {
@@ -82,3 +83,65 @@ int MainCanvas::getTrainLabelColor(int r) {
   if (r < 128) return 0xFFFFFF - (r - 64) * 4;
   return 0xFF0000 + (255 - r) * 512;
 }
+
+// ---- trains, the catalogue and the train commands for the driver's dump ----
+
+namespace {
+
+/// The object field name of s, created when missing.
+StateValue& field(StateValue& s, const char* name) {
+  for (auto& f : s.fields)
+    if (f.first == name) return f.second;
+  return s.set(name, StateValue::object());
+}
+
+/// Writes `trains` (by slot), `catalogue`, `accounts.trains` and the train fields of `command`.
+void writeTrains(const MainCanvas& mc, StateValue& s) {
+  StateValue list = StateValue::array();
+  for (int ti = 0; ti < Train::size(); ti++) {
+    if (!Train::isValid(ti)) continue;
+    StateValue t;
+    t.set("i", StateValue::num(ti));
+    t.set("no", StateValue::num(Train::m_n[ti]));
+    t.set("type", StateValue::num(Train::m_Typ[ti]));
+    t.set("cars", StateValue::num(Train::obj[ti].m_rc));
+    t.set("color", StateValue::num(Train::m_Clr[ti]));
+    t.set("name", StateValue::str(Train::getName(ti).toUtf8()));
+    t.set("placed", StateValue::num(Train::isArrange(ti) ? 1 : 0));
+    t.set("nf", StateValue::num(Train::m_NF[ti]));
+    t.set("value", StateValue::num(Train::getValue(ti, mc.getYM())));
+    t.set("gym", StateValue::num(Train::getGYM(ti)));
+    std::vector<int32_t> h = Train::getHeadRZYX(ti);
+    t.set("head", h.empty() ? StateValue::num(-1) : StateValue::numbers(h.begin(), h.end()));
+    list.items.push_back(t);
+  }
+  s.set("trains", list);
+  StateValue cat = StateValue::array();
+  for (int tp = 0; tp < Train::SPEC_NAMED; tp++) {
+    StateValue c;
+    c.set("name", StateValue::str(Train::m_sSpecName[tp].toUtf8()));
+    c.set("price", StateValue::num(Train::getPrice(tp)));
+    c.set("speed", StateValue::num(Train::m_swSpecSpeed[tp] * 2));
+    c.set("color", StateValue::num(Train::m_BuyColor[tp]));
+    cat.items.push_back(c);
+  }
+  s.set("catalogue", cat);
+  field(s, "accounts").set("trains", StateValue::num(mc.m_lAssetsT));
+  StateValue& c = field(s, "command");
+  c.set("trainList", StateValue::num(mc.m_bTrain));
+  c.set("trainWnd", StateValue::num(mc.m_bTrainCmd));
+  c.set("trainPlaceWnd", StateValue::num(mc.m_bTrain && mc.m_bCTrain ? 1 : 0));
+  c.set("train", StateValue::num(mc.m_iTrainIdx));
+  c.set("trainRow", StateValue::num(mc.m_iTrainS + mc.m_iTrainC));
+  c.set("buyType", StateValue::num(mc.m_iBuyTrainS + mc.m_iBuyTrainC));
+  c.set("buyCars", StateValue::num(mc.m_iBuyTrainCom + 1));
+  c.set("buyRow", StateValue::num(mc.m_iBuyTrainP));
+  int a[2] = {mc.m_iArrowY, mc.m_iArrowX};
+  c.set("arrow", mc.m_iArrowY == 0x7FFFFFFF ? StateValue::num(-1) : StateValue::numbers(a, a + 2));
+}
+
+}  // namespace
+
+static const bool g_dumpTrains = StateDump::add("trains", writeTrains, 2);
+static const bool g_countTrain = StateDump::addCount("train", [] { return int64_t{Train::count()}; });
+static const bool g_countTrainRs = StateDump::addCount("train_rs", [] { return int64_t{Train_rs::count()}; });

@@ -60,8 +60,16 @@ void MainCanvas::startGame(bool bNet) {
       return;
     }
     if (!loadGame(true, bNet)) {
+      // A save that cannot be read says so; the title menu comes back when the message is dismissed.
       m_iState = 2;
-      QVWnd2::startCmd(m_iWndTitleMenu);
+      if (m_iLoadResult == LOAD_REFUSED) {
+        putMsg(TX("データを読み込めませんでした"), -1);
+      } else if (m_iLoadResult == LOAD_NONE) {
+        putMsg(TX("データがありません"), -1);
+      } else if (m_iLoadResult != LOAD_MEMORY) {
+        QVWnd2::startCmd(m_iWndTitleMenu);
+      }
+      m_bRepaint = true;
       return;
     }
     setFund();
@@ -114,7 +122,8 @@ bool MainCanvas::startGame_main1() {
   Signal::resize(0);
   for (int n = 0; n < Bunki::size(); n++) Bunki::m_y[n] = -1;
   Train::init();
-  // The tables of road builders and trips are emptied here as they are added.
+  RoadExtend::resize(0);
+  // The tables of trips are emptied here as they are added.
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
@@ -163,6 +172,7 @@ void MainCanvas::startGame_main2() {
     m_lAssetsT = getTrainsValue((c.get(Calendar::YEAR) - 1969) * 12 + c.get(Calendar::MONTH));
   }
   applyTableLimits();
+  Crossing::setRoadCrossingAll();
   renewBlockSize(0);
   putDT();
   putBalanceName();

@@ -33,6 +33,8 @@ const StateValue* StateValue::find(const std::string& path) const {
       if (close == std::string::npos || v->kind != Kind::Array) return nullptr;
       std::string digits = path.substr(i + 1, close - i - 1);
       if (digits.empty() || digits.find_first_not_of("0123456789") != std::string::npos) return nullptr;
+      // More digits than any array has elements names nothing (and would not fit a number).
+      if (digits.size() > 9) return nullptr;
       size_t n = std::stoul(digits);
       if (n >= v->items.size()) return nullptr;
       v = &v->items[n];

@@ -186,7 +186,8 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     // still gets a frame: the chunk then ends just past the boundary instead of doing nothing.
     if ((clock + chunk * 40LL) / TWO_HOURS != clock / TWO_HOURS)
       chunk = static_cast<int>(std::clamp<int64_t>((TWO_HOURS - clock % TWO_HOURS) / 40, 1, chunk));
-    int64_t h = clock / 3600000;
+    // The first hour of the two-hour period the chunk ends: 0 at 2:00 whatever the chunk size.
+    int64_t h = clock / TWO_HOURS * 2;
     int r = advanceTrain(chunk);
     done += r;
     if (m_la[0] / TWO_HOURS != clock / TWO_HOURS) {

@@ -6,6 +6,8 @@
 
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
+#include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
@@ -33,6 +35,7 @@ void MainCanvas::checkCursorRKey(int ms) {
     if (r < 0 && m_iMouseR == -1 && m_sbaKey[5] != 1) r = 0;
     m_bRightLatch = 0;
   }
+  if (checkStationTrackCmd(r)) return;
   const int cmd = m_iCmdNow;
   switch (cmd) {
     case 0:
@@ -150,19 +153,24 @@ void MainCanvas::checkCursorRKey(int ms) {
         returnToCmdMenu();
       }
       return;
+    case 3010:
+      checkPlaceTrainKey(r);
+      return;
     default:
       if (r < 0) returnToCmdMenu();
       return;
   }
 }
 
-/// The map cursor: range removal of track and ground painting. Returns whether the clock may run.
+/// The map cursor: range removal of track, roads, land trading, buildings and ground painting. Returns whether the
+/// clock may run.
 bool MainCanvas::checkCursorMKey(int ms) {
   if (m_iMsgWait == -1) {
     if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;
     return false;
   }
   int r = checkCursorKeyM(ms);
+  if (checkStationMapCmd(r)) return true;
   const int cmd = m_iCmdNow;
   const int my = m_swa[4], mx = m_swa[5];
   const bool cellMoved = my != m_iNY || mx != m_iNX;
@@ -201,6 +209,90 @@ bool MainCanvas::checkCursorMKey(int ms) {
         m_iaRailList = JArray<int32_t>();
         m_iCmdNow = cmd - 1;
         m_bRepaint = true;
+      }
+      return true;
+    case 5000:
+      // Road building: the price plus 3000, no cost on a road.
+      if (cellMoved) {
+        m_iNY = my, m_iNX = mx;
+        m_sqwCost = isRoad(my, mx) ? -1 : getPrice(my, mx) + 3000;
+        setWndCost(m_sqwCost);
+        m_bRepaint = true;
+      }
+      if (r == 1 && !isRoad(my, mx)) {
+        createRoad();
+        m_iNY = -1;
+      } else if (r < 0) {
+        returnToCmdMenu();
+      }
+      return true;
+    case 5010:
+      if (r == 1 && isRoad(my, mx)) {
+        eraseRoad();
+      } else if (r < 0) {
+        returnToCmdMenu();
+      }
+      return true;
+    case 6000:
+    case 6100:
+      if (r == 1) {
+        m_iFY = my, m_iFX = mx;
+        m_iFT = cmd == 6000 ? 100 : 101;
+        m_iCmdNow = cmd + 1;
+        m_bRepaint = true;
+      } else if (r < 0) {
+        returnToCmdMenu();
+      }
+      return true;
+    case 6001:
+    case 6101:
+      if (r == 1) {
+        selectRegion(m_iFY, m_iFX, my, mx, cmd == 6001 ? -1 : -2);
+        int64_t cost = m_sqwCost;
+        if (cmd == 6001) {
+          if (cost > 0 && checkCost(cost, true)) {
+            m_iCmdNow = 6002;
+            J_String q = TX(" 購入費用:");
+            q += LongToFundString(cost, 0);
+            putMsg(q, -1);
+            startWndYesNo();
+          }
+        } else {
+          m_iCmdNow = 6102;
+          J_String q = TX(" 売却価格:");
+          q += LongToFundString(cost * 95 / 100, 0);
+          putMsg(q, -1);
+          startWndYesNo();
+        }
+        m_bRepaint = true;
+      } else if (r < 0) {
+        m_swa[4] = static_cast<int16_t>(m_iFY), m_swa[5] = static_cast<int16_t>(m_iFX);
+        m_sdwa[13] = m_iFY * Map::m_ms, m_sdwa[14] = m_iFX * Map::m_ms;
+        m_iFY = -1;
+        m_iCmdNow = cmd - 1;
+        m_bRepaint = true;
+      }
+      return true;
+    case 6210:
+    case 6220:
+      renewCostBuildProp();
+      if (r == 1) {
+        if (m_sqwCost > 0) buildProp();
+      } else if (r < 0) {
+        // Back to the level list.
+        m_bCmd = 1;
+        m_bCursorM = 0;
+        m_bCCost = 0;
+        m_sqwCost = -1;
+        m_bRepaint = true;
+      }
+      return true;
+    case 6300:
+      renewCostRemoveProp();
+      if (r == 1) {
+        if (m_sqwCost > 0) removeProp();
+      } else if (r < 0) {
+        returnToCmdMenu();
       }
       return true;
     default:
@@ -251,12 +343,40 @@ J_String MainCanvas::getHeightText(int z, int y, int x) const {
   return s;
 }
 
-/// Lists the objects at the track cursor (switches: "ポイント(" height text ")"); one opens at once,
-/// several make a choice window, none does nothing.
+/// The placed trains with a car under the track cursor, newest slot first: in the 2D views through the
+/// cars' drawn outlines in pixels, in the 3D views through their outlines in R units.
+std::vector<int32_t> MainCanvas::trainsAtCursor() {
+  const int y = m_sdwa[13], x = m_sdwa[14];
+  if ((m_sba[5] & 7) >= 2) {
+    for (int ti = 0; ti < Train::size(); ti++) {
+      if (!Train::isArrange(ti)) continue;
+      for (int c = Train::obj[ti].m_rs; c >= 0; c = Train_rs::next(c))
+        if (Train_rs::renewRZYX(c)) Train_rs::setAS4R_main(c);
+    }
+    return Train::searchIndex_syx(y, x);
+  }
+  return Train::searchIndex_syx(getPYfromRY(y), getSXfromRX(x));
+}
+
+/// Lists the objects at the track cursor (trains, platforms and the station of the cell, then switches:
+/// "ポイント(" height text ")"); one opens at once, several make a choice window, none does nothing.
 void MainCanvas::chooseObjectAtCursor() {
   const int y = m_sdwa[13], x = m_sdwa[14];
   std::vector<int32_t> pairs;
   std::vector<J_String> texts;
+  for (int32_t ti : trainsAtCursor()) {
+    J_String s = TX("列車(");
+    s += static_cast<int32_t>(Train::getRX(ti));
+    s += ",";
+    s += static_cast<int32_t>(Train::getRY(ti));
+    s += ",";
+    s += static_cast<int32_t>(Train::getRZ(ti));
+    s += ")";
+    texts.push_back(s);
+    pairs.push_back(1);
+    pairs.push_back(ti);
+  }
+  addStationChoices(pairs, texts);
   for (int32_t b : Bunki::searchIndex(y, x)) {
     J_String s = TX("ポイント(");
     s += getHeightText(Bunki::m_z[b], y, x);
@@ -322,13 +442,4 @@ int MainCanvas::checkArrowKey() {
   }
   if (m_sbaKey[5] == 1 || m_iMouseR == 1) return -1;
   return 0;
-}
-
-/// The direction arrow of the placement and direction commands: they come with the trains; cancel hides it.
-void MainCanvas::checkArrowWndKey(int /*ms*/) {
-  if (checkArrowKey() < 0) {
-    m_iArrowY = 0x7FFFFFFF;
-    m_bCursorR = 1;
-    m_bRepaint = true;
-  }
 }

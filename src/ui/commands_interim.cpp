@@ -1,15 +1,24 @@
 /** @file commands_interim.cpp  Stand-ins until the in-game commands arrive. */
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 
 // The dispatcher's handlers below do nothing until their commands exist; the cursor modes let the
 // clock run.
-void MainCanvas::storeIMEName(const J_String& s) { (void)s; }
-void MainCanvas::checkStationWndKey(int ms) { (void)ms; }
-void MainCanvas::checkTrainCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkTravelerCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkCarCmdKey(int ms) { (void)ms; }
-void MainCanvas::endLock() { m_bTrainLock = m_bTravelerLock = m_bCarLock = m_bDrive = 0; }
-bool MainCanvas::checkTrainListWndKey(int ms) {
-  (void)ms;
-  return true;
+void MainCanvas::endLock() {
+  if (m_bTrainLock) {
+    // Back to the followed train's command window, the clock held.
+    m_bTrainLock = 0;
+    if (Train::isValid(m_iTrainIdx)) {
+      m_bTrainCmd = 1;
+      m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+      putTrainPrm();
+    } else {
+      m_bCursorR = 1;
+    }
+    m_bRepaint = true;
+    return;
+  }
+  m_bTravelerLock = m_bCarLock = m_bDrive = 0;
 }

@@ -4,11 +4,17 @@
 
 #include "platform/Platform.h"
 #include "railway/Bunki.h"
+#include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Station.h"
+#include "railway/Train.h"
+#include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
+#include "world/Building.h"
+#include "world/Crossing.h"
 #include "world/Map.h"
 
 namespace {
@@ -73,6 +79,7 @@ void MainCanvas::closeCmdMenus() {
       {m_bCFCInit, m_iWndCFCInit},       {m_bCFCRRate, m_iWndCFCRRate},   {m_bCFCSketch, m_iWndCFCSketch},
       {m_bCFCCSV, m_iWndCFCCSV},         {m_bCFCDXF, m_iWndCFCDXF},       {m_bCFCXML, m_iWndCFCXML},
   };
+  closeBuildLevelWnd();
   bool grad = false;
   for (const auto& m : subs) {
     if (!m.open) continue;
@@ -152,6 +159,9 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
       openMenu(m_bCStation, m_iWndCStation);
       m_bRailGrid = 1;
       break;
+    case 3:
+      openTrainList();
+      break;
     case 4:
       openMenu(m_bCSignal, m_iWndCSignal);
       m_bRailGrid = 1;
@@ -176,7 +186,6 @@ void MainCanvas::checkCmdMenuKey(int /*ms*/) {
         m_iCmdNow = 0;
         if (m_iMouseR > 0) m_bRightLatch = 1;
       }
-      // 3 "車両": the train list comes with the trains.
       break;
   }
 }
@@ -299,40 +308,78 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
   }
   // ---- menus whose commands come with their objects: they open and close ----
   if (m_bCStation) {
-    int r = checkWndKey(m_iWndCStation);
-    if (r < 0) {
-      closeMenu(m_bCStation, m_iWndCStation);
-      m_bRailGrid = 0;
-      m_bRepaint = true;
+    checkStationMenuKey();
+    return;
+  }
+  // ---- property and road menus ----
+  if (m_bCPBuild && m_iWndBuildLevel >= 0) {
+    // The level list of "住宅" or "商業": a level starts the map cursor with the cost window.
+    int r = checkWndKey(m_iWndBuildLevel);
+    if (r == 0) return;
+    m_bRepaint = true;
+    if (r > 0) {
+      int cmd = m_iCmdNow;
+      m_iBuildTyp = (cmd == 6220 ? 37 : 25) + r - 1;
+      startCursorCmd(cmd, true);
+      m_bCCost = 1;
+      renewCostBuildProp();
+    } else {
+      closeBuildLevelWnd();
+      m_iCmdNow = 6200;
     }
     return;
   }
   if (m_bCPBuild) {
     int r = checkWndKey(m_iWndCPBuild);
-    if (r < 0) {
+    if (r == 0) return;
+    m_bRepaint = true;
+    if (r == 1 || r == 2) {
+      openBuildLevelWnd(r == 1 ? 25 : 37);
+      m_iCmdNow = r == 1 ? 6210 : 6220;
+    } else if (r < 0) {
       closeMenu(m_bCPBuild, m_iWndCPBuild);
       m_iCmdNow = 0;
-      m_bRepaint = true;
     }
     return;
   }
   if (m_bCPorp) {
     int r = checkWndKey(m_iWndCProp);
-    if (r == 3) {
-      openMenu(m_bCPBuild, m_iWndCPBuild);
-      m_iCmdNow = 6200;
-      m_bRepaint = true;
-    } else if (r < 0) {
-      closeMenu(m_bCPorp, m_iWndCProp);
-      m_bRepaint = true;
+    if (r == 0) return;
+    m_bRepaint = true;
+    switch (r) {
+      case 1:
+        startCursorCmd(6000, true);
+        break;
+      case 2:
+        startCursorCmd(6100, true);
+        break;
+      case 3:
+        openMenu(m_bCPBuild, m_iWndCPBuild);
+        m_iCmdNow = 6200;
+        break;
+      case 4:
+        startCursorCmd(6300, true);
+        m_bCCost = 1;
+        renewCostRemoveProp();
+        break;
+      default:
+        if (r < 0) closeMenu(m_bCPorp, m_iWndCProp);
+        break;
     }
     return;
   }
   if (m_bCRoad) {
     int r = checkWndKey(m_iWndCRoad);
-    if (r != 0) {
-      closeMenu(m_bCRoad, m_iWndCRoad);
-      m_bRepaint = true;
+    if (r == 0) return;
+    m_bRepaint = true;
+    closeMenu(m_bCRoad, m_iWndCRoad);
+    if (r == 1 || r == 2) {
+      startCursorCmd(r == 1 ? 5000 : 5010, true);
+      m_bCCost = 1;
+      m_sqwCost = r == 1 ? -1 : 1000;
+      setWndCost(m_sqwCost);
+      m_sba[4] = static_cast<int8_t>(m_sba[4] | 4);
+      setFund();
     }
     return;
   }
@@ -515,6 +562,16 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     if (r == 0) return;
     m_bRepaint = true;
     switch (r) {
+      case 1:
+        m_iCmdNow = 7000;
+        putMsg(TX(" 読み込みますか？"), -1);
+        startWndYesNo();
+        break;
+      case 2:
+        m_iCmdNow = 7010;
+        putMsg(TX(" 保存しますか？"), -1);
+        startWndYesNo();
+        break;
       case 3:
         openMenu(m_bCFCPut, m_iWndCFCPut);
         break;
@@ -534,7 +591,6 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
         break;
       default:
         if (r < 0) closeMenu(m_bCFunc, m_iWndCFunc);
-        // 1 "データ読込" and 2 "データ保存" come with the save games.
         break;
     }
     return;
@@ -561,16 +617,46 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
 /// Fills the system window: the counts of the tables (5 digits), the save size in KB.
 void MainCanvas::putSystem() {
   auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
-  const int64_t left[7] = {0, 0, Rail::count(), Bunki::count(), Heisoku::count(), 0, 0};
+  const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(),  Bunki::count(),
+                           Heisoku::count(), Station::count(),  Form::count()};
+  const int64_t right[7] = {0, 0, 0, 0, 0, Crossing::count(), Building::count()};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
-  for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(0));
-  setWndItem(m_iWndSystem, 29, LongToFundString(0, 7));
+  for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(right[r]));
+  setWndItem(m_iWndSystem, 29, LongToFundString(m_lSaveSize / 1024, 7));
 }
 
-/// Questions: 7010 save (opened by the quit question, either answer ends the program; there is no save
-/// game to write yet) and 7100 back to the title.
+/// Questions: 2001 / 2011 build or remove a station building, 3000/3001 train purchase, 6002 land purchase and 6102 land sale (back to their first or second
+/// corner), 7000 load, 7010 save (from the quit question, either answer ends the program, unless the save
+/// failed) and 7100 back to the title.
 void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
-  if (m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
+  if (m_iCmdNow == 2001 || m_iCmdNow == 2011) {
+    checkStationConfirmKey();
+    return;
+  }
+  if (m_iCmdNow == 3000 || m_iCmdNow == 3001) {
+    checkBuyTrainKey();
+    return;
+  }
+  if (m_iCmdNow == 6002 || m_iCmdNow == 6102) {
+    int r = checkYesNoKey(0, 0);
+    if (r == 0) return;
+    const bool buy = m_iCmdNow == 6002;
+    m_iMsgWait = 0;
+    m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
+    m_bRepaint = true;
+    if (r == 1) {
+      if (buy)
+        buyTochi();
+      else
+        sellTochi();
+      m_iFY = -1;
+      m_iCmdNow = buy ? 6000 : 6100;
+    } else {
+      m_iCmdNow = buy ? 6001 : 6101;
+    }
+    return;
+  }
+  if (m_iCmdNow != 7000 && m_iCmdNow != 7010 && m_iCmdNow != 7100) return;
   int r = checkYesNoKey(0, 0);
   if (r == 0) return;
   int cmd = m_iCmdNow;
@@ -585,8 +671,59 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
     }
     return;
   }
+  if (cmd == 7000) {
+    if (r == 1) loadInPlay();
+    return;
+  }
   bool quit = !m_bCmd;
+  if (r == 1 && !saveGame(false)) return;  // the failure stays on screen; the game runs on
   if ((r == 1 || r == 2) && quit) platform().destroyWindow();
+}
+
+/// The level list of the building menu at F (11, C 53): "住宅" or "商業", the level 1 … 8, a space and
+/// the construction cost.
+void MainCanvas::openBuildLevelWnd(int t0) {
+  createChoiceWnd(QVWnd2::FONT | 11, QVWnd2::BEFORE | 53);
+  m_iWndBuildLevel = m_iWndChoice;
+  if (m_iWndBuildLevel < 0) return;
+  for (int k = 0; k < 8; k++) {
+    J_String s = TX(t0 == 25 ? "住宅" : "商業");
+    s += static_cast<int32_t>(k + 1);
+    s += " ";
+    s += LongToFundString(getConstructionCost(t0 + k), 12);
+    QVWnd2::addTextChoice(m_iWndBuildLevel, s);
+  }
+  QVWnd2::startCmd(m_iWndBuildLevel);
+}
+
+/// Erases the level list of the building menu, if shown.
+void MainCanvas::closeBuildLevelWnd() {
+  if (m_iWndBuildLevel < 0) return;
+  if (m_iWndChoice == m_iWndBuildLevel) {
+    QVWnd2::erase(m_iWndChoice);
+    m_iWndChoice = -1;
+  }
+  m_iWndBuildLevel = -1;
+}
+
+/// Loads the saved game in play: then the time scale, the date, the funds window and the map follow the
+/// loaded game, and the clock stands still (pause bit 1). A save that cannot be loaded changes nothing.
+void MainCanvas::loadInPlay() {
+  if (!loadGame(true, false)) {
+    if (m_iLoadResult == LOAD_REFUSED)
+      putMsg(TX("データを読み込めませんでした"), -1);
+    else if (m_iLoadResult == LOAD_NONE)
+      putMsg(TX("データがありません"), -1);
+    return;
+  }
+  initTimeScale();
+  resetBeforeDate();
+  putDT();
+  setFund();
+  renewBlockSize(0);
+  m_bRenewPutArea = 1;
+  m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+  m_bRepaint = true;
 }
 
 // ---- the command state for the driver's dump ----

@@ -165,6 +165,12 @@ void MainCanvas::execChoiceWnd(int k) {
   if (k < 0 || 2 * k + 1 >= m_iaChoiceWnd.length()) return;
   m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   const int kind = m_iaChoiceWnd[2 * k], n = m_iaChoiceWnd[2 * k + 1];
+  if (kind == 1) openTrainCmd(n);
+  if (kind == 3 && openStationChoice(kind, n)) {
+    m_bRepaint = true;
+    return;
+  }
+  if (kind == 2) m_iWndForm_p = 0;
   if ((kind == 2 || kind == 4) && !m_bBunkiCmd && !m_bFormCmd) openDiaCmd(kind == 2, n);
   m_bRepaint = true;
 }

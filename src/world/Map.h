@@ -96,6 +96,25 @@ class Map {
   }
 
   static bool isRoad(int t) { return t >= 8 && t <= 23; }
+  /// Road crossing types: three or four connections (15, 19, 21, 22, 23).
+  static bool isRoadCross(int t) { return t == 15 || t == 19 || t == 21 || t == 22 || t == 23; }
+  static bool isRoadCross(int my, int mx) { return isRoadCross(getTyp(my, mx)); }
+  static bool isRoadCell(int my, int mx) { return isRoad(getTyp(my, mx)); }
+  /// First direction from d4 upward (d4..3) whose neighbour is a road, −1 if none.
+  static int searchRoadNei4(int my, int mx, int d4);
+  /// Axis angle of a road cell: 0 east–west (13), 90 north–south (18), 45 for the corners 14 and 17, else 135.
+  static int getRoadD(int my, int mx);
+  /// Travel angle on a road cell for a travel direction d (degrees): the axis angle if within 90 degrees
+  /// of d, else the axis angle + 180.
+  static int getRoadNextD360(int my, int mx, int d);
+  /// Arriving in direction d4: the lowest-numbered connection of the cell that does not lead back, −1 if none.
+  static int getRoadNextD4(int my, int mx, int d4);
+  /// Sets the crossing reference of the cell for travel angle d: parameter 0 below 180, else 1.
+  static void setRoadCrossing(int my, int mx, int d, int ci);
+  /// Writes ci along the road leaving (my, mx) in direction d4, up to and including the next crossing.
+  static void setRoadCrossingFollow(int my, int mx, int d4, int ci);
+  /// The two crossing references (parameters 0 and 1) of a cell: first, second.
+  static int getCrossingShortest(int my, int mx, int i) { return getPrm(my, mx, i); }
   static bool isHouse(int t) { return t >= 25 && t <= 36; }
   static bool isOffice(int t) { return t >= 37 && t <= 48; }
 
@@ -123,6 +142,8 @@ class Map {
   static bool isHorizontal(int my, int mx);
   /// Every cell whose four corners have no ground data becomes sea (type 0).
   static void checkTypSea();
+  /// FNV-1a 32-bit hash of the land-use types in row-major order (basis 2166136261, prime 16777619).
+  static uint32_t getTypHash();
 
   /// Fills the compressed copies from the live type and elevation arrays (for saving).
   static void compress();

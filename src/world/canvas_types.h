@@ -2,5 +2,7 @@
 #pragma once
 
 #include "world/Block.h"
+#include "world/Building.h"
+#include "world/Crossing.h"
 #include "world/Map.h"
 #include "world/Sub.h"

@@ -2,7 +2,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "railway/Form.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "world/Sub.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
 void MainCanvas::constructMap() {
@@ -24,7 +27,7 @@ void MainCanvas::setMeshSize(int s) {
 /// the current map, its blocks and its indexes as they were; the player then sees "メモリが足りません"
 /// until dismissed and the result is false (the caller goes back to the title).
 bool MainCanvas::setMapSize(int y, int x) {
-  int ms = m_swa[6], gs = m_swa[7];
+  int ms = m_swa[6];
   if (y < 0 || x < 0 || y > INT16_MAX || x > INT16_MAX || ms <= 0 || 800 / ms <= 0) return false;
   int bm = 800 / ms;
   int64_t blocks = static_cast<int64_t>((y + bm - 1) / bm) * ((x + bm - 1) / bm);
@@ -46,6 +49,15 @@ bool MainCanvas::setMapSize(int y, int x) {
     putMsg(TX("メモリが足りません"), -1);
     return false;
   }
+  installMapArrays(y, x, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
+  Map::reclaimMemory();
+  return true;
+}
+
+/// Stores the size and replaces the map, the block arrays, the cell indexes and the selection.
+void MainCanvas::installMapArrays(int y, int x, Map::Arrays&& ma, Block::Arrays&& ba, JArray<int32_t>&& idx,
+                                  JArray<int8_t>&& sel) {
+  const int ms = m_swa[6], gs = m_swa[7];
   m_swa[0] = static_cast<int16_t>(y);
   m_swa[1] = static_cast<int16_t>(x);
   Sub::init(y, x, ms);
@@ -53,9 +65,12 @@ bool MainCanvas::setMapSize(int y, int x) {
   Map::init(y, x, ms, gs, std::move(ma));
   m_sdwaMapIdx = std::move(idx);
   m_sbaSelectRegion = std::move(sel);
+  // A new map has no buildings, crossings or road builders yet.
+  Building::resize(0);
+  Property::resize(0);
+  Crossing::init(0);
+  RoadExtend::resize(0);
   m_iIdx = 0;
-  Map::reclaimMemory();
-  return true;
 }
 
 /// Type of a cell, −1 outside the map.
@@ -109,9 +124,15 @@ void MainCanvas::addBlockP(int y, int x, int t, int s) {
 /// from the old type to the new one.
 void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   if (!Map::isInMap(y, x)) return;
-  addBlockP(y, x, Map::getTyp(y, x), -1);
+  int old = Map::getTyp(y, x);
+  // A house or office loses its building object (and the company's entry for it) first.
+  if (Map::isHouse(old) || Map::isOffice(old)) removeBuildingAt(y, x);
+  addBlockP(y, x, old, -1);
   Map::setTyp(y, x, t);
-  m_sdwaMapIdx[y * Map::m_mx + x] = p;
+  // Cells of types without an object (every type but 6, 7 and 24..48) hold index 0, so a new index 0 is
+  // stored only over those that may hold another: the per-cell index pages of a new map stay untouched
+  // while forests and roads are laid out.
+  if (p != 0 || old == 6 || old == 7 || old >= 24) m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
   // The 3D object cache of block (y / m_bms, x / m_bms) is dropped here once the 3D view keeps one.
 }
@@ -132,6 +153,9 @@ void MainCanvas::setMapTypAll(int t) {
   };
   int newHP, newOP;
   points(t, newHP, newOP);
+  // No cell keeps its house or office, so no building object stays.
+  Building::resize(0);
+  Property::resize(0);
   int8_t* typ = Map::m_aTyp.data();
   for (int y = 0; y < my; y++) {
     const int rowBlock = (y / bms) * Sub::m_iBX;
@@ -164,16 +188,39 @@ void MainCanvas::setMapTypAll(int t) {
   // The 3D object cache of every block is dropped here once the 3D view keeps one.
 }
 
-/// Rebuilds the cell indexes and block points from the map after loading: the points restart at 0,
-/// every track-land cell (types 6 and 7) gets −1, and every other cell 0. Buildings, platform segments
-/// and station buildings add their numbers and points as their tables are restored.
+/// Rebuilds the cell indexes and block points from the map and the tables after loading: the points
+/// restart at 0; every building gives its cell its number and its block its points; every track-land cell
+/// (types 6 and 7) gets −1; the platform cells in the band of a platform piece get the piece; every station
+/// building gives its cell its number and its block 5 office points; every other cell 0.
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
-  const int n = Map::m_my * Map::m_mx;
-  for (int i = 0; i < n; i++) {
-    int t = Map::m_aTyp[i];
-    if (t == 6 || t == 7) m_sdwaMapIdx[i] = -1;
+  for (int b = 0; b < Building::size(); b++) {
+    const Building* o = Building::obj[b].get();
+    if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;
+    m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
+    addBlockP(o->m_my, o->m_mx, o->m_type, 1);
+  }
+  const int64_t n = static_cast<int64_t>(Map::m_my) * Map::m_mx;
+  const int8_t* typ = Map::m_aTyp.data();
+  int32_t* idx = m_sdwaMapIdx.data();
+  for (int64_t i = 0; i < n; i++) {
+    int t = typ[i];
+    if (t == 6 || t == 7) idx[i] = -1;
+  }
+  // Railway cells of platform bands carry their piece, lower pieces last so that the first piece wins.
+  for (int p = FoBuild::size() - 1; p >= 0; p--) {
+    if (!FoBuild::isValid(p)) continue;
+    JArray<int32_t> cells =
+        Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
+    for (int c = 0; c + 1 < cells.length(); c += 2)
+      if (Map::getTyp(cells[c], cells[c + 1]) == 6) idx[cells[c] * Map::m_mx + cells[c + 1]] = p;
+  }
+  for (int b = 0; b < StBuild::size(); b++) {
+    const StBuild* o = StBuild::obj[b].get();
+    if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;
+    m_sdwaMapIdx[o->m_my * Map::m_mx + o->m_mx] = b;
+    addBlockP(o->m_my, o->m_mx, 24, 1);
   }
 }
 

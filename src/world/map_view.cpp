@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "railway/Form.h"
 #include "railway/Rail.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
 
@@ -29,14 +31,22 @@ void MainCanvas::drawMesh(Graphics& g, int x, int y, int s, int c) {
   g.fillRect(x, y, s, s);
 }
 
-/// Colour of railway land at (my, mx): platforms by their kind and their station's development,
-/// plain track land #c0b890. Platform cells carry their platform index in m_sdwaMapIdx.
+/// Colour of railway land at (my, mx): yard pieces #aacccc; platform pieces by their station's development
+/// v = min(house points, office points): #cccccc when v ≥ 0, else 16777088 + 513 v; plain track land
+/// #c0b890. Platform cells carry their piece index in m_sdwaMapIdx.
 int MainCanvas::getRailLandColor(int my, int mx) const {
   int idx = getMapIdx(my, mx);
-  if (idx < 0) return 0xc0b890;
-  // Platforms of kind 0 and the development colours of stations come with the station tables;
-  // until then every platform cell shows the kind-0 colour.
-  return 0xaacccc;
+  if (!FoBuild::isValid(idx)) return 0xc0b890;
+  if (FoBuild::m_typ[idx] == 0) return 0xaacccc;
+  return getStationColor(Form::m_st[FoBuild::m_fo[idx]]);
+}
+
+/// Development colour of a station: #cccccc while v = min(house points, office points) ≥ 0, else the packed
+/// value 16777088 + 513 v.
+int MainCanvas::getStationColor(int st) {
+  if (!Station::isValid(st)) return 0xcccccc;
+  int v = std::min(Station::m_PDH[st], Station::m_PDO[st]);
+  return v >= 0 ? 0xcccccc : 16777088 + 513 * v;
 }
 
 /// Colour of a cell of type t in the 2D map, −1 when the cell is not drawn (rice fields are left to
@@ -341,7 +351,8 @@ void MainCanvas::putMapS(Graphics& g) {
 }
 
 /// Scans the cells of a rectangle (corners in either order) and frames or marks the qualifying ones.
-/// s: −1 or ≥ 0 purchase (s ≥ 0 also sets the type), −2..−9 company land (−3 sells it to a vacant lot),
+/// s: −1 or ≥ 0 purchase of every cell but company, railway and trench land and station buildings (s ≥ 0
+/// also sets the type), −2..−9 company land (−3 sells it to a vacant lot),
 /// −10 railway land, below −10 paintable land (into m_iaMeshList). Returns the land-value sum.
 int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
   m_sqwCost = 0;
@@ -360,7 +371,7 @@ int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
       if (t < 0) continue;
       bool q;
       if (s >= -1) {
-        q = t != 2 && t != 6 && t != 24;
+        q = isBuyLand(my, mx);
         if (q) {
           m_sqwCost += getPrice(my, mx);
           result += getLandValue_myx(my, mx);
@@ -404,20 +415,36 @@ void MainCanvas::selectRegionR(int fy, int fx, int ty, int tx) {
   m_pRailG->drawRect(px0, py0, px1 - px0 + 1, py1 - py0 + 1);
 }
 
-/// Car positions of the trains before a paint; the trains issue fills this in.
-void MainCanvas::renewTrainPos2D() {}
-
-/// Cars of one layer (−1: the overview's pixels); the trains issue fills this in.
-void MainCanvas::putTrains2D(Graphics& g, int layer) {
-  (void)g;
-  (void)layer;
-}
-
 /// Travelling passengers as 5 × 5 squares; the passengers issue fills this in.
 void MainCanvas::putTravelers2D(Graphics& g) { (void)g; }
 
-/// Station names; the stations issue fills this in.
-void MainCanvas::putStationNames2D(Graphics& g) { (void)g; }
+/// Station names in the small font, from the last station to the first: "[waiting]" (waiting counts on,
+/// not for yards) and the name, b pixels left of and 5b / 2 above the station cell's corner.
+void MainCanvas::putStationNames2D(Graphics& g) {
+  (void)g;
+  const int H = getHeight(), W = getWidth();
+  const int b = m_iBlockSize > 6 ? m_iBlockSize - 1 : m_iBlockSize;
+  setFontSmall();
+  for (int n = Station::size() - 1; n >= 0; n--) {
+    if (!Station::isValid(n)) continue;
+    int x = getSXfromMX(Station::m_x[n]) - b;
+    int y = getPYfromMY(Station::m_y[n]) - 5 * b / 2;
+    if (x < 0 || y < 0 || x >= W || y >= H) continue;
+    J_String s;
+    if (m_sba[13] == 1 && !Station::isYard(n)) {
+      s += "[";
+      s += static_cast<int32_t>(Station::m_pfnWaiting(n));
+      s += "]";
+    }
+    s += Station::getName(n);
+    int v = std::min(Station::m_PDH[n], Station::m_PDO[n]);
+    if (v >= 0)
+      m_tug.drawStringEx(s, x, y, 0, 0, 0x003355, 0x1000000 | 0xddeeff);
+    else
+      m_tug.drawStringEx(s, x, y, 0, 0, 16777088 + 513 * v, 0x1000000 | 0x003355);
+  }
+  setFontStandard();
+}
 
 /// Whether a full-screen panel covers the map: none exists yet.
 bool MainCanvas::isFullPanelShown() const { return false; }

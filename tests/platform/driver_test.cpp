@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/ViewerSocket.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 
@@ -29,6 +30,8 @@ TEST(Driver, ExitCodes) {
       {"wait 10\nexpect state == 9\nexpect state == 2\n", 1},  // goes on after a failed expect
       {"expect nothing.here == 1\n", 1},
       {"expect la[99] == 0\n", 1},
+      {"expect la[99999999999999999999] == 0\n", 1},       // an index beyond every number names nothing
+      {"wait 10\ncopydata t 40\nexpect la[0] == 0\n", 0},  // copy data before a game runs changes nothing
       {"expect msg == \"\"\n", 0},
       {"expect state == \"2\"\n", 1},  // a text is not a number
       {"jump 3\n", 2},
@@ -101,6 +104,8 @@ TEST(StateValue, PathsAndJson) {
   EXPECT_EQ(s.find("la[1]")->number, -6);
   EXPECT_EQ(s.find("map.mesh")->number, 100);
   EXPECT_EQ(s.find("la[2]"), nullptr);
+  EXPECT_EQ(s.find("la[18446744073709551616]"), nullptr);
+  EXPECT_EQ(s.find("la[00000000001]"), nullptr);
   EXPECT_EQ(s.find("la.x"), nullptr);
   EXPECT_EQ(s.find("map[0]"), nullptr);
   EXPECT_EQ(s.find(".state"), nullptr);
@@ -158,4 +163,21 @@ TEST(Driver, TheEntryLineHasTheKeysAndOnlyReturnEndsIt) {
   EXPECT_FALSE(d.m_platform.m_bEntryOpen);
   EXPECT_EQ(g_mcp->m_b2IME, 3);
   EXPECT_EQ(g_mcp->m_sIME.toUtf8(), "a");
+}
+
+TEST(Driver, CopyDataLinesReachTheGameAsDatagramsOfTheViewerSocket) {
+  Driver d;
+  d.ensureGame();
+  d.advance(100);
+  g_mcp->m_iState = 17;  // a game runs
+  EXPECT_EQ(d.runLine("copydata t 40,p 1;2;3;4;5", 1), 0);
+  EXPECT_EQ(g_mcp->m_la[0], 40);
+  EXPECT_EQ(g_mcp->m_sCopyData.toUtf8(), "1;2;3;4;5");
+  EXPECT_EQ(d.runLine("  copydata t 120 #,t 160", 2), 0);  // '#' is no comment here
+  EXPECT_EQ(g_mcp->m_la[0], 160);
+  std::string big = "copydata t 80," + std::string(ViewerSocket::MAX_BYTES, 'x');  // over 64 KiB: refused
+  EXPECT_EQ(d.runLine(big, 3), 0);
+  EXPECT_EQ(g_mcp->m_la[0], 160);
+  EXPECT_EQ(d.runLine("copydata", 4), 0);  // an empty payload empties the records
+  EXPECT_EQ(g_mcp->m_sCopyData.toUtf8(), "");
 }

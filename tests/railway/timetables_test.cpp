@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "railway/Bunki.h"
+#include "railway/Form.h"
+#include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
@@ -37,6 +39,14 @@ class DayRules : public ::testing::Test {
   std::unique_ptr<MainCanvas> mc;
   int sw = -1;
 };
+
+TEST_F(DayRules, ColoursOfTheRulesAndOfValuesWithout) {
+  struct Case {
+    int v, colour;
+  } cases[] = {{0, 0x00FF00}, {33, 0xFF00FF}, {34, 0x00FFFF}, {3, 0xFFFFCC}, {7, 0xFF0000}, {39, 0xFF0000},
+               {8, -1},       {31, -1},       {-1, -1},       {-128, 0x00FF00}};
+  for (const Case& c : cases) EXPECT_EQ(MainCanvas::getDiaColour(c.v), c.colour) << c.v;
+}
 
 TEST_F(DayRules, ClipboardsStartAsOneDayOfZeros) {
   EXPECT_EQ(mc->m_sbaDiaForm, std::vector<int8_t>(144, 0));
@@ -166,6 +176,60 @@ TEST_F(DayRules, SlotUnderTheMouse) {
   EXPECT_EQ(mc->getDiaSlotAt(top, left + 4 * 72), -1);
   EXPECT_EQ(mc->getDiaSlotAt(top - 1, left), -1);
   EXPECT_EQ(mc->getDiaSlotAt(top, left - 1), -1);
+}
+
+TEST_F(DayRules, PlatformCommandWindowPaintingCopyAndPaste) {
+  mc->addRail(0, 24, 0, 4000, 0, 0, 4000, 6000);
+  int p = Heisoku::addFoBuild(false, 0, 4000, 1000, 0, 4000, 2500, -1, -1, 0);
+  ASSERT_GE(p, 0);
+  const int fo = FoBuild::m_fo[p];
+  EXPECT_EQ(Form::getDD(fo, 22), 1);
+  EXPECT_EQ(Form::getDD(fo, 23), 33);
+  EXPECT_EQ(Form::getDD(fo, 24), 3);
+  mc->m_la[0] = 3LL * 3600000 + 25 * 60000;  // 03:25, slot 20
+  mc->openDiaCmd(true, fo);
+  EXPECT_EQ(mc->m_bFormCmd, 1);
+  EXPECT_EQ(mc->m_iDiaPos, 20);
+  EXPECT_EQ(mc->m_sba[2] & 2, 2);
+  const int w = mc->m_iWndFormCmd;
+  auto choose = [&](int entry) {
+    while (QVWnd2::m_ia2Pos[w] != entry) QVWnd2::cmdDown(w);
+    key(4);
+    mc->checkDiaCmdKey(0);
+    key(-1);
+  };
+  // ﾀﾞｲﾔ貼付 before any copy: every slot 0, the window stays.
+  choose(1);
+  EXPECT_EQ(mc->m_bFormCmd, 1);
+  for (int s = 0; s < 144; s++) ASSERT_EQ(Form::getDD(fo, s), 0) << s;
+  // ﾀﾞｲﾔ設定, then "停車" from 23:00 to 00:50: 138..143 and 0..4 stop, slot 5 carries the departure mark.
+  choose(0);
+  EXPECT_EQ(mc->m_bFormDia, 1);
+  state(138, -1, 1, 0);
+  EXPECT_TRUE(mc->applyDiaKey(3, true));
+  mc->m_iDiaPos = 5;
+  EXPECT_TRUE(mc->applyDiaKey(3, true));
+  for (int s : {138, 143, 0, 4}) EXPECT_EQ(Form::getDD(fo, s), 2) << s;
+  EXPECT_EQ(Form::getDD(fo, 5), 34);
+  EXPECT_EQ(Form::getDD(fo, 6), 0);
+  EXPECT_EQ(Form::getDD(fo, 137), 0);
+  // "折り返し" over the next group: marked too; "15秒停車" is not.
+  EXPECT_TRUE(mc->applyDiaKey(2, true));
+  EXPECT_EQ(Form::getDD(fo, 6), 1);
+  EXPECT_EQ(Form::getDD(fo, 17), 33);
+  EXPECT_TRUE(mc->applyDiaKey(4, true));
+  EXPECT_EQ(Form::getDD(fo, 29), 3);
+  EXPECT_TRUE(mc->applyDiaKey(-1, true));
+  EXPECT_TRUE(mc->applyDiaKey(-1, true));
+  EXPECT_FALSE(mc->applyDiaKey(-1, true));
+  mc->m_bFormDia = 0;
+  // ﾀﾞｲﾔｺﾋﾟｰ: into the clipboard, the window closes and the clock may run.
+  choose(2);
+  EXPECT_EQ(mc->m_bFormCmd, 0);
+  EXPECT_EQ(mc->m_sba[2] & 2, 0);
+  EXPECT_EQ(mc->m_sbaDiaForm[5], 34);
+  EXPECT_EQ(mc->m_sbaDiaForm[17], 33);
+  EXPECT_EQ(mc->m_sbaDiaBunki[5], 0);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVW_Text.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 
 namespace {
@@ -239,6 +241,194 @@ TEST_F(Trains, LoadStopsAt255PercentAndLabelColoursRunBlueWhiteYellowRed) {
     int r, color;
   } cases[] = {{0, 0x0000FF}, {32, 0x8080FF}, {64, 0xFFFFFF}, {127, 0xFFFF03}, {128, 0xFFFE00}, {255, 0xFF0000}};
   for (const Case& k : cases) EXPECT_EQ(MainCanvas::getTrainLabelColor(k.r), k.color) << k.r;
+}
+
+TEST_F(Trains, BuyingNeedsCashPlusAssetsAndSellingReturnsEightyPercent) {
+  mc->m_iBeforeYear = 1;
+  mc->m_iBeforeMonth = 4;
+  mc->m_la[1] = 104999;
+  EXPECT_FALSE(mc->buyTrain_main(0, 2, 0));  // three cars of 35,000
+  EXPECT_EQ(Train::count(), 0);
+  EXPECT_EQ(mc->m_la[1], 104999);
+  EXPECT_EQ(mc->m_lAssetsT, 0);
+  mc->m_la[1] = 105000;
+  ASSERT_TRUE(mc->buyTrain_main(0, 2, 7));
+  int ti = Train::toIndex(7);
+  EXPECT_EQ(mc->m_la[1], 0);
+  EXPECT_EQ(mc->m_lAssetsT, 105000);
+  EXPECT_EQ(Train::getGYM(ti), 15);
+  // A month later: depreciation 3 × 224; the sale returns 80 % of the rest.
+  mc->m_iBeforeMonth = 4;
+  EXPECT_EQ(mc->depreciateTrains(), 672);
+  EXPECT_EQ(mc->m_lAssetsT, 104328);
+  mc->m_iBeforeMonth = 5;
+  mc->sellTrain(ti);
+  EXPECT_EQ(Train::count(), 0);
+  EXPECT_EQ(mc->m_lAssetsT, 0);
+  EXPECT_EQ(mc->m_la[1], 104328 * 8 / 10);
+  EXPECT_EQ(mc->m_la[12], 104328 - 104328 * 8 / 10);
+}
+
+TEST_F(Trains, APlacedTrainIsNotSoldAndPeriodsClearTheirOwnCounter) {
+  lay(1000, 0, 1000, 10000);
+  int a = Train::add(0, 0, 1, 0), b = Train::add(1, 0, 1, 0);
+  ASSERT_TRUE(Train::setRail(a, 0, 1000, 5000, 0, 10000));
+  mc->sellTrain(a);
+  EXPECT_TRUE(Train::isArrange(a));
+  for (int ti : {a, b}) Train::m_IncomeD[ti] = Train::m_IncomeM[ti] = Train::m_IncomeY[ti] = -300000;
+  mc->resetTrainIncome(0);
+  EXPECT_EQ(Train::m_IncomeD[b], 0);
+  EXPECT_EQ(Train::m_IncomeM[b], -300000);
+  mc->resetTrainIncome(1);
+  EXPECT_EQ(Train::m_IncomeM[a], 0);
+  EXPECT_EQ(Train::m_IncomeY[a], -300000);
+  mc->resetTrainIncome(2);
+  EXPECT_EQ(Train::m_IncomeY[a], 0);
+  EXPECT_EQ(mc->getTrainsValue(0), 70000);
+}
+
+}  // namespace
+
+namespace {
+
+class TrainsDrawn : public Trains {
+ protected:
+  /// Paints the 2D map at 768 × 432 with the view centred on (cy, cx).
+  void paintAt(int cy, int cx) {
+    mc->m_sba[5] = 1;
+    mc->m_iWidth = 768;
+    mc->m_iHeight = 432;
+    mc->m_sdwa[15] = cy;
+    mc->m_sdwa[16] = cx;
+    mc->m_iBlockSize = 20;
+    g._wm_size(432, 768);
+    g.lock();
+    mc->renewTrainPos2D();
+    mc->putTrains2D(g, 0);
+  }
+  Graphics g;
+};
+
+TEST_F(TrainsDrawn, OffScreenCarsAreNotDrawnAndCannotBePicked) {
+  Map::m_ms = 100;
+  lay(10000, 9000, 10000, 11000);
+  Train::add(0, 0, 2, 0);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  paintAt(10000, 10000);
+  // The first car is centred on the view centre: its pixel holds the train's colour and picks it.
+  int px = mc->getSXfromRX(10000), py = mc->getPYfromRY(10000);
+  EXPECT_EQ(g.getPixel(px + 1, py + 1), 0x0099AAu);
+  EXPECT_EQ(Train::searchIndex_syx(py + 1, px + 1), std::vector<int32_t>{0});
+  // Looking 10 km away, nothing is drawn there and nothing can be picked.
+  paintAt(10000, 110000);
+  EXPECT_TRUE(Train::searchIndex_syx(py + 1, px + 1).empty());
+  EXPECT_EQ(Train_rs::m_as4[8 * Train::obj[0].m_rs], -1);
+}
+
+TEST_F(TrainsDrawn, LabelsShowTheSlotOrTheLoad) {
+  Train::add(5, 0, 2, 0);  // number 5 in slot 0
+  int fc = 0, sc = 0;
+  mc->m_sba[7] = 1;
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).toUtf8(), "01");
+  EXPECT_EQ(fc, 0x000000);
+  EXPECT_EQ(sc, 0xFFFFFF);
+  mc->m_sba[7] = 0;
+  mc->m_sba[8] = 1;
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).toUtf8(), "試");
+  EXPECT_EQ(fc, 0x00FFFF);
+  EXPECT_EQ(sc, 0x0000FF);
+  // In service (a recorded loop), 128 people on two cars: 64 per car, white on grey.
+  Train::m_DiaIdx[0] = 0;
+  Train::m_aDiaLe[1] = 1000;
+  Train::addPassenger(0, 128);
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).toUtf8(), "128");
+  EXPECT_EQ(fc, 0xFFFFFF);
+  EXPECT_EQ(sc, 0xCCCCCC);
+  mc->m_sba[8] = 0;
+  EXPECT_EQ(mc->getTrainLabel(0, fc, sc).byteCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrainsDrawn, OverviewPixelsAndOccupiedTrackShowTheTrainsColour) {
+  Map::m_ms = 100;
+  Map::m_my = Map::m_mx = 256;
+  int r = lay(10000, 9000, 10000, 11000);
+  Train::add(0, 4, 3, 0);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  EXPECT_EQ(mc->getBlockTrainColor(Rail::getHS(r)), 0x7F9955);
+  Train::setNonPlacement(0);
+  EXPECT_EQ(mc->getBlockTrainColor(Rail::getHS(r)), -1);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  // The overview: one pixel per car, at the cell of its front wheel point, with train colouring on.
+  mc->m_iWidth = 768;
+  mc->m_iHeight = 432;
+  g._wm_size(432, 768);
+  g.lock();
+  mc->m_sba[12] = 1;
+  mc->putTrains2D(g, -1);
+  const int ox = 768 / 2 - 256 / 2, oyBottom = 432 / 2 - 256 / 2 + 255;
+  EXPECT_EQ(g.getPixel(ox + 100, oyBottom - 100), 0x7F9955u);  // first car: front wheel at x 10099
+  EXPECT_EQ(g.getPixel(ox + 98, oyBottom - 100), 0x7F9955u);   // second car: front wheel at x 9899
+  EXPECT_EQ(g.getPixel(ox + 101, oyBottom - 100), 0u);
+}
+
+TEST_F(Trains, PlacingWhereNothingCanStandBooksNothing) {
+  lay(1000, 0, 1000, 10000);
+  Train::add(0, 0, 1, 0);
+  mc->m_la[1] = 10000;
+  mc->m_sdwa[12] = 0, mc->m_sdwa[13] = 1000, mc->m_sdwa[14] = 5000;
+  mc->m_iArrowY = 10000, mc->m_iArrowX = 0;  // no segment runs north there
+  EXPECT_FALSE(mc->placeTrain(0));
+  EXPECT_EQ(mc->m_la[1], 10000);
+  mc->m_iArrowY = 0, mc->m_iArrowX = 10000;
+  EXPECT_TRUE(mc->placeTrain(0));
+  EXPECT_EQ(mc->m_la[1], 9500);
+  mc->removeTrainFromRail(0);
+  EXPECT_EQ(mc->m_la[1], 9000);
+  mc->removeTrainFromRail(0);  // already off: nothing more
+  EXPECT_EQ(mc->m_la[1], 9000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Trains, PurchaseWindowGreysTheArrowsAtTheLimits) {
+  mc->setScreen();
+  const int n = mc->m_iWndBuyTrainPrm;
+  auto fc = [n](int i) { return QVW_Text::m_iaFC[QVWnd::getText(n, i)] & 0xFFFFFF; };
+  auto text = [n](int i) { return QVW_Text::m_sa[QVWnd::getText(n, i)].toUtf8(); };
+  struct Case {
+    int com;
+    int32_t color;
+    int carsLeft, carsRight, redLeft, redRight, blueLeft, blueRight;
+    const char* cars;
+    const char* red;
+  } cases[] = {
+      {0, 0x00FF55, 0x666666, 0xFFFFFF, 0x666666, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, " 1", "00"},
+      {98, 0xFF99FF, 0xFFFFFF, 0x666666, 0xFFFFFF, 0x666666, 0xFFFFFF, 0x666666, "99", "FF"},
+  };
+  for (const Case& k : cases) {
+    mc->m_iBuyTrainS = 0;
+    mc->m_iBuyTrainC = 4;
+    mc->m_iBuyTrainCom = k.com;
+    Train::m_BuyColor[4] = k.color;
+    mc->putBuyTrainPrm();
+    EXPECT_EQ(text(7), k.cars);
+    EXPECT_EQ(text(8), k.red);
+    EXPECT_EQ(fc(12), k.carsLeft) << k.com;
+    EXPECT_EQ(fc(13), k.carsRight) << k.com;
+    EXPECT_EQ(fc(14), k.redLeft) << k.com;
+    EXPECT_EQ(fc(15), k.redRight) << k.com;
+    EXPECT_EQ(fc(18), k.blueLeft) << k.com;
+    EXPECT_EQ(fc(19), k.blueRight) << k.com;
+    // The cost in the chosen colour, underlined.
+    EXPECT_EQ(QVW_Text::m_iaFC[QVWnd::getText(n, 11)], k.color | 0x2000000);
+  }
+  EXPECT_EQ(text(11), "   19,800,000");
 }
 
 }  // namespace

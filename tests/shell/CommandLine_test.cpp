@@ -2,7 +2,6 @@
 #include "shell/CommandLine.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <array>

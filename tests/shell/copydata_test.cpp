@@ -69,7 +69,7 @@ TEST_F(CopyData, ClockRecordsAreRoundedDownToTheFrameGrid) {
 
 TEST_F(CopyData, HostileRecordsChangeNothing) {
   const char* hostile[] = {
-      "t 9223372036854775807",          // the ends of the 64-bit range
+      "t 9223372036854775807",  // the ends of the 64-bit range
       "t -9223372036854775808",
       "t 99999999999999999999",         // beyond them
       "t -40",                          // before the epoch
@@ -82,7 +82,7 @@ TEST_F(CopyData, HostileRecordsChangeNothing) {
       "p 9223372036854775807;0;0;0;0",  // the model
       "p 0;268435457;0;0;0",            // just beyond the largest position
       "p 0;0;0;-268435457;0",
-      "p 0;0;0;99999999999999999999",   // a short record out of range is dropped too
+      "p 0;0;0;99999999999999999999",  // a short record out of range is dropped too
   };
   mc.m_sba[5] = 4;
   mc.m_la[0] = 7808400000LL;

@@ -184,3 +184,22 @@ TEST(Boot, WaitsForAWindowSize) {
   EXPECT_EQ(mc.m_iState, 2);
   EXPECT_EQ(mc.m_sba[22], 80);
 }
+
+TEST_F(Tick, TheDayDeclineSampleRunsAtTwoAlsoForOneFrameChunks) {
+  // One block of four houses without arrivals: the sample always takes a house.
+  mc->setMeshSize(400);
+  ASSERT_TRUE(mc->setMapSize(2, 2));
+  mc->setMapTypAll(4);
+  for (int y = 0; y < 2; y++)
+    for (int x = 0; x < 2; x++) mc->constructBuilding2(y, x, 25, 0, -1);
+  const int64_t day = 100 * 86400000LL;
+  mc->m_la[0] = day + 2 * 3600000LL - 40;  // the last frame before 2:00
+  EXPECT_EQ(mc->nextFrame(1, true), 1);
+  EXPECT_EQ(Building::count(), 3);
+  mc->m_la[0] = day + 4 * 3600000LL - 40;  // the period from 2:00 takes no sample
+  EXPECT_EQ(mc->nextFrame(1, true), 1);
+  EXPECT_EQ(Building::count(), 3);
+  mc->m_la[0] = day + 86400000LL + 2 * 3600000LL - 40 * 100;
+  EXPECT_EQ(mc->nextFrame(100, true), 100);
+  EXPECT_EQ(Building::count(), 2);
+}

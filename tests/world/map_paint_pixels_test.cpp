@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Signal.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
 
@@ -51,6 +53,9 @@ std::unique_ptr<MainCanvas> makeScene(const Scene& s) {
       Map::setTyp(y, x, (y / 4 + x / 6) % 3 == 0 ? 4 : t);
     }
   mc->setMapTyp(60, 80, 6, -1);
+  // The type-6 cells above carry index 0: piece 0 is a yard piece, drawn in the yard colour.
+  int fo = Form::add(Station::add(true, 0, 0));
+  FoBuild::add(0, fo, -1, 80, 0, 0, 80, 0, 1, 0);
   mc->m_sba[11] = static_cast<int8_t>(s.grid);
   mc->m_sba[14] = static_cast<int8_t>(s.kinds);
   mc->m_swa[2] = static_cast<int16_t>(s.zoom);

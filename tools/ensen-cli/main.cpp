@@ -1,4 +1,4 @@
-/** @file main.cpp  ensen-cli: runs game scripts headless, and sends copy-data payloads to a viewer. */
+/** @file main.cpp  ensen-cli: runs game scripts headless, sends copy-data payloads to a viewer, inspects saves. */
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -13,12 +13,15 @@
 
 #include "platform/headless/Driver.h"
 
+int cmdSaveInfo(int argc, char** argv);
+
 namespace {
 
 /// The command lines.
 const char kUsage[] =
     "usage: ensen-cli run [--dir D] SCRIPT|-\n"
     "       ensen-cli send SOCKET PAYLOAD\n"
+    "       ensen-cli save-info FILE\n"
     "       ensen-cli --help | --version\n";
 
 /// The rest of `ensen-cli --help`: the script commands.
@@ -27,6 +30,7 @@ const char kScript[] =
     "run: runs the game headless from a script (a file, or - for standard input), in D as the working\n"
     "directory; exit 0 when every expect held, 1 when one failed, 2 on a script error.\n"
     "send: one copy-data datagram to a running viewer (ensen -X...).\n"
+    "save-info: checks a save file as loading would and prints what it holds as JSON; exit 0 valid, 1 refused.\n"
     "\n"
     "Script lines (one a line, # starts a comment, times in virtual ms):\n"
     "  size W H               client size (start size, or a resize once the game runs)\n"
@@ -39,6 +43,10 @@ const char kScript[] =
     "  button L|R|M down|up   one button message\n"
     "  wheel N                N wheel notches, + away from the user\n"
     "  type TEXT              TEXT (UTF-8) into the open text entry, then Return\n"
+    "  copydata TEXT          TEXT reaches the game as a datagram of the viewer socket\n"
+    "  restart                the program ends and starts again in the same folder\n"
+    "  truncate FILE BYTES    cuts a file of the working folder to BYTES\n"
+    "  poke FILE OFFSET VALUE sets one byte of a file of the working folder\n"
     "  shot FILE              paint now and write the client area as a PNG\n"
     "  dump FILE              the state as JSON (- for standard output)\n"
     "  expect PATH OP VALUE   compare a state value (OP: == != < <= > >=; VALUE a number or \"text\")\n"
@@ -136,5 +144,6 @@ int main(int argc, char** argv) {
   }
   if (cmd == "run") return cmdRun(argc, argv);
   if (cmd == "send") return cmdSend(argc, argv);
+  if (cmd == "save-info") return cmdSaveInfo(argc, argv);
   return usage();
 }

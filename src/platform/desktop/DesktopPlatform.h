@@ -21,6 +21,9 @@ class DesktopPlatform : public Platform {
   void startTimer1() override;
   void openTextEntry(int x, int y, int w, int h) override;
   void closeTextEntry() override;
+  /// The password of the online store in the Secret Service (libsecret), keyed by the login ID.
+  bool storePassword(const std::string& login, const std::string& password) override;
+  bool lookupPassword(const std::string& login, std::string& password) override;
 
   /// Posts a user event with code and optional heap data (the receiver frees it).
   void post(int code, void* data = nullptr);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -210,6 +211,21 @@ ScriptLine parseScriptLine(const std::string& raw) {
     l.cmd = ScriptLine::Cmd::Seed;
     return l;
   }
+  if (cmd == "restart") {
+    // The program ends and starts again in the same folder: a new game object boots from the save slots.
+    if (w.size() != 1) return fail("restart: expected no argument");
+    l.cmd = ScriptLine::Cmd::Restart;
+    return l;
+  }
+  if (cmd == "truncate" || cmd == "poke") {
+    // Damages a file of the working folder: cut to BYTES, or byte OFFSET set to VALUE.
+    bool cut = cmd == "truncate";
+    if (w.size() != (cut ? 3u : 4u) || !num(2, l.a, 0, INT_MAX) || (!cut && !num(3, l.b, -128, 255)))
+      return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
+    l.cmd = cut ? ScriptLine::Cmd::Truncate : ScriptLine::Cmd::Poke;
+    l.text = w[1];
+    return l;
+  }
   if (cmd == "wait") {
     if (w.size() != 2 || !num(1, l.a, 0, INT_MAX)) return fail("wait: expected MS");
     l.cmd = ScriptLine::Cmd::Wait;
@@ -323,6 +339,35 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     case Cmd::Seed:
       m_platform.m_iSeed = static_cast<int32_t>(l.a);
       return 0;
+    case Cmd::Restart:
+      if (m_bStarted) WndProc::destroy();
+      m_bStarted = false;
+      m_platform.m_bDestroyed = false;
+      m_platform.m_bPaintPending = false;
+      m_platform.m_bTimer1 = false;
+      m_platform.m_bEntryOpen = false;
+      m_platform.m_sLastBox.clear();
+      ensureGame();
+      return 0;
+    case Cmd::Truncate:
+    case Cmd::Poke: {
+      const bool cut = l.cmd == Cmd::Truncate;
+      const std::string name = cut ? "truncate" : "poke";
+      std::ifstream in(l.text, std::ios::binary);
+      if (!in) return fail(name + ": cannot read " + l.text);
+      std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      in.close();
+      if (cut) {
+        if (static_cast<size_t>(l.a) < bytes.size()) bytes.resize(static_cast<size_t>(l.a));
+      } else {
+        if (static_cast<size_t>(l.a) >= bytes.size()) return fail("poke: offset beyond the end of " + l.text);
+        bytes[static_cast<size_t>(l.a)] = static_cast<char>(l.b);
+      }
+      std::ofstream out(l.text, std::ios::binary | std::ios::trunc);
+      out << bytes;
+      if (!out) return fail(name + ": cannot write " + l.text);
+      return 0;
+    }
     case Cmd::Wait:
       ensureGame();
       advance(static_cast<int>(l.a));

@@ -9,13 +9,18 @@
 
 /// One script line read and checked, before anything is carried out.
 struct ScriptLine {
-  enum class Cmd { None, Size, Seed, Wait, Press, Down, Up, Move, Click, Button, Wheel, Type, CopyData, Shot, Dump, Expect };
+  enum class Cmd {
+    None, Size, Seed, Wait, Press, Down, Up, Move, Click, Button, Wheel, Type, CopyData, Shot, Dump, Expect,
+    Restart, Truncate, Poke
+  };
   Cmd cmd = Cmd::None;  ///< None: a blank or comment line (or an error)
-  long long a = 0, b = 0;  ///< size W H, seed N, wait MS, press hold MS, move/click X Y, wheel N
+  long long a = 0, b = 0;  ///< size W H, seed N, wait MS, press hold MS, move/click X Y, wheel N, truncate BYTES,
+                           ///< poke OFFSET VALUE
   int key = -1;            ///< press, down, up: key-table index
   int button = 0;          ///< click, button: 0 left, 1 right, 2 middle
   bool down = false;       ///< button: down or up
-  std::string text;        ///< type and copydata: the rest of the line; shot, dump: the file; expect: the path
+  std::string text;        ///< type and copydata: the rest of the line; shot, dump, truncate, poke: the file;
+                           ///< expect: the path
   std::string op;          ///< expect: the operator
   bool isText = false;     ///< expect: VALUE is a quoted text (in textValue), else a number (in a)
   std::string value;       ///< expect: VALUE as written

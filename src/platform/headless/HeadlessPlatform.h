@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/Platform.h"
@@ -22,6 +23,18 @@ class HeadlessPlatform : public Platform {
   }
   void closeTextEntry() override { m_bEntryOpen = false; }
   int32_t bootSeed() override { return m_iSeed; }
+  /// The credential store of a headless run: a table in memory, which answers unless m_bNoStore is set.
+  bool storePassword(const std::string& login, const std::string& password) override {
+    if (m_bNoStore) return false;
+    m_aPasswords[login] = password;
+    return true;
+  }
+  bool lookupPassword(const std::string& login, std::string& password) override {
+    auto it = m_aPasswords.find(login);
+    if (m_bNoStore || it == m_aPasswords.end()) return false;
+    password = it->second;
+    return true;
+  }
 
   uint64_t m_now = 0;            ///< virtual clock (ms)
   bool m_bPaintPending = false;  ///< a paint was requested
@@ -30,4 +43,6 @@ class HeadlessPlatform : public Platform {
   bool m_bEntryOpen = false;     ///< the text-entry line is open
   int32_t m_iSeed = 1;           ///< what boot gives the random generator
   std::string m_sLastBox;        ///< text of the last message box
+  std::map<std::string, std::string> m_aPasswords;  ///< stored passwords by login
+  bool m_bNoStore = false;                          ///< no credential store answers
 };

@@ -1,0 +1,371 @@
+// Saved games: the section layout, round trips, the status record, pieces of an upload, and refused files that
+// leave the running game exactly as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "../railway/track_invariants.h"
+#include "persist/SaveImage.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "railway/Form.h"
+#include "railway/Station.h"
+#include "railway/Train.h"
+#include "railway/Train_rs.h"
+#include "shell/MainCanvas.h"
+#include "world/Map.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<int8_t> bytesOf(const ByteArray& a) { return std::vector<int8_t>(a.begin(), a.end()); }
+ByteArray arrayOf(const std::vector<int8_t>& v) { return ByteArray(v.data(), static_cast<int>(v.size())); }
+
+void writeFile(const std::string& path, const std::vector<int8_t>& v) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size()));
+}
+std::vector<int8_t> readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string s((std::istreambuf_iterator<char>(in)), {});
+  return std::vector<int8_t>(s.begin(), s.end());
+}
+
+/// A free game on 256 × 256 cells of 10 m with ground track: a 500 m straight, a branch that makes a switch,
+/// an elevated piece and a signal; each test runs in a fresh working folder with a headless platform.
+class SaveGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setPlatform(&m_platform);
+    m_old = fs::current_path();
+    char tmpl[] = "/tmp/ensen_save_XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    m_dir = tmpl;
+    fs::current_path(m_dir);
+    mc = std::make_unique<MainCanvas>();
+    mc->m_sba[6] = 0;
+    mc->m_sba[17] = 6;
+    mc->m_swa[6] = 100;
+    mc->m_swa[0] = mc->m_swa[1] = 256;
+    mc->m_iState = 14;
+    mc->startGame(false);
+    mc->m_iState = 17;
+    mc->addRail(0, 24, 0, 12800, 12800, 0, 12800, 17800);
+    mc->addRail(0, 12, 0, 12800, 14000, 0, 13300, 15000);
+    mc->addRail(1, 24, 60, 20000, 20000, 60, 20000, 21000);
+    mc->setSignal(0, 12800, 16500);
+    Map::setSLv(3, 4, 1234);
+    Map::setTyp(5, 5, 30);
+    // A station with a building beside the straight and a platform on it; two trains, the second sold.
+    mc->m_swa[4] = 126;
+    mc->m_swa[5] = 155;
+    ASSERT_GE(mc->constructStation(), 0);
+    ASSERT_GE(mc->constructFoBuild(0, 0, 12800, 15000, 0, 12800, 16000, -1, -1), 0);
+    ASSERT_TRUE(mc->buyTrain_main(0, 2, 0));
+    ASSERT_TRUE(mc->buyTrain_main(1, 0, 1));
+    std::vector<int32_t> on = Rail::getAll_RZYX(0, 12800, 17000);
+    ASSERT_FALSE(on.empty());
+    const int n = on[0];
+    ASSERT_TRUE(Train::setRail(0, 0, 12800, 17000, Rail::m_iTY[n] - Rail::m_iFY[n], Rail::m_iTX[n] - Rail::m_iFX[n]));
+    mc->sellTrain(1);
+    ASSERT_EQ(Train::size(), 2);
+    ASSERT_EQ(track_check::check(), "");
+  }
+  void TearDown() override {
+    mc.reset();
+    fs::current_path(m_old);
+    std::error_code ec;
+    fs::remove_all(m_dir, ec);
+    setPlatform(nullptr);
+  }
+  /// The game saved to memory.
+  std::vector<int8_t> save() {
+    DataOutputStream out;
+    mc->saveGameTo(out);
+    return bytesOf(out.toByteArray());
+  }
+  /// Byte offset of every section and of the end.
+  static std::vector<size_t> offsets(const std::vector<int8_t>& file) {
+    SaveImage img;
+    EXPECT_TRUE(img.parse(arrayOf(file))) << img.error();
+    std::vector<size_t> o{0};
+    for (int b : img.m_aSecBytes) o.push_back(o.back() + static_cast<size_t>(b));
+    return o;
+  }
+  static size_t nameLen(int k) { return std::strlen(SaveImage::kSections[k].name) + 1; }
+  static void putInt(std::vector<int8_t>& f, size_t at, int32_t v) {
+    for (int i = 0; i < 4; i++) f[at + i] = static_cast<int8_t>(static_cast<uint32_t>(v) >> (24 - 8 * i));
+  }
+
+  HeadlessPlatform m_platform;
+  fs::path m_old, m_dir;
+  std::unique_ptr<MainCanvas> mc;
+};
+
+TEST_F(SaveGame, SectionsInTableOrderWithTheHeaderLengths) {
+  std::vector<int8_t> f = save();
+  SaveImage img;
+  ASSERT_TRUE(img.parse(arrayOf(f))) << img.error();
+  ASSERT_EQ(img.m_aSec.size(), 112u);
+  for (int k = 0; k < 112; k++) EXPECT_EQ(img.m_aSec[k].m_sName._toCP(), SaveImage::kSections[k].name);
+  const int header[4] = {28, 20, 96, 160};
+  for (int k = 0; k < 4; k++) EXPECT_EQ(img.m_aSec[k].size(), header[k]) << k;
+  EXPECT_EQ(img.m_lBytes, static_cast<int64_t>(f.size()));
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::RAIL)], Rail::count());
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::SIGNAL)], Signal::count());
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::BUNKI)], Bunki::count());
+  EXPECT_EQ(img.m_aSec[9].length(), 47);
+}
+
+TEST_F(SaveGame, ASoldTrainKeepsItsSlotMarkedFree) {
+  std::vector<int8_t> f = save();
+  SaveImage img;
+  ASSERT_TRUE(img.parse(arrayOf(f))) << img.error();
+  ASSERT_EQ(img.m_aSec[23].length(), 2);
+  EXPECT_EQ(img.m_aSec[23].sw[0], 0);
+  EXPECT_EQ(img.m_aSec[23].sw[1], -1);
+  EXPECT_EQ(img.m_aSec[39].length(), 2 * 1024);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::TRAIN)], 1);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::TRAIN_RS)], 3);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::STATION)], 1);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::STBUILD)], 1);
+  EXPECT_EQ(img.m_aValid[static_cast<int>(SaveClass::FOBUILD)], FoBuild::count());
+  const int rs = Train::obj[0].m_rs;
+  Train::init();
+  ASSERT_EQ(mc->loadGameFrom(arrayOf(f), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(Train::size(), 2);
+  EXPECT_TRUE(Train::isValid(0));
+  EXPECT_FALSE(Train::isValid(1));
+  EXPECT_EQ(Train::obj[0].m_rc, 3);
+  EXPECT_EQ(Train::obj[0].m_rs, rs);
+  EXPECT_EQ(Train::toIndex(0), 0);
+  EXPECT_EQ(Train_rs::count(), 3);
+  EXPECT_EQ(Station::count(), 1);
+  EXPECT_EQ(StBuild::count(), 1);
+  EXPECT_EQ(mc->getMapIdx(126, 155), 0);
+}
+
+TEST_F(SaveGame, TrainSectionsAreEmptyWithoutTrains) {
+  Train::setNonPlacement(0);
+  Train::init();
+  std::vector<int8_t> f = save();
+  std::vector<size_t> o = offsets(f);
+  for (int k = 23; k <= 49; k++) {
+    size_t at = o[k] + nameLen(k);
+    EXPECT_EQ(o[k + 1] - o[k], nameLen(k) + 4) << k;
+    EXPECT_EQ(f[at - 1], 0);
+    for (int i = 0; i < 4; i++) EXPECT_EQ(f[at + i], 0) << k;
+  }
+}
+
+TEST_F(SaveGame, ASaveLoadsBackAndSavesAgainIdentically) {
+  mc->m_sba[2] = 3;  // paused by the player and by a panel
+  std::vector<int8_t> a = save();
+  // More is built after the save; loading brings the saved world back.
+  mc->addRail(0, 24, 0, 30000, 30000, 0, 31000, 31000);
+  mc->m_la[1] = 5;
+  Map::setTyp(5, 5, 4);
+  ASSERT_EQ(mc->loadGameFrom(arrayOf(a), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(mc->m_sba[2], 1);
+  EXPECT_TRUE(mc->m_bLoad);
+  EXPECT_EQ(Map::getTyp(5, 5), 30);
+  EXPECT_EQ(Map::getSLv(3, 4), 1234);
+  EXPECT_EQ(track_check::check(), "");
+  std::vector<int8_t> b = save();
+  ASSERT_EQ(a.size(), b.size());
+  size_t pause = nameLen(0) + 4 + 2;
+  EXPECT_EQ(a[pause], 3);
+  EXPECT_EQ(b[pause], 1);
+  b[pause] = 3;
+  EXPECT_EQ(a, b);
+}
+
+TEST_F(SaveGame, StageOfTheStatusRecordWinsOverALowerHeader) {
+  mc->m_sba[20] = 1;
+  ASSERT_TRUE(mc->saveGame(false));
+  std::vector<int8_t> stat = readFile("savedata_0.bin");
+  ASSERT_EQ(stat.size(), 160u);
+  EXPECT_EQ(stat[0], 1);
+  stat[159] = 3;
+  writeFile("savedata_0.bin", stat);
+  mc->m_sba[20] = 0;
+  ASSERT_TRUE(mc->loadGame(true, false));
+  EXPECT_EQ(mc->m_sba[20], 3);
+  // The header alone (as the boot reads it) keeps the higher stage too.
+  mc->m_sba[20] = 0;
+  mc->m_sba[0] = 0;
+  EXPECT_FALSE(mc->loadGame(false, false));
+  EXPECT_EQ(mc->m_sba[0], 2);
+  EXPECT_EQ(mc->m_sba[20], 3);
+}
+
+TEST_F(SaveGame, APasswordInTheStatusRecordGoesToTheCredentialStore) {
+  for (bool store : {true, false}) {
+    m_platform.m_bNoStore = !store;
+    m_platform.m_aPasswords.clear();
+    std::vector<int8_t> stat(160, 0);
+    stat[0] = 1;
+    std::memcpy(&stat[1], "player", 6);
+    std::memcpy(&stat[16], "secret", 6);
+    writeFile("savedata_0.bin", stat);
+    std::fill(mc->LoginPass.begin(), mc->LoginPass.end(), 0);
+    EXPECT_FALSE(mc->loadGame(false, false));
+    EXPECT_EQ(J_String(mc->LoginID)._toCP(), "player");
+    EXPECT_EQ(J_String(mc->LoginPass)._toCP(), "secret");
+    EXPECT_EQ(m_platform.m_aPasswords.count("player"), store ? 1u : 0u);
+    std::vector<int8_t> now = readFile("savedata_0.bin");
+    ASSERT_EQ(now.size(), 160u);
+    for (int i = 16; i < 31; i++) EXPECT_EQ(now[i], 0) << i;
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&now[1])), "player");
+  }
+}
+
+TEST_F(SaveGame, NoStatusRecordOrNoGameLoadsNothing) {
+  EXPECT_FALSE(mc->loadGame(true, false));
+  EXPECT_EQ(mc->m_iLoadResult, MainCanvas::LOAD_NONE);
+  mc->saveStat();
+  EXPECT_FALSE(mc->loadGame(true, false));  // the game slot is created with one zero byte
+  EXPECT_EQ(mc->m_iLoadResult, MainCanvas::LOAD_NONE);
+  EXPECT_EQ(readFile("savedata_256.bin"), std::vector<int8_t>{0});
+}
+
+TEST_F(SaveGame, AFailedSaveKeepsThePreviousSaveAndTheHeader) {
+  fs::create_directory("savedata_256.bin");  // the slot cannot be replaced
+  mc->m_sba[0] = 0;
+  EXPECT_FALSE(mc->saveGame(false));
+  EXPECT_EQ(mc->m_sba[0], 0);
+  EXPECT_TRUE(fs::is_directory("savedata_256.bin"));
+  EXPECT_NE(m_platform.m_sLastBox.find("ErrNo="), std::string::npos);
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(mc->m_lSaveSize, 0);
+}
+
+TEST_F(SaveGame, A16BitArrayOf100000ElementsGoesUpInThreePieces) {
+  JArray<int16_t> a(100000);
+  for (int i = 0; i < a.length(); i++) a[i] = static_cast<int16_t>(i * 7);
+  MTP rec("Test-m_sw.bin", a);
+  DataOutputStream whole;
+  EXPECT_EQ(SaveImage::SPWrite(whole, rec, -1), 14 + 4 + 200000);
+  DataOutputStream pieces;
+  std::vector<int> next;
+  int start = 0;
+  do {
+    start = SaveImage::SPWrite(pieces, rec, start);
+    next.push_back(start);
+  } while (start != 0);
+  EXPECT_EQ(next, (std::vector<int>{36864, 73728, 0}));
+  EXPECT_EQ(bytesOf(pieces.toByteArray()), bytesOf(whole.toByteArray()));
+  // 32-bit arrays go in pieces of 16384 elements, bytes whole.
+  MTP ints("I", JArray<int32_t>(20000));
+  DataOutputStream o;
+  EXPECT_EQ(SaveImage::SPWrite(o, ints, 0), 16384);
+  EXPECT_EQ(SaveImage::SPWrite(o, ints, 16384), 0);
+  MTP bytes("B", JArray<int8_t>(70000));
+  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 0);
+}
+
+/// Every damaged file is refused, and the running game is exactly what it was.
+TEST_F(SaveGame, DamagedFilesAreRefusedAndChangeNothing) {
+  const std::vector<int8_t> good = save();
+  const std::vector<size_t> o = offsets(good);
+  auto lenAt = [&](int k) { return o[k] + nameLen(k); };
+  struct Case {
+    std::string what;
+    std::vector<int8_t> file;
+  };
+  std::vector<Case> cases;
+  for (int k = 1; k < 112; k++) cases.push_back({"cut before section " + std::to_string(k), {good.begin(), good.begin() + o[k]}});
+  cases.push_back({"cut inside a name", {good.begin(), good.begin() + o[50] + 3}});
+  cases.push_back({"cut inside a length", {good.begin(), good.begin() + lenAt(50) + 2}});
+  cases.push_back({"cut inside the data", {good.begin(), good.begin() + lenAt(53) + 4 + 3}});
+  auto withLen = [&](int k, int32_t v) {
+    std::vector<int8_t> f = good;
+    putInt(f, lenAt(k), v);
+    return f;
+  };
+  cases.push_back({"length -1", withLen(53, -1)});
+  cases.push_back({"length 2^31-1", withLen(53, 0x7FFFFFFF)});
+  cases.push_back({"odd length", withLen(52, 3)});
+  for (int k : {0, 1, 2, 3}) {
+    // A header one element shorter: the length and the data lose the same element.
+    std::vector<int8_t> f = good;
+    int w = SaveImage::kSections[k].bits / 8;
+    int32_t n = static_cast<int32_t>(o[k + 1] - lenAt(k) - 4) - w;
+    putInt(f, lenAt(k), n);
+    f.erase(f.begin() + static_cast<long>(lenAt(k) + 4 + n), f.begin() + static_cast<long>(lenAt(k) + 4 + n + w));
+    cases.push_back({"header " + std::to_string(k) + " one short", f});
+  }
+  {
+    std::vector<int8_t> f = good;
+    f[lenAt(4) + 4 + 2] = -5;  // the count after the first pair of the terrain code
+    cases.push_back({"negative run count", f});
+    f = good;
+    f[lenAt(4) + 4 + 2] = 0;  // the map decodes short
+    cases.push_back({"short run count", f});
+  }
+  {
+    // Block of segment 0 out of range; signal of segment 0 out of range; a land-use code 60.
+    std::vector<int8_t> f = good;
+    f[lenAt(58) + 4 + 1] = 99;
+    cases.push_back({"block index", f});
+    f = good;
+    f[lenAt(59) + 4] = 0;
+    f[lenAt(59) + 4 + 1] = 77;
+    cases.push_back({"signal index", f});
+    f = good;
+    f[lenAt(4) + 4] = 60;
+    cases.push_back({"land-use code", f});
+    f = good;
+    f[lenAt(25) + 4] = 3;  // first car of train 0: 768 + its index, beyond the cars
+    cases.push_back({"car index", f});
+    f = good;
+    f[lenAt(62) + 4 + 1] = 50;  // the station of platform 0
+    cases.push_back({"station index", f});
+    f = good;
+    f[lenAt(44) + 4] = 0x10;  // a wheel point on segment 0x10000000 + …
+    cases.push_back({"track reference", f});
+    f = good;
+    f[lenAt(1) + 4 + 1] = 1;  // rows 257
+    cases.push_back({"map size", f});
+  }
+  {
+    std::vector<int8_t> f = good;
+    f.push_back(0);
+    cases.push_back({"a trailing byte", f});
+  }
+  auto check = [&](const Case& c) {
+    ASSERT_EQ(mc->loadGameFrom(arrayOf(c.file), 0), MainCanvas::LOAD_REFUSED) << c.what;
+    EXPECT_NE(mc->m_sLoadError, "") << c.what;
+    ASSERT_EQ(save(), good) << c.what;
+  };
+  for (const Case& c : cases) check(c);
+  // Seeded byte flips: every 16th load compares the game saved before and after a refused file (a file that
+  // passes the checks is installed, and the next comparison starts from that game).
+  std::mt19937 rng(12345);
+  int refused = 0;
+  for (int i = 0; i < 10000; i++) {
+    std::vector<int8_t> f = good;
+    size_t at = rng() % f.size();
+    f[at] = static_cast<int8_t>(f[at] ^ (1 << (rng() % 8)));
+    std::vector<int8_t> before;
+    if (i % 16 == 0) before = save();
+    if (mc->loadGameFrom(arrayOf(f), 0) == MainCanvas::LOAD_OK) continue;
+    refused++;
+    if (i % 16 == 0) {
+      ASSERT_EQ(save(), before) << "flip " << i << " at " << at;
+    }
+  }
+  ASSERT_EQ(mc->loadGameFrom(arrayOf(good), 0), MainCanvas::LOAD_OK);
+  EXPECT_GT(refused, 1000);
+  EXPECT_EQ(save(), good);
+}
+
+}  // namespace
