@@ -1,4 +1,5 @@
-/** @file running_test.cpp  Train running: acceleration, line speeds, stops by day rules, reversals, blocks, switches, costs. */
+/** @file running_test.cpp  Train running: acceleration, line speeds, stops by day rules, reversals, blocks, switches,
+ * costs. */
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,8 +151,8 @@ TEST_F(Running, ClosedFormAdvanceEqualsFrameByFrameStepping) {
     addPlatform(0, 8000, 9500, 3);
     int ti = train(MID, 6, 0, 2000, 0, 1);
     for (int done = 0; done < 5000; done += step) run(step);
-    return State{Train::getRI(ti), Train::getRP(ti), Train::m_SP[ti], Train::m_ac[ti], Train::m_NF[ti],
-                 Train::m_NP[ti], mc->m_la[0], mc->m_la[2]};
+    return State{Train::getRI(ti), Train::getRP(ti), Train::m_SP[ti], Train::m_ac[ti],
+                 Train::m_NF[ti],  Train::m_NP[ti],  mc->m_la[0],     mc->m_la[2]};
   };
   State big = scenario(5000), small = scenario(1);
   EXPECT_EQ(big.ri, small.ri);
