@@ -298,6 +298,26 @@ TEST_F(Running, SlowBrakingAndHeldTrainsStartAgain) {
   EXPECT_EQ(Train::m_SP[ti], 100 * 2048);
 }
 
+TEST_F(Running, StandingCostsFortyAFrameExceptInAYard) {
+  for (bool yard : {false, true}) {
+    build();
+    lay(CLS_MID, 0, 0, 0, 20000);
+    int p = Heisoku::addFoBuild(yard, 0, 0, 8000, 0, 0, 9500, -1, -1, 0);
+    ASSERT_GE(p, 0);
+    int fo = FoBuild::m_fo[p];
+    for (int t = 0; t < 144; t++) Form::m_DD[static_cast<size_t>(fo) * 144 + t] = 4;  // one minute
+    int ti = train(MID, 2, 0, 3000, 0, 1);
+    int frames = 0;
+    while (!Train::isStopStation(ti) && frames < 5000) run(1), frames++;
+    ASSERT_TRUE(Train::isStopStation(ti));
+    EXPECT_EQ(Train::isYard(ti), yard);
+    const int64_t before = Train::m_IncomeD[ti];
+    run(1000);
+    EXPECT_TRUE(Train::isStopStation(ti));
+    EXPECT_EQ(before - Train::m_IncomeD[ti], yard ? 0 : 40 * 1000) << yard;
+  }
+}
+
 TEST_F(Running, AFacingSwitchRoutesBySlotAndEveryWheelFollows) {
   struct Case {
     int value;
