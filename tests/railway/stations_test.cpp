@@ -12,8 +12,8 @@
 #include "railway/Rail.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
-#include "ui/QVWnd.h"
 #include "track_invariants.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -154,7 +154,7 @@ TEST_F(Stations, PlatformEndsAndJoining) {
 
 TEST_F(Stations, RemovingPieces) {
   struct Case {
-    int fx, tx;        // the two points of the removal
+    int fx, tx;         // the two points of the removal
     int pieces, forms;  // what is left
   } cases[] = {
       {2000, 3000, 0, 0},  // the middle piece: the whole platform goes
@@ -202,7 +202,8 @@ TEST_F(Stations, SignalInsideAPlatformSplitsItsPiece) {
   EXPECT_EQ(FoBuild::count(), 2);
   EXPECT_EQ(Form::getPieces(fo).size(), 2u);
   EXPECT_EQ(Form::getLength(fo), 2000);
-  for (int32_t q : Form::getPieces(fo)) EXPECT_TRUE(Rail::isPointOnLine(FoBuild::m_ri[q], FoBuild::m_ty[q], FoBuild::m_tx[q]));
+  for (int32_t q : Form::getPieces(fo))
+    EXPECT_TRUE(Rail::isPointOnLine(FoBuild::m_ri[q], FoBuild::m_ty[q], FoBuild::m_tx[q]));
   EXPECT_EQ(track_check::check(), "");
 }
 
@@ -287,9 +288,12 @@ TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
     int cmdAfter;
     const char* msg;
   } cases[] = {
-      {4, 10000000, 2001, " 建設費用:300,064"}, {2, 10000000, 2001, " 建設費用:300,000"},
-      {30, 10000000, 2001, " 建設費用:300,064"}, {6, 10000000, 2000, ""},
-      {1, 10000000, 2000, ""},                   {4, 1000, 2000, "資金が足りません"},
+      {4, 10000000, 2001, " 建設費用:300,064"},
+      {2, 10000000, 2001, " 建設費用:300,000"},
+      {30, 10000000, 2001, " 建設費用:300,064"},
+      {6, 10000000, 2000, ""},
+      {1, 10000000, 2000, ""},
+      {4, 1000, 2000, "資金が足りません"},
   };
   for (const Case& c : cases) {
     mc->m_iMsgWait = 0;
