@@ -192,8 +192,7 @@ void MainCanvas::stopAtForm(int ti) {
   if (!Train::arrive(ti, static_cast<int32_t>(getDiaRecordTime()), f)) {
     putMsg(TX("ダイヤを組めません"), -1);
     Train::m_DiaIdx[ti] = 0;
-    m_iTrainIdx = ti;
-    m_bTrainCmd = 1;
+    openTrainCmd(ti);
     m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   }
   trainGetOff(ti, Train::getFormStation(f));
