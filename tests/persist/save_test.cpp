@@ -414,6 +414,12 @@ TEST_F(SaveGame, DamagedFilesAreRefusedAndChangeNothing) {
     f[lenAt(25) + 4] = 3;  // first car of train 0: 768 + its index, beyond the cars
     cases.push_back({"car index", f});
     f = good;
+    f[lenAt(43) + 4 + 2 * (2 * Train::obj[0].m_rs + 1) + 1] = static_cast<int8_t>(Train::obj[0].m_rs);
+    cases.push_back({"a car that is its own next car", f});
+    f = good;
+    f[lenAt(24) + 4] = 2;  // train 0 with 2 of its 3 cars
+    cases.push_back({"car count", f});
+    f = good;
     f[lenAt(62) + 4 + 1] = 50;  // the station of platform 0
     cases.push_back({"station index", f});
     f = good;
