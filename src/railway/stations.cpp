@@ -94,6 +94,8 @@ int MainCanvas::constructStation() {
   if (b < 0) return -1;
   if (t != 2) buyAssetsL(getLandValue_myx(my, mx));
   setMapTyp(my, mx, 24, b);
+  // A building on a road cuts it: the road neighbours are recomputed and the builders there stop.
+  if (Map::isRoad(t)) afterRoadTaken(my, mx);
   m_la[5] += StBuild::getCost();
   addFund(-StBuild::getCost());
   // The agents start from the cell beyond the building when it stands beside railway land.

@@ -2,6 +2,7 @@
  *  and the questions. */
 #include <algorithm>
 
+#include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Bunki.h"
 #include "railway/Form.h"
@@ -717,6 +718,13 @@ void MainCanvas::loadInPlay() {
     return;
   }
   initTimeScale();
+  // As a continued game starts: the trains' book value of the loaded date, the road crossings of the cells.
+  {
+    Calendar c = Calendar::getInstance();
+    c.setTimeInMillis(m_la[0]);
+    m_lAssetsT = getTrainsValue((c.get(Calendar::YEAR) - 1969) * 12 + c.get(Calendar::MONTH));
+  }
+  Crossing::setRoadCrossingAll();
   resetBeforeDate();
   putDT();
   setFund();
