@@ -87,11 +87,15 @@ int Train::researchNextCount(int ms) {
     if (D <= 0) return 0;
     const int64_t v = m_SP[ti];
     int64_t a = acc;
+    // A train running towards its braking point below line speed holds its speed; held at 0 (after a
+    // wait at a block) its event is now, so that it creeps on.
+    const bool holds = m_ac[ti] == 4 && d > 0;
+    if (holds && v == 0) return 0;
     if (m_ac[ti] == 5) {
       // Time to a standstill, rounded up so that a train slower than one frame's braking still stops.
       ms = static_cast<int>(std::min<int64_t>(ms, ceilDiv(v, a)));
       a = -a;
-    } else if (d == 0) {
+    } else if (d == 0 || holds) {
       if (v <= 0) continue;
       int64_t k = ceilDiv(D, v);
       ms = static_cast<int>(std::min<int64_t>(ms, k));

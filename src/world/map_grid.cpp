@@ -5,6 +5,7 @@
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "world/Sub.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
 void MainCanvas::constructMap() {
@@ -207,12 +208,13 @@ void MainCanvas::setMapIdxAll() {
     int t = typ[i];
     if (t == 6 || t == 7) idx[i] = -1;
   }
-  for (int p = 0; p < FoBuild::size(); p++) {
+  // Railway cells of platform bands carry their piece, lower pieces last so that the first piece wins.
+  for (int p = FoBuild::size() - 1; p >= 0; p--) {
     if (!FoBuild::isValid(p)) continue;
     JArray<int32_t> cells =
         Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
-    for (int i = 0; i + 1 < cells.length(); i += 2)
-      if (getMapTyp(cells[i], cells[i + 1]) == 6) setMapIdx(cells[i], cells[i + 1], p);
+    for (int c = 0; c + 1 < cells.length(); c += 2)
+      if (Map::getTyp(cells[c], cells[c + 1]) == 6) idx[cells[c] * Map::m_mx + cells[c + 1]] = p;
   }
   for (int b = 0; b < StBuild::size(); b++) {
     const StBuild* o = StBuild::obj[b].get();

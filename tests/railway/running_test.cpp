@@ -12,6 +12,7 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -29,6 +30,7 @@ class Running : public ::testing::Test {
   void SetUp() override { build(); }
   void build() {
     mc = std::make_unique<MainCanvas>();
+    mc->setScreen();
     Map::m_my = Map::m_mx = 512;
     Map::m_ms = 400;
     Sub::init(512, 512, 400);
@@ -253,6 +255,48 @@ TEST_F(Running, TheSecondTrainWaitsAtTheOccupiedBlock) {
   EXPECT_EQ(Heisoku::getTI_ri(Rail::getAll_RZYX(0, 0, 15000)[0]), b);
 }
 
+TEST_F(Running, AWaitAtABlockWithAPlatformAheadRecordsNoDeparture) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  // A 30 m platform: too short for six cars, so the stopping point lies beyond its far end, where the
+  // block of another train begins.
+  int fo = addPlatform(0, 5000, 5300, 3);
+  int a = train(MID, 6, 0, 2000, 0, 1);
+  train(MID, 2, 0, 12000, 0, -1);
+  // a's record: one stop, departed at 5000 ms (a test run).
+  Train::m_aDiaFo[a * Train::DIA_SIZE] = static_cast<int16_t>(fo);
+  Train::m_aDiaAr[a * Train::DIA_SIZE] = 1000;
+  Train::m_aDiaLe[a * Train::DIA_SIZE] = 5000;
+  Train::m_DiaIdx[a] = 0;
+  ASSERT_TRUE(Train::isTestRun(a));
+  int frames = 0;
+  while (Train::m_SP[a] >= 0 && frames < 5000) run(10), frames += 10;
+  ASSERT_LT(Train::m_SP[a], 0);
+  EXPECT_EQ(Train::m_NF[a], fo);
+  EXPECT_GT(Train::m_NP[a], 0);
+  run(1100);  // the wait ended and the train tried again
+  EXPECT_EQ(Train::getDiaLe(a, 0), 5000);
+  EXPECT_EQ(Train::getDiaIdx(a), 0);
+}
+
+TEST_F(Running, SlowBrakingAndHeldTrainsStartAgain) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int ti = train(MID, 2, 0, 5000, 0, 1);
+  // Braking at less than one frame's braking (2048), far from any stopping point: it comes to a standstill
+  // within a frame and starts again; the clock runs on.
+  Train::m_ac[ti] = 5;
+  Train::m_SP[ti] = 1000;
+  run(100);
+  EXPECT_EQ(mc->m_la[0], 100 * 40);
+  EXPECT_EQ(Train::m_ac[ti], 1);
+  EXPECT_GT(Train::m_SP[ti], 0);
+  // Held at speed 0 while running towards a braking point: it creeps on.
+  Train::m_ac[ti] = 4;
+  Train::m_SP[ti] = 0;
+  run(100);
+  EXPECT_EQ(Train::m_ac[ti], 3);
+  EXPECT_EQ(Train::m_SP[ti], 100 * 2048);
+}
+
 TEST_F(Running, AFacingSwitchRoutesBySlotAndEveryWheelFollows) {
   struct Case {
     int value;
@@ -271,6 +315,30 @@ TEST_F(Running, AFacingSwitchRoutesBySlotAndEveryWheelFollows) {
       for (int k = 0; k < 2; k++)
         EXPECT_EQ((Train_rs::m_ari[2 * car + k] & RAIL_MASK) == (b & RAIL_MASK), c.branch) << c.value;
   }
+}
+
+TEST_F(Running, AFullRecordStopsTheGameAtTheTrain) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int fo = addPlatform(0, 10000, 11500, 3);
+  int ti = train(MID, 2, 0, 3000, 0, 1);
+  // 1023 stops recorded without a repeat: the next arrival fills the last entry.
+  for (int i = 0; i < 1023; i++) {
+    Train::m_aDiaFo[ti * Train::DIA_SIZE + i] = static_cast<int16_t>(i % 2);
+    Train::m_aDiaAr[ti * Train::DIA_SIZE + i] = i * 60000;
+    Train::m_aDiaLe[ti * Train::DIA_SIZE + i] = i * 60000 + 1000;
+  }
+  Train::m_DiaIdx[ti] = 1022;
+  ASSERT_TRUE(Train::isTestRun(ti));
+  int frames = 0;
+  while (!Train::isStopStation(ti) && frames < 5000) run(10), frames += 10;
+  ASSERT_TRUE(Train::isStopStation(ti));
+  EXPECT_EQ(Train::getDiaFo(ti, 1023), fo);
+  EXPECT_EQ(Train::getDiaIdx(ti), 0);
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(QVW_Text::m_sa[QVWnd::getText(mc->m_iWndMsg, 0)].toUtf8(), "ダイヤを組めません");
+  EXPECT_EQ(mc->m_iTrainIdx, ti);
+  EXPECT_EQ(mc->m_bTrainCmd, 1);
+  EXPECT_EQ(mc->m_sba[2] & 2, 2);
 }
 
 TEST_F(Running, NightRulesTurnTheTrainAndItLeavesAtFour) {

@@ -13,6 +13,7 @@
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "track_invariants.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -153,7 +154,7 @@ TEST_F(Stations, PlatformEndsAndJoining) {
 
 TEST_F(Stations, RemovingPieces) {
   struct Case {
-    int fx, tx;        // the two points of the removal
+    int fx, tx;         // the two points of the removal
     int pieces, forms;  // what is left
   } cases[] = {
       {2000, 3000, 0, 0},  // the middle piece: the whole platform goes
@@ -201,7 +202,8 @@ TEST_F(Stations, SignalInsideAPlatformSplitsItsPiece) {
   EXPECT_EQ(FoBuild::count(), 2);
   EXPECT_EQ(Form::getPieces(fo).size(), 2u);
   EXPECT_EQ(Form::getLength(fo), 2000);
-  for (int32_t q : Form::getPieces(fo)) EXPECT_TRUE(Rail::isPointOnLine(FoBuild::m_ri[q], FoBuild::m_ty[q], FoBuild::m_tx[q]));
+  for (int32_t q : Form::getPieces(fo))
+    EXPECT_TRUE(Rail::isPointOnLine(FoBuild::m_ri[q], FoBuild::m_ty[q], FoBuild::m_tx[q]));
   EXPECT_EQ(track_check::check(), "");
 }
 
@@ -247,6 +249,108 @@ TEST_F(Stations, PlatformPriceNeedsOneFreeSegmentWithoutSwitch) {
   EXPECT_EQ(mc->renewCostRForm(), 1000);
   mc->m_iFX = 100;
   EXPECT_EQ(mc->renewCostRForm(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+/// A game object with a 256 × 256 map of 10 m cells (rice fields) and cash.
+class StationCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mc = std::make_unique<MainCanvas>();
+    mc->setMeshSize(100);
+    mc->setMapSize(256, 256);
+    mc->setMapTypAll(4);
+    mc->m_la[1] = 10000000;
+    mc->setScreen();
+  }
+  void TearDown() override { Station::m_max = 1000; }
+  std::string msg() { return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndMsg, 0)].toUtf8(); }
+  /// Texts of the station entries of the object choice at the track cursor (y, x).
+  std::vector<std::string> choices(int y, int x) {
+    mc->m_sdwa[13] = y, mc->m_sdwa[14] = x;
+    std::vector<int32_t> pairs;
+    std::vector<J_String> texts;
+    mc->addStationChoices(pairs, texts);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < texts.size(); i++)
+      out.push_back(std::to_string(pairs[2 * i]) + ":" + std::to_string(pairs[2 * i + 1]) + " " + texts[i].toUtf8());
+    return out;
+  }
+  std::unique_ptr<MainCanvas> mc;
+};
+
+TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
+  struct Case {
+    int type;
+    int64_t cash;
+    int cmdAfter;
+    const char* msg;
+  } cases[] = {
+      {4, 10000000, 2001, " 建設費用:300,064"},
+      {2, 10000000, 2001, " 建設費用:300,000"},
+      {30, 10000000, 2001, " 建設費用:300,064"},
+      {6, 10000000, 2000, ""},
+      {1, 10000000, 2000, ""},
+      {4, 1000, 2000, "資金が足りません"},
+  };
+  for (const Case& c : cases) {
+    mc->m_iMsgWait = 0;
+    mc->m_iCmdNow = 2000;
+    mc->m_la[1] = c.cash;
+    mc->m_swa[4] = 50, mc->m_swa[5] = 60;
+    mc->setMapTyp(50, 60, c.type);
+    EXPECT_TRUE(mc->checkStationMapCmd(1));
+    EXPECT_EQ(mc->m_iCmdNow, c.cmdAfter) << c.type << " " << c.cash;
+    EXPECT_EQ(mc->m_iMsgWait != 0 ? msg() : std::string(), c.msg) << c.type << " " << c.cash;
+    mc->m_bYesNo = 0;
+  }
+  EXPECT_EQ(Station::count(), 0);
+  EXPECT_EQ(mc->m_la[1], 1000);
+}
+
+TEST_F(StationCommands, AtTheStationLimitNothingIsBuiltOrBooked) {
+  Station::m_max = 0;
+  mc->m_swa[4] = 50, mc->m_swa[5] = 60;
+  mc->m_iCmdNow = 2000;
+  ASSERT_TRUE(mc->checkStationMapCmd(1));
+  ASSERT_EQ(mc->m_iCmdNow, 2001);
+  const int64_t cash = mc->m_la[1], land = mc->m_la[7], stations = mc->m_la[5];
+  mc->m_sbaKey[4] = 1;  // select: "はい"
+  mc->checkStationConfirmKey();
+  EXPECT_EQ(mc->m_iCmdNow, 2000);
+  EXPECT_EQ(msg(), "駅数の上限です");
+  EXPECT_EQ(mc->m_iMsgWait, 2000);
+  EXPECT_EQ(mc->m_la[1], cash);
+  EXPECT_EQ(mc->m_la[7], land);
+  EXPECT_EQ(mc->m_la[5], stations);
+  EXPECT_EQ(mc->getMapTyp(50, 60), 4);
+  EXPECT_EQ(StBuild::count(), 0);
+  // A platform piece asks for a station too.
+  mc->addRail(0, 24, 80, 10000, 10000, 80, 10000, 12000);
+  mc->m_iFZ = 80, mc->m_iFY = 10000, mc->m_iFX = 10500;
+  mc->m_sdwa[13] = 10000, mc->m_sdwa[14] = 11500;
+  EXPECT_EQ(mc->constructFoBuild(0), -1);
+  EXPECT_EQ(mc->m_la[5], stations);
+  EXPECT_EQ(FoBuild::count(), 0);
+}
+
+TEST_F(StationCommands, TheObjectChoiceListsPlatformsElseTheStation) {
+  mc->addRail(0, 24, 80, 10000, 10000, 80, 10000, 12000);
+  mc->m_iFZ = 80, mc->m_iFY = 10000, mc->m_iFX = 10500;
+  mc->m_sdwa[13] = 10000, mc->m_sdwa[14] = 11500;
+  ASSERT_GE(mc->constructFoBuild(0), 0);
+  EXPECT_EQ(mc->getMapTyp(100, 110), 6);
+  int st = Station::searchStIndex_myx(100, 110);
+  ASSERT_GE(st, 0);
+  EXPECT_EQ(choices(10000, 11000), std::vector<std::string>{"2:0 1番線ﾎｰﾑ(接地)"});
+  // Off the track but on a platform cell: the station by its cell.
+  EXPECT_EQ(choices(10010, 11000), std::vector<std::string>{"3:" + std::to_string(st) + " " + name(st) + "駅"});
+  EXPECT_TRUE(choices(20000, 20000).empty());
+  EXPECT_EQ(mc->getStationName(100, 110).toUtf8(), name(st));
+  EXPECT_EQ(mc->getStationName(200, 200).toUtf8(), "----");
 }
 
 }  // namespace
