@@ -155,20 +155,7 @@ void MainCanvas::takeTrain(int ti) {
     auto it = first.find(next);
     if (it == first.end()) it = first.emplace(next, Train::searchFirstArrive(s, next)).first;
     if (it->second != ti) continue;
-    const int added = Train::addPassenger(ti, o.m_swNP);
-    if (added == 0) break;
-    if (added < o.m_swNP) {
-      const int c = Traveler::createClone(g, o.m_swNP - added);
-      if (c < 0) {
-        Train::m_iPassenger[ti] -= added;
-        break;
-      }
-      Traveler::obj[g].m_swNP = static_cast<int16_t>(added);
-      Traveler::board(g, ti);
-      Traveler::indexWaiting(c);
-    } else {
-      Traveler::board(g, ti);
-    }
+    if (!boardGroup(g, ti)) break;
     const Traveler& b = Traveler::obj[g];
     boarded += b.m_swNP;
     if (b.m_sbTRI == 1) {
@@ -179,6 +166,30 @@ void MainCanvas::takeTrain(int ti) {
   Station::m_PTM[s] += boarded;
   Station::m_PDH[s] += hp;
   Station::m_PDO[s] += op;
+  checkOvercrowd(s, ti);
+  setTakeTrainInf();
+}
+
+bool MainCanvas::boardGroup(int g, int ti) {
+  Traveler& o = Traveler::obj[g];
+  const int added = Train::addPassenger(ti, o.m_swNP);
+  if (added == 0) return false;
+  if (added < o.m_swNP) {
+    const int c = Traveler::createClone(g, o.m_swNP - added);
+    if (c < 0) {
+      Train::m_iPassenger[ti] -= added;
+      return false;
+    }
+    Traveler::obj[g].m_swNP = static_cast<int16_t>(added);
+    Traveler::board(g, ti);
+    Traveler::indexWaiting(c);
+  } else {
+    Traveler::board(g, ti);
+  }
+  return true;
+}
+
+void MainCanvas::checkOvercrowd(int s, int ti) {
   const int cars = Train::obj[ti].m_rc > 0 ? Train::obj[ti].m_rc : 1;
   const int per = Train::m_iPassenger[ti] / cars;
   if (per > 128) {
@@ -187,7 +198,6 @@ void MainCanvas::takeTrain(int ti) {
     Station::m_PDH[s] = std::max(0, Station::m_PDH[s]);
     Station::m_PDO[s] = std::max(0, Station::m_PDO[s]);
   }
-  setTakeTrainInf();
 }
 
 int64_t MainCanvas::getFare(double L, int64_t dt, int64_t P, int s, int64_t* v) {
