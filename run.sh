@@ -100,9 +100,8 @@ fuzz_one() {
 # Runs the named fuzz programs, as many at once as there are processors: fuzz_all SECONDS NAME...
 fuzz_all() {
   local secs="$1"; shift
-  local failed=0 name results="$here/build/fuzz/run/results"
+  local failed=0 name results="$here/build/fuzz/run/results.$$"
   export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-  rm -rf "$results"
   mkdir -p "$results"
   for name in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
@@ -112,6 +111,7 @@ fuzz_all() {
   for name in "$@"; do
     [ "$(cat "$results/$name" 2>/dev/null)" = 0 ] || failed=1
   done
+  rm -rf "$results"
   return $failed
 }
 

@@ -73,8 +73,8 @@ void BM_BlockRestore(benchmark::State& state) {
     benchmark::DoNotOptimize(Block::m_sw.data());
   }
   state.SetItemsProcessed(state.iterations() * n);
-  state.counters["ns_per_block"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_block"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Block::init(0);
 }
 BENCHMARK(BM_BlockRestore)->Arg(1024)->Arg(4096 * 4096)->Unit(benchmark::kMicrosecond);

@@ -17,7 +17,7 @@ void BM_EmptyLand8192(benchmark::State& state) {
       state.SkipWithError("not enough memory for the 8192 x 8192 map");
       break;
     }
-    mc->createMap(Sub::m_iBY, Sub::m_iBX);
+    mc->createMap(Sub::m_iBY, Sub::m_iBX, 2);
     benchmark::DoNotOptimize(Map::m_aTyp.data());
     state.PauseTiming();
     mc->setMapSize(0, 0);

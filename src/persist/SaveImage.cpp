@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "base/QVJLib.h"
 #include "persist/IOException.h"
@@ -386,6 +386,98 @@ int64_t SaveImage::codedLength(int sec, int rows, int cols, int mesh, int nDest,
   }
 }
 
+/// The rules that hold between track segments, switches, blocks, detectors and signals in a running game:
+/// every segment in a block; where one or three ends meet, or two ends of different blocks, a detector of
+/// the matching kind (buffer stop 0, switch 2, class change 3); a switch exactly where three ends meet; at
+/// most three ends at a point; every detector and switch at a segment end, one at a point; every block holding
+/// a segment; every signal used by exactly one segment end that has a detector. (A detector between two ends
+/// of one block is taken as the boundary of a ring.)
+bool SaveImage::checkTrack(const std::vector<char>* valid) {
+  const auto& S = m_aSec;
+  const auto& railOk = valid[static_cast<int>(SaveClass::RAIL)];
+  const auto& blockOk = valid[static_cast<int>(SaveClass::HEISOKU)];
+  struct Key {
+    int64_t z, y, x;
+    bool operator==(const Key& o) const { return z == o.z && y == o.y && x == o.x; }
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      uint64_t h = static_cast<uint64_t>(k.y) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(k.x) * 0xC2B2AE3D27D4EB4Full ^
+                   static_cast<uint64_t>(k.z);
+      return static_cast<size_t>(h ^ (h >> 29));
+    }
+  };
+  struct Point {
+    int ends = 0;
+    int seg[4] = {-1, -1, -1, -1};
+    int detector = -1, switches = 0;
+  };
+  std::unordered_map<Key, Point, KeyHash> points;
+  const int nRail = m_aSize[static_cast<int>(SaveClass::RAIL)];
+  points.reserve(static_cast<size_t>(nRail) * 2);
+  std::vector<int> blockUse(blockOk.size(), 0);
+  for (int n = 0; n < nRail; n++) {
+    if (!railOk[n]) continue;
+    const int b = S[58].sw[n];
+    if (b < 0 || !blockOk[static_cast<size_t>(b)]) return fail(58, "segment " + std::to_string(n) + " has no block");
+    blockUse[static_cast<size_t>(b)]++;
+    for (int e = 0; e < 2; e++) {
+      Key k{e ? S[55].sw[n] : S[52].sw[n], e ? S[56].sdw[n] : S[53].sdw[n], e ? S[57].sdw[n] : S[54].sdw[n]};
+      Point& p = points[k];
+      if (p.ends < 4) p.seg[p.ends] = n;
+      p.ends++;
+    }
+  }
+  for (size_t b = 0; b < blockOk.size(); b++)
+    if (blockOk[b] && blockUse[b] == 0) return fail(84, "block " + std::to_string(b) + " holds no segment");
+  const auto& detOk = valid[static_cast<int>(SaveClass::ANTENNA)];
+  for (size_t a = 0; a < detOk.size(); a++) {
+    if (!detOk[a]) continue;
+    auto it = points.find(Key{S[88].sw[a], S[89].sdw[a], S[90].sdw[a]});
+    if (it == points.end()) return fail(87, "detector " + std::to_string(a) + " away from every segment end");
+    if (it->second.detector >= 0) return fail(87, "two detectors at one point (" + std::to_string(a) + ")");
+    it->second.detector = static_cast<int>(a);
+  }
+  const auto& swOk = valid[static_cast<int>(SaveClass::BUNKI)];
+  for (size_t w = 0; w < swOk.size(); w++) {
+    if (!swOk[w]) continue;
+    auto it = points.find(Key{S[11].sw[w], S[12].sdw[w], S[13].sdw[w]});
+    if (it == points.end()) return fail(10, "switch " + std::to_string(w) + " away from every segment end");
+    if (it->second.switches++ > 0) return fail(10, "two switches at one point (" + std::to_string(w) + ")");
+  }
+  for (const auto& [k, p] : points) {
+    const std::string at = " at " + std::to_string(k.y) + "," + std::to_string(k.x);
+    if (p.ends > 3) return fail(50, "more than three ends meet" + at);
+    if ((p.switches > 0) != (p.ends == 3)) return fail(10, "a switch must stand where three ends meet" + at);
+    const bool differ = p.ends == 2 && S[58].sw[p.seg[0]] != S[58].sw[p.seg[1]];
+    const bool boundary = p.ends == 1 || p.ends == 3 || differ;
+    const int t = p.detector >= 0 ? S[87].sb[p.detector] : -1;
+    if (boundary && p.detector < 0) return fail(87, "block boundary without detector" + at);
+    if (p.ends == 1 && t != 0) return fail(87, "buffer stop detector of type " + std::to_string(t) + at);
+    if (p.ends == 3 && t != 2) return fail(87, "switch detector of type " + std::to_string(t) + at);
+    if (p.ends == 2 && S[51].sb[p.seg[0]] != S[51].sb[p.seg[1]] && t != 3)
+      return fail(87, "class change without a type-3 detector" + at);
+  }
+  // Signals: one segment end each, where a detector stands.
+  const auto& sigOk = valid[static_cast<int>(SaveClass::SIGNAL)];
+  std::vector<int> sigUse(sigOk.size(), 0);
+  for (int n = 0; n < nRail; n++) {
+    if (!railOk[n]) continue;
+    for (int e = 0; e < 2; e++) {
+      const int sgn = e ? S[60].sw[n] : S[59].sw[n];
+      if (sgn < 0) continue;
+      sigUse[static_cast<size_t>(sgn)]++;
+      Key k{e ? S[55].sw[n] : S[52].sw[n], e ? S[56].sdw[n] : S[53].sdw[n], e ? S[57].sdw[n] : S[54].sdw[n]};
+      if (points[k].detector < 0)
+        return fail(e ? 60 : 59, "signal " + std::to_string(sgn) + " stands where no detector is");
+    }
+  }
+  for (size_t g = 0; g < sigOk.size(); g++)
+    if (sigOk[g] && sigUse[g] != 1)
+      return fail(91, "signal " + std::to_string(g) + " is used " + std::to_string(sigUse[g]) + " times");
+  return true;
+}
+
 bool SaveImage::check() {
   if (static_cast<int>(m_aSec.size()) != SECTIONS) return fail(-1, "incomplete");
   constexpr int kCls = static_cast<int>(SaveClass::COUNT);
@@ -470,12 +562,12 @@ bool SaveImage::check() {
   mark(SaveClass::FORM, [&](int i) { return S[62].sw[i] != -1; });
   mark(SaveClass::FOBUILD, [&](int i) { return S[66].sw[i] != -1; });
   mark(SaveClass::STBUILD, [&](int i) { return S[75].sw[i] >= 0; });
-  mark(SaveClass::PROPERTY, [&](int i) { return S[79].sw[i] != -1; });
+  mark(SaveClass::PROPERTY, [&](int i) { return S[79].sw[i] >= 0; });
   mark(SaveClass::BUILDING, [&](int i) { return S[80].sb[i] >= 25 && S[80].sb[i] <= 48; });
   mark(SaveClass::HEISOKU, [&](int i) { return S[84].sw[i] != -2; });
   mark(SaveClass::ANTENNA, [&](int i) { return S[87].sb[i] != -1; });
   mark(SaveClass::SIGNAL, [&](int i) { return S[91].sb[i] != -1; });
-  mark(SaveClass::ROADEXTEND, [&](int i) { return S[92].sw[i] != -1; });
+  mark(SaveClass::ROADEXTEND, [&](int i) { return S[92].sw[i] >= 0; });
   mark(SaveClass::TRAVELER, [&](int i) { return S[97].sw[i] != -1; });
   mark(SaveClass::DESTINATION, [](int) { return true; });
   mark(SaveClass::TRANSFER, [&](int i) { return S[104].sb[i] != -1; });
@@ -564,6 +656,19 @@ bool SaveImage::check() {
       // crossings
       range(108, 0, rowMax) && range(109, 0, colMax) && refs(110, SaveClass::CROSSING, {-1});
   if (!ok) return false;
+  if (!checkTrack(valid)) return false;
+  // A platform piece lies on its track segment: both its ends are points of the segment's plan line.
+  for (int p = 0; p < m_aSize[static_cast<int>(SaveClass::FOBUILD)]; p++) {
+    if (!valid[static_cast<int>(SaveClass::FOBUILD)][p]) continue;
+    const int r = S[67].sdw[p];
+    const int64_t fy = S[53].sdw[r], fx = S[54].sdw[r], ty = S[56].sdw[r], tx = S[57].sdw[r];
+    for (int e = 0; e < 2; e++) {
+      const int64_t py = S[e ? 72 : 69].sdw[p], px = S[e ? 73 : 70].sdw[p];
+      bool on = (ty - fy) * (px - fx) == (tx - fx) * (py - fy) && py >= std::min(fy, ty) && py <= std::max(fy, ty) &&
+                px >= std::min(fx, tx) && px <= std::max(fx, tx);
+      if (!on) return fail(e ? 72 : 69, "platform piece " + std::to_string(p) + " leaves its segment " + std::to_string(r));
+    }
+  }
   // Building codes of the free building slots, and the legs of the plans.
   for (int i = 0; i < S[80].length(); i++)
     if (!valid[static_cast<int>(SaveClass::BUILDING)][i] && S[80].sb[i] != -1 && S[80].sb[i] != 0)

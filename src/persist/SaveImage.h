@@ -10,6 +10,7 @@
 #include "persist/DataInputStream.h"
 #include "persist/DataOutputStream.h"
 #include "persist/MTP.h"
+#include "shell/state_dump.h"
 
 /// The tables whose objects the sections hold; one group of sections per table.
 enum class SaveClass : int8_t {
@@ -54,6 +55,8 @@ class SaveImage {
   /// Reads every section of data and checks the whole. False (error() says which section and why) for a
   /// file that the game must refuse; isEmpty() tells an empty slot (first name empty) from a damaged one.
   bool parse(const ByteArray& data);
+  /// The JSON report of ensen-cli save-info over a file's bytes; valid says whether the game would load it.
+  static StateValue describe(const ByteArray& data, bool& valid);
   /// Checks the staged sections (parse calls it).
   bool check();
 
@@ -87,6 +90,7 @@ class SaveImage {
 
  private:
   bool fail(int sec, const std::string& why);
+  bool checkTrack(const std::vector<char>* valid);
   bool m_bEmpty = false;
   std::string m_sError;
 };

@@ -20,6 +20,8 @@
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "world/Block.h"
+#include "world/Building.h"
+#include "world/Crossing.h"
 #include "world/Destination.h"
 #include "world/Map.h"
 #include "world/Sub.h"
@@ -150,6 +152,7 @@ struct InstanceBinding : SaveBinding {
 };
 
 using StBuildPtr = std::unique_ptr<StBuild>;
+using BuildingPtr = std::unique_ptr<Building>;
 
 template <typename T>
 std::unique_ptr<SaveBinding> vec(std::vector<T>& v) {
@@ -279,8 +282,28 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
         if (o) o->m_gym = static_cast<int16_t>(v);
       },
       false));
-  // 79–83 property and buildings: with the town's tables.
-  for (int k = 79; k <= 83; k++) b.push_back(nullptr);
+  // 79 the company's property; 80–83 buildings (a free slot is saved with type −1 and makes no object)
+  b.push_back(vec(Property::m_bi));
+  auto houses = std::make_shared<InstanceGroup<BuildingPtr>>(Building::obj);
+  b.push_back(std::make_unique<InstanceBinding<BuildingPtr, int8_t>>(
+      houses, [](const BuildingPtr& o) -> int64_t { return o ? o->m_type : -1; },
+      [](BuildingPtr& o, int64_t v) {
+        if (v >= 25 && v <= 48) o = std::make_unique<Building>(static_cast<int>(v), 0, 0);
+      },
+      true));
+  b.push_back(std::make_unique<InstanceBinding<BuildingPtr, int16_t>>(
+      houses, [](const BuildingPtr& o) -> int64_t { return o ? o->m_my : 0; },
+      [](BuildingPtr& o, int64_t v) {
+        if (o) o->m_my = static_cast<int16_t>(v);
+      },
+      false));
+  b.push_back(std::make_unique<InstanceBinding<BuildingPtr, int16_t>>(
+      houses, [](const BuildingPtr& o) -> int64_t { return o ? o->m_mx : 0; },
+      [](BuildingPtr& o, int64_t v) {
+        if (o) o->m_mx = static_cast<int16_t>(v);
+      },
+      false));
+  b.push_back(vec(Building::m_id));
   // 84–91 blocks, detectors, signals
   b.push_back(vec(Heisoku::m_ti));
   b.push_back(vec(Heisoku::m_si0));
@@ -290,8 +313,19 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
   b.push_back(vec(Antenna::m_y));
   b.push_back(vec(Antenna::m_x));
   b.push_back(vec(Signal::m_st));
-  // 92–111 road builders, travelers, plans, legs, routes, crossings: with their tables, except the coded legs.
-  for (int k = 92; k <= 111; k++) b.push_back(nullptr);
+  // 92–96 road builders
+  b.push_back(vec(RoadExtend::m_sb));
+  b.push_back(vec(RoadExtend::m_my));
+  b.push_back(vec(RoadExtend::m_mx));
+  b.push_back(vec(RoadExtend::m_vy));
+  b.push_back(vec(RoadExtend::m_vx));
+  // 97–107 travelers, plans, legs and routes: with the trip tables, except the coded legs.
+  for (int k = 97; k <= 107; k++) b.push_back(nullptr);
+  // 108–111 crossings
+  b.push_back(vec(Crossing::m_my));
+  b.push_back(vec(Crossing::m_mx));
+  b.push_back(vec(Crossing::m_aNI));
+  b.push_back(vec(Crossing::m_aNT));
   b[103] = std::make_unique<CodedBinding<int16_t>>(Destination::m_swaC);
   b[106] = std::make_unique<CodedBinding<int16_t>>(Transfer::m_swaC);
   // 97–107 groups, plans, legs and routes
@@ -486,8 +520,9 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
     putMsg(TX("メモリが足りません"), -1);
     return LOAD_MEMORY;
   }
-  // Install: nothing below can fail.
-  for (int k = 0; k < SaveImage::SECTIONS; k++) b[k]->install();
+  // Install: nothing below can fail. The header first (the map takes its mesh size and grid unit from it),
+  // then the map (which empties the town's tables), then every table.
+  for (int k = 0; k < 4; k++) b[k]->install();
   if (m_sba[20] < stage) m_sba[20] = static_cast<int8_t>(stage);
   ma.typ = img.m_aTyp;
   ma.slv = img.m_aSLv;
@@ -496,6 +531,7 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
   installMapArrays(rows, cols, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
   // Installing the block arrays empties the rotation positions: the saved ones come back after it.
   Block::m_sb = img.m_aBlockSb;
+  for (int k = 4; k < SaveImage::SECTIONS; k++) b[k]->install();
   setMeshSize(m_swa[6]);
   m_lSaveSize = img.m_lBytes;
   m_sLoadError.clear();
@@ -511,16 +547,16 @@ void MainCanvas::renewLoadedWorld() {
   Heisoku::init_ary();
   Signal::init_ary();
   Antenna::init_ary();
-  Station::init_ary();
-  Form::init_ary();
-  FoBuild::init_ary();
-  StBuild::init_ary();
+  renewLoadedStations();
   Train_rs::init_ary();
   Train::m_iPassenger.assign(static_cast<size_t>(Train::size()), 0);
   Train::m_iNextCount.assign(static_cast<size_t>(Train::size()), 0);
   Train::init_ary();
-  // The town's buildings and the trips rebuild their owners, destinations, waiting lists and display lists
-  // here as they are added.
+  Building::init_ary();
+  Building::renewOwner();
+  Crossing::init_ary();
+  // The trips rebuild the destinations of the blocks, the waiting lists and the passengers here as they are
+  // added.
   setMapIdxAll();
   renewLoadedTrips();
   Map::freeCompressArea();

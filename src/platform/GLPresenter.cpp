@@ -1,4 +1,5 @@
-/** @file GLPresenter.cpp  The present path: one kept texture, a sub-image upload, one textured quad. */
+/** @file GLPresenter.cpp  The present path: one kept texture, a sub-image upload of the changed rows, one
+ * textured quad. */
 #include "platform/GLPresenter.h"
 
 #include <GL/gl.h>
@@ -7,7 +8,7 @@
 #include <cstddef>
 
 namespace {
-/// Whether row y of the raster px (colour bits only) equals the kept row.
+/// Whether a row of the raster equals the kept row in its colour bits.
 bool sameRow(const uint32_t* px, const uint32_t* kept, int w) {
   for (int x = 0; x < w; x++)
     if (((px[x] ^ kept[x]) & 0xFFFFFF) != 0) return false;
@@ -15,38 +16,21 @@ bool sameRow(const uint32_t* px, const uint32_t* kept, int w) {
 }
 }  // namespace
 
-bool GLPresenter::present(const uint32_t* px, int w, int h, int vw, int vh, bool force) {
+GLPresenter::Result GLPresenter::present(const uint32_t* px, int w, int h, int vw, int vh, bool force) {
   m_iUploaded = 0;
-  if (!px || w <= 0 || h <= 0) return false;
+  if (!px || w <= 0 || h <= 0 || vw <= 0 || vh <= 0) return NOTHING;
   const bool resized = !m_texture || w != m_iW || h != m_iH;
   // The band of rows [y0, y1) that differs from the texture.
   int y0 = 0, y1 = h;
   if (!resized) {
     const size_t W = static_cast<size_t>(w);
     while (y0 < h && sameRow(px + y0 * W, m_shown.data() + y0 * W, w)) y0++;
-    if (y0 < h)
-      while (y1 > y0 && sameRow(px + (y1 - 1) * W, m_shown.data() + (y1 - 1) * W, w)) y1--;
-    else
-      y1 = y0;
+    while (y1 > y0 && sameRow(px + (y1 - 1) * W, m_shown.data() + (y1 - 1) * W, w)) y1--;
   }
-  if (y0 == y1 && !force && vw == m_iVW && vh == m_iVH) return false;
-  m_iVW = vw, m_iVH = vh;
-  glViewport(0, 0, vw, vh);
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0, 1, 1, 0, -1, 1);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT);
+  const bool screen = m_bScreen && vw == m_iVW && vh == m_iVH && !resized;
+  if (screen && y0 == y1 && !force) return NOTHING;
+  glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_LIGHTING);
-  glDisable(GL_BLEND);
-  glDisable(GL_ALPHA_TEST);
-  glDisable(GL_FOG);
-  glEnable(GL_TEXTURE_2D);
   if (!m_texture) glGenTextures(1, &m_texture);
   glBindTexture(GL_TEXTURE_2D, m_texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
@@ -68,6 +52,32 @@ bool GLPresenter::present(const uint32_t* px, int w, int h, int vw, int vh, bool
     std::copy(px + from, px + from + n, m_shown.begin() + static_cast<std::ptrdiff_t>(from));
     m_iUploaded = y1 - y0;
   }
+  m_iVW = vw, m_iVH = vh;
+  glViewport(0, 0, vw, vh);
+  draw();
+  glPopClientAttrib();
+  glPopAttrib();
+  m_bScreen = true;
+  return SWAP;
+}
+
+void GLPresenter::draw() {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glOrtho(0, 1, 1, 0, -1, 1);
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  glLoadIdentity();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_BLEND);
+  glDisable(GL_ALPHA_TEST);
+  glDisable(GL_FOG);
+  glDisable(GL_SCISSOR_TEST);
+  glEnable(GL_TEXTURE_2D);
+  // The colour comes from the texture; the alpha from the vertex colour (1), as with an RGB texture: the
+  // raster's top byte is not an alpha.
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
   glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_REPLACE);
   glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB, GL_TEXTURE);
@@ -82,13 +92,10 @@ bool GLPresenter::present(const uint32_t* px, int w, int h, int vw, int vh, bool
   glTexCoord2f(1, 1), glVertex2f(1, 1);
   glTexCoord2f(0, 1), glVertex2f(0, 1);
   glEnd();
-  glPopClientAttrib();
-  glPopAttrib();
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  return true;
 }
 
 void GLPresenter::release() {
@@ -96,5 +103,6 @@ void GLPresenter::release() {
   m_texture = 0;
   m_iW = m_iH = 0;
   m_iVW = m_iVH = 0;
+  m_bScreen = false;
   m_shown.clear();
 }

@@ -192,8 +192,7 @@ void MainCanvas::stopAtForm(int ti) {
   if (!Train::arrive(ti, static_cast<int32_t>(getDiaRecordTime()), f)) {
     putMsg(TX("ダイヤを組めません"), -1);
     Train::m_DiaIdx[ti] = 0;
-    m_iTrainIdx = ti;
-    m_bTrainCmd = 1;
+    openTrainCmd(ti);
     m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   }
   trainGetOff(ti, Train::getFormStation(f));
@@ -204,9 +203,7 @@ void MainCanvas::stopAtForm(int ti) {
     Train::m_SP[ti] = -kStop[rule - 3];
     return;
   }
-  int8_t day[144];
-  for (int s = 0; s < 144; s++) day[s] = static_cast<int8_t>(Form::getDD(f, s));
-  Train::m_SP[ti] = Train::getDepartureWait(day, slot, m_la[0]);
+  Train::m_SP[ti] = Train::getDepartureWait(&Form::m_DD[static_cast<size_t>(f) * Form::DD], slot, m_la[0]);
 }
 
 /// Puts the head on segment rb (arriving at the shared point) and shows the platform piece under the new
@@ -214,7 +211,14 @@ void MainCanvas::stopAtForm(int ti) {
 bool MainCanvas::moveRail(int ti, int rb) {
   bool ok = Train::moveRail(ti, rb ^ RAIL_REV);
   if (ti == m_iTrainIdx && Train::m_NF[ti] != -2) {
-    const int fo = Form::searchIndex_ri(Train::getRI(ti));
+    // The platform piece whose band covers the head's map cell, when that cell is railway land.
+    int fo = -1;
+    std::vector<int32_t> p = Rail::getPosRZYX_um(Train::getRI(ti), Train::getRP(ti));
+    if (p.size() >= 3 && Map::m_ms > 0) {
+      const int my = p[1] / Map::m_ms, mx = p[2] / Map::m_ms;
+      const int piece = Map::getTyp(my, mx) == 6 ? FoBuild::searchIndex_myx(my, mx) : -1;
+      if (piece >= 0) fo = FoBuild::m_fo[piece];
+    }
     if (fo >= 0)
       setTrainStateC(fo);
     else

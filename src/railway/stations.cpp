@@ -9,9 +9,11 @@
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
+#include "world/Crossing.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -43,6 +45,15 @@ void MainCanvas::constructStations() {
   Station::m_pfnGetYM = ownerYM;
   m_iStationIdx = -1;
   m_bStation = 0;
+}
+
+/// Stations first (they hold the part lists), then platforms, buildings and pieces, then the ends.
+void MainCanvas::renewLoadedStations() {
+  Station::init_ary();
+  Form::init_ary();
+  StBuild::init_ary();
+  FoBuild::init_ary();
+  Form::renewFormRIRP();
 }
 
 int MainCanvas::getStIndex(int my, int mx) const {
@@ -83,6 +94,8 @@ int MainCanvas::constructStation() {
   if (b < 0) return -1;
   if (t != 2) buyAssetsL(getLandValue_myx(my, mx));
   setMapTyp(my, mx, 24, b);
+  // A building on a road cuts it: the road neighbours are recomputed and the builders there stop.
+  if (Map::isRoad(t)) afterRoadTaken(my, mx);
   m_la[5] += StBuild::getCost();
   addFund(-StBuild::getCost());
   // The agents start from the cell beyond the building when it stands beside railway land.
@@ -209,20 +222,19 @@ void MainCanvas::removeFoBuild() {
 // ===================================================================== hooks into later parts
 
 /// The four road builders of a new station building start from (my, mx), heading south, west, north and east.
+/// Four road builders from the start cell, heading south, west, north and east.
 void MainCanvas::startStationRoads(int sb, int my, int mx) {
-  RoadExtend::add(sb, my, mx, -1, 0);
-  RoadExtend::add(sb, my, mx, 0, -1);
-  RoadExtend::add(sb, my, mx, 1, 0);
-  RoadExtend::add(sb, my, mx, 0, 1);
+  static const int kHead[4][2] = {{-1, 0}, {0, -1}, {1, 0}, {0, 1}};
+  for (const auto& v : kHead) RoadExtend::add(sb, my, mx, v[0], v[1]);
 }
 
-/// The road builders of a removed station building stop.
 void MainCanvas::removeStationRoads(int sb) { RoadExtend::removeStBuild(sb); }
 
+/// Every train with a wheel on a segment through the point leaves the track; its riders lose their trip.
 void MainCanvas::setTrainNonPlacement_RZYX(int z, int y, int x) {
-  (void)z;
-  (void)y;
-  (void)x;
+  std::vector<int32_t> list;
+  for (int32_t r : Rail::getAll_RZYX(z, y, x)) list.insert(list.end(), {r & RAIL_MASK, 0, 0, 0, 0});
+  Train::setNonPlacement_Rail(list);
 }
 
 // ===================================================================== state for the driver's dump

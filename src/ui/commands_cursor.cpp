@@ -163,7 +163,8 @@ void MainCanvas::checkCursorRKey(int ms) {
   }
 }
 
-/// The map cursor: range removal of track, roads, land trading, buildings and ground painting. Returns whether the clock may run.
+/// The map cursor: range removal of track, roads, land trading, buildings and ground painting. Returns whether the
+/// clock may run.
 bool MainCanvas::checkCursorMKey(int ms) {
   if (m_iMsgWait == -1) {
     if (isDismiss()) m_iMsgWait = 0, m_bMouseClick = 1, m_bRepaint = true;

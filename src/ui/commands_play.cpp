@@ -2,14 +2,15 @@
  *  and the questions. */
 #include <algorithm>
 
+#include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Bunki.h"
 #include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Station.h"
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
-#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "world/Route.h"
 #include "world/Transfer.h"
@@ -757,6 +758,13 @@ void MainCanvas::loadInPlay() {
     return;
   }
   initTimeScale();
+  // As a continued game starts: the trains' book value of the loaded date, the road crossings of the cells.
+  {
+    Calendar c = Calendar::getInstance();
+    c.setTimeInMillis(m_la[0]);
+    m_lAssetsT = getTrainsValue((c.get(Calendar::YEAR) - 1969) * 12 + c.get(Calendar::MONTH));
+  }
+  Crossing::setRoadCrossingAll();
   resetBeforeDate();
   putDT();
   setFund();

@@ -140,6 +140,7 @@ void MainCanvas::checkStationConfirmKey() {
   if (r == 0) return;
   const int cmd = m_iCmdNow;
   m_iMsgWait = 0;
+  m_sba[4] = static_cast<int8_t>(m_sba[4] & ~4);
   m_bRepaint = true;
   m_iCmdNow = cmd - 1;
   if (r != 1) return;
@@ -236,8 +237,8 @@ void MainCanvas::checkStationWndKey(int /*ms*/) {
   }
 }
 
-/// A finished name entry: the station of the open station window takes it (an empty text keeps the old
-/// name). The train command window's entry is the trains' to store.
+/// A finished name entry: the train of the open train command window, else the station of the open
+/// station window takes it (an empty text keeps the old station name).
 void MainCanvas::storeIMEName(const J_String& s) {
   if (storeTrainName(s)) return;
   if (!m_bStation || !Station::isValid(m_iStationIdx)) return;
@@ -275,17 +276,10 @@ void MainCanvas::addStationChoices(std::vector<int32_t>& pairs, std::vector<J_St
   pairs.push_back(st);
 }
 
-/// Kind 2 opens the platform's command window on its state page, kind 3 the station window on its
-/// waiting page.
+/// Kind 3 opens the station window on its waiting page; a platform (kind 2) opens on its state page.
 bool MainCanvas::openStationChoice(int kind, int idx) {
-  if (kind == 3) {
-    openStationWnd(idx, 0);
-    return true;
-  }
-  if (kind != 2 || !Form::isValid(idx)) return false;
-  m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
-  m_iIdx = idx;
-  m_iWndForm_p = 0;
-  m_bFormCmd = 1;
+  if (kind == 2) m_iWndForm_p = 0;
+  if (kind != 3) return false;
+  openStationWnd(idx, 0);
   return true;
 }

@@ -31,7 +31,8 @@ namespace {
 bool inRect(int my, int mx, int y, int x, int ly, int lx, const std::vector<int32_t>& ex) {
   const int ms = Map::m_ms;
   int64_t ry = static_cast<int64_t>(my) * ms, rx = static_cast<int64_t>(mx) * ms;
-  if (ry + ms <= y || ry >= static_cast<int64_t>(y) + ly || rx + ms <= x || rx >= static_cast<int64_t>(x) + lx) return false;
+  if (ry + ms <= y || ry >= static_cast<int64_t>(y) + ly || rx + ms <= x || rx >= static_cast<int64_t>(x) + lx)
+    return false;
   for (size_t i = 0; i + 1 < ex.size(); i += 2)
     if (ex[i] == my && ex[i + 1] == mx) return false;
   return true;

@@ -6,15 +6,16 @@
 #include <utility>
 #include <vector>
 
-#include "railway/FreeSlots.h"
 #include "railway/BaseBuild.h"
+#include "railway/FreeSlots.h"
 #include "world/BaseBuildEx.h"
 
 /// A house (type 25..36) or office (37..48) standing on one cell. The static arrays are indexed by
 /// building number; a null entry of obj is a free slot.
 class Building : public BaseBuild {
  public:
-  Building(int type, int my, int mx) : m_type(static_cast<int8_t>(type)), m_my(static_cast<int16_t>(my)), m_mx(static_cast<int16_t>(mx)) {}
+  Building(int type, int my, int mx)
+      : m_type(static_cast<int8_t>(type)), m_my(static_cast<int16_t>(my)), m_mx(static_cast<int16_t>(mx)) {}
   double getAngle() const override { return 0.0; }
   int getRCY() const override;
   int getRCX() const override;

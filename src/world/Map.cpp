@@ -131,6 +131,17 @@ void Map::init_gs(int gs) {
   m_gx = static_cast<int>(static_cast<int64_t>(m_mx) * m_ms / m_gs + 1);
 }
 
+/// FNV-1a over the type bytes, one byte at a time.
+uint32_t Map::getTypHash() {
+  uint32_t h = 2166136261u;
+  const int8_t* t = m_aTyp.data();
+  for (int i = 0, n = m_aTyp.length(); i < n; i++) {
+    h ^= static_cast<uint8_t>(t[i]);
+    h *= 16777619u;
+  }
+  return h;
+}
+
 /// Sets the type of every pair of a cell list (cells outside the map are ignored).
 void Map::setTyp(const JArray<int32_t>& list, int v) {
   for (int i = 0; i + 1 < list.length(); i += 2) setTyp(list[i], list[i + 1], v);

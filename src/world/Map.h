@@ -142,6 +142,8 @@ class Map {
   static bool isHorizontal(int my, int mx);
   /// Every cell whose four corners have no ground data becomes sea (type 0).
   static void checkTypSea();
+  /// FNV-1a 32-bit hash of the land-use types in row-major order (basis 2166136261, prime 16777619).
+  static uint32_t getTypHash();
 
   /// Fills the compressed copies from the live type and elevation arrays (for saving).
   static void compress();

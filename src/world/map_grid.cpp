@@ -5,6 +5,7 @@
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "world/Sub.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
 void MainCanvas::constructMap() {
@@ -128,7 +129,10 @@ void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   if (Map::isHouse(old) || Map::isOffice(old)) removeBuildingAt(y, x);
   addBlockP(y, x, old, -1);
   Map::setTyp(y, x, t);
-  m_sdwaMapIdx[y * Map::m_mx + x] = p;
+  // Cells of types without an object (every type but 6, 7 and 24..48) hold index 0, so a new index 0 is
+  // stored only over those that may hold another: the per-cell index pages of a new map stay untouched
+  // while forests and roads are laid out.
+  if (p != 0 || old == 6 || old == 7 || old >= 24) m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
   // The 3D object cache of block (y / m_bms, x / m_bms) is dropped here once the 3D view keeps one.
 }
@@ -204,12 +208,13 @@ void MainCanvas::setMapIdxAll() {
     int t = typ[i];
     if (t == 6 || t == 7) idx[i] = -1;
   }
-  for (int p = 0; p < FoBuild::size(); p++) {
+  // Railway cells of platform bands carry their piece, lower pieces last so that the first piece wins.
+  for (int p = FoBuild::size() - 1; p >= 0; p--) {
     if (!FoBuild::isValid(p)) continue;
     JArray<int32_t> cells =
         Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
-    for (int i = 0; i + 1 < cells.length(); i += 2)
-      if (getMapTyp(cells[i], cells[i + 1]) == 6) setMapIdx(cells[i], cells[i + 1], p);
+    for (int c = 0; c + 1 < cells.length(); c += 2)
+      if (Map::getTyp(cells[c], cells[c + 1]) == 6) idx[cells[c] * Map::m_mx + cells[c + 1]] = p;
   }
   for (int b = 0; b < StBuild::size(); b++) {
     const StBuild* o = StBuild::obj[b].get();

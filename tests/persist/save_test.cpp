@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../railway/track_invariants.h"
+#include "../world/town_invariants.h"
 #include "persist/SaveImage.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -63,7 +64,11 @@ class SaveGame : public ::testing::Test {
     mc->addRail(1, 24, 60, 20000, 20000, 60, 20000, 21000);
     mc->setSignal(0, 12800, 16500);
     Map::setSLv(3, 4, 1234);
-    Map::setTyp(5, 5, 30);
+    // A company house, a town office and two crossing roads.
+    ASSERT_GE(mc->constructBuilding(5, 5, 30, 0), 0);
+    ASSERT_GE(mc->constructBuilding(6, 9, 40, -1), 0);
+    for (int x = 100; x <= 106; x++) mc->createRoad(100, x);
+    for (int y = 97; y <= 103; y++) mc->createRoad(y, 103);
     // A station with a building beside the straight and a platform on it; two trains, the second sold.
     mc->m_swa[4] = 126;
     mc->m_swa[5] = 155;
@@ -168,24 +173,75 @@ TEST_F(SaveGame, TrainSectionsAreEmptyWithoutTrains) {
 
 TEST_F(SaveGame, ASaveLoadsBackAndSavesAgainIdentically) {
   mc->m_sba[2] = 3;  // paused by the player and by a panel
+  const int buildings = Building::count(), property = Property::count();
   std::vector<int8_t> a = save();
   // More is built after the save; loading brings the saved world back.
   mc->addRail(0, 24, 0, 30000, 30000, 0, 31000, 31000);
   mc->m_la[1] = 5;
-  Map::setTyp(5, 5, 4);
+  mc->removeBuildingAt(5, 5);
+  mc->createRoad(50, 50);
   ASSERT_EQ(mc->loadGameFrom(arrayOf(a), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
   EXPECT_EQ(mc->m_sba[2], 1);
   EXPECT_TRUE(mc->m_bLoad);
   EXPECT_EQ(Map::getTyp(5, 5), 30);
   EXPECT_EQ(Map::getSLv(3, 4), 1234);
   EXPECT_EQ(track_check::check(), "");
+  expectTownConsistent(*mc);
+  EXPECT_EQ(Building::count(), buildings);
+  EXPECT_EQ(Property::count(), property);
+  EXPECT_GT(Crossing::count(), 0);
   std::vector<int8_t> b = save();
+  {
+    SaveImage ia, ib;
+    ASSERT_TRUE(ia.parse(arrayOf(a)));
+    ASSERT_TRUE(ib.parse(arrayOf(b)));
+    for (int k = 0; k < 112; k++) EXPECT_EQ(ia.m_aSecBytes[k], ib.m_aSecBytes[k]) << SaveImage::kSections[k].name;
+  }
   ASSERT_EQ(a.size(), b.size());
   size_t pause = nameLen(0) + 4 + 2;
   EXPECT_EQ(a[pause], 3);
   EXPECT_EQ(b[pause], 1);
   b[pause] = 3;
   EXPECT_EQ(a, b);
+}
+
+TEST_F(SaveGame, SaveInfoReportsTheSectionsCountsAndRefusals) {
+  std::vector<int8_t> f = save();
+  bool valid = false;
+  StateValue v = SaveImage::describe(arrayOf(f), valid);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(v.find("valid")->number, 1);
+  EXPECT_EQ(v.find("error")->text, "");
+  EXPECT_EQ(v.find("bytes")->number, static_cast<int64_t>(f.size()));
+  ASSERT_EQ(v.find("sections")->items.size(), 112u);
+  EXPECT_EQ(v.find("sections[50].name")->text, "Rail-m_typ.bin");
+  EXPECT_EQ(v.find("sections[3].bytes")->number, 8 + 1 + 4 + 160);  // "m_la.bin", its zero byte, L, 20 × 8
+  EXPECT_EQ(v.find("map.rows")->number, 256);
+  EXPECT_EQ(v.find("map.mesh")->number, 100);
+  EXPECT_EQ(v.find("date.year")->number, 1);
+  EXPECT_EQ(v.find("date.month")->number, 4);
+  EXPECT_EQ(v.find("cash")->number, mc->m_la[1]);
+  EXPECT_EQ(v.find("counts.rail")->number, Rail::count());
+  EXPECT_EQ(v.find("counts.train")->number, 1);
+  EXPECT_EQ(v.find("counts.building")->number, Building::count());
+  // A refused file names the section and the reason, without counts.
+  f.resize(f.size() - 3);
+  v = SaveImage::describe(arrayOf(f), valid);
+  EXPECT_FALSE(valid);
+  EXPECT_NE(v.find("error")->text.find("section 111 (Crossing-m_aNT.bin)"), std::string::npos);
+  EXPECT_EQ(v.find("counts"), nullptr);
+  EXPECT_EQ(v.find("sections")->items.size(), 111u);
+  // The status record.
+  std::vector<int8_t> stat(160, 0);
+  stat[0] = 1;
+  std::memcpy(&stat[1], "abc", 3);
+  stat[16] = 'x';
+  stat[159] = 4;
+  v = SaveImage::describe(arrayOf(stat), valid);
+  EXPECT_TRUE(valid);
+  EXPECT_EQ(v.find("status.login")->text, "abc");
+  EXPECT_EQ(v.find("status.stage")->number, 4);
+  EXPECT_EQ(v.find("status.password")->number, 1);
 }
 
 TEST_F(SaveGame, StageOfTheStatusRecordWinsOverALowerHeader) {

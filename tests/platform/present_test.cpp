@@ -59,6 +59,35 @@ TEST(GLPresent, TheScreenShowsTheRasterExactlyAtEverySize) {
   p.release();
 }
 
+TEST(GLPresent, OnlyTheChangedRowsGoUpAndAnUnchangedPictureIsLeftAlone) {
+  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  constexpr int w = 640, h = 360;
+  GLPresenter p;
+  std::vector<uint32_t> a = raster(w, h, 7), b = a;
+  for (int y = 100; y < 130; y++)
+    for (int x = 0; x < w; x += 50) b[static_cast<size_t>(y) * w + x] ^= 0x010203;
+  b[5] ^= 0xFF000000;  // the top byte is no colour: no change
+  EXPECT_EQ(p.present(a.data(), w, h, w, h, false), GLPresenter::SWAP);
+  EXPECT_EQ(p.uploadedRows(), h);
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, false), GLPresenter::SWAP);
+  EXPECT_EQ(p.uploadedRows(), 30);
+  EXPECT_EQ(differences(readBack(w, h), b), 0);
+  // The same picture again: nothing to do, unless the window lost its contents or something else was
+  // drawn; then it is drawn whole from the texture.
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, false), GLPresenter::NOTHING);
+  glClear(GL_COLOR_BUFFER_BIT);
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, true), GLPresenter::SWAP);
+  EXPECT_EQ(p.uploadedRows(), 0);
+  EXPECT_EQ(differences(readBack(w, h), b), 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  p.invalidate();
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, false), GLPresenter::SWAP);
+  EXPECT_EQ(differences(readBack(w, h), b), 0);
+  // Another viewport: drawn again, scaled.
+  EXPECT_EQ(p.present(b.data(), w, h, w / 2, h / 2, false), GLPresenter::SWAP);
+  p.release();
+}
+
 TEST(GLPresent, TheStateOfTheContextIsLeftAsItWas) {
   if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
   GLuint other = 0;

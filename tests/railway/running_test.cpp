@@ -12,6 +12,7 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -29,6 +30,7 @@ class Running : public ::testing::Test {
   void SetUp() override { build(); }
   void build() {
     mc = std::make_unique<MainCanvas>();
+    mc->setScreen();
     Map::m_my = Map::m_mx = 512;
     Map::m_ms = 400;
     Sub::init(512, 512, 400);
@@ -271,6 +273,30 @@ TEST_F(Running, AFacingSwitchRoutesBySlotAndEveryWheelFollows) {
       for (int k = 0; k < 2; k++)
         EXPECT_EQ((Train_rs::m_ari[2 * car + k] & RAIL_MASK) == (b & RAIL_MASK), c.branch) << c.value;
   }
+}
+
+TEST_F(Running, AFullRecordStopsTheGameAtTheTrain) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int fo = addPlatform(0, 10000, 11500, 3);
+  int ti = train(MID, 2, 0, 3000, 0, 1);
+  // 1023 stops recorded without a repeat: the next arrival fills the last entry.
+  for (int i = 0; i < 1023; i++) {
+    Train::m_aDiaFo[ti * Train::DIA_SIZE + i] = static_cast<int16_t>(i % 2);
+    Train::m_aDiaAr[ti * Train::DIA_SIZE + i] = i * 60000;
+    Train::m_aDiaLe[ti * Train::DIA_SIZE + i] = i * 60000 + 1000;
+  }
+  Train::m_DiaIdx[ti] = 1022;
+  ASSERT_TRUE(Train::isTestRun(ti));
+  int frames = 0;
+  while (!Train::isStopStation(ti) && frames < 5000) run(10), frames += 10;
+  ASSERT_TRUE(Train::isStopStation(ti));
+  EXPECT_EQ(Train::getDiaFo(ti, 1023), fo);
+  EXPECT_EQ(Train::getDiaIdx(ti), 0);
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(QVW_Text::m_sa[QVWnd::getText(mc->m_iWndMsg, 0)].toUtf8(), "ダイヤを組めません");
+  EXPECT_EQ(mc->m_iTrainIdx, ti);
+  EXPECT_EQ(mc->m_bTrainCmd, 1);
+  EXPECT_EQ(mc->m_sba[2] & 2, 2);
 }
 
 TEST_F(Running, NightRulesTurnTheTrainAndItLeavesAtFour) {

@@ -12,6 +12,7 @@
 #include "railway/Rail.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
 #include "track_invariants.h"
 #include "world/Map.h"
 #include "world/Sub.h"
@@ -247,6 +248,78 @@ TEST_F(Stations, PlatformPriceNeedsOneFreeSegmentWithoutSwitch) {
   EXPECT_EQ(mc->renewCostRForm(), 1000);
   mc->m_iFX = 100;
   EXPECT_EQ(mc->renewCostRForm(), -1);
+}
+
+}  // namespace
+
+namespace {
+
+/// A game object with a 256 × 256 map of 10 m cells (rice fields) and cash.
+class StationCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    mc = std::make_unique<MainCanvas>();
+    mc->setMeshSize(100);
+    mc->setMapSize(256, 256);
+    mc->setMapTypAll(4);
+    mc->m_la[1] = 10000000;
+    mc->setScreen();
+  }
+  std::string msg() { return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndMsg, 0)].toUtf8(); }
+  /// Texts of the station entries of the object choice at the track cursor (y, x).
+  std::vector<std::string> choices(int y, int x) {
+    mc->m_sdwa[13] = y, mc->m_sdwa[14] = x;
+    std::vector<int32_t> pairs;
+    std::vector<J_String> texts;
+    mc->addStationChoices(pairs, texts);
+    std::vector<std::string> out;
+    for (size_t i = 0; i < texts.size(); i++)
+      out.push_back(std::to_string(pairs[2 * i]) + ":" + std::to_string(pairs[2 * i + 1]) + " " + texts[i].toUtf8());
+    return out;
+  }
+  std::unique_ptr<MainCanvas> mc;
+};
+
+TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
+  struct Case {
+    int type;
+    int64_t cash;
+    int cmdAfter;
+    const char* msg;
+  } cases[] = {
+      {4, 10000000, 2001, " 建設費用:300,064"}, {2, 10000000, 2001, " 建設費用:300,000"},
+      {30, 10000000, 2001, " 建設費用:300,064"}, {6, 10000000, 2000, ""},
+      {1, 10000000, 2000, ""},                   {4, 1000, 2000, "資金が足りません"},
+  };
+  for (const Case& c : cases) {
+    mc->m_iMsgWait = 0;
+    mc->m_iCmdNow = 2000;
+    mc->m_la[1] = c.cash;
+    mc->m_swa[4] = 50, mc->m_swa[5] = 60;
+    mc->setMapTyp(50, 60, c.type);
+    EXPECT_TRUE(mc->checkStationMapCmd(1));
+    EXPECT_EQ(mc->m_iCmdNow, c.cmdAfter) << c.type << " " << c.cash;
+    EXPECT_EQ(mc->m_iMsgWait != 0 ? msg() : std::string(), c.msg) << c.type << " " << c.cash;
+    mc->m_bYesNo = 0;
+  }
+  EXPECT_EQ(Station::count(), 0);
+  EXPECT_EQ(mc->m_la[1], 1000);
+}
+
+TEST_F(StationCommands, TheObjectChoiceListsPlatformsElseTheStation) {
+  mc->addRail(0, 24, 80, 10000, 10000, 80, 10000, 12000);
+  mc->m_iFZ = 80, mc->m_iFY = 10000, mc->m_iFX = 10500;
+  mc->m_sdwa[13] = 10000, mc->m_sdwa[14] = 11500;
+  ASSERT_GE(mc->constructFoBuild(0), 0);
+  EXPECT_EQ(mc->getMapTyp(100, 110), 6);
+  int st = Station::searchStIndex_myx(100, 110);
+  ASSERT_GE(st, 0);
+  EXPECT_EQ(choices(10000, 11000), std::vector<std::string>{"2:0 1番線ﾎｰﾑ(接地)"});
+  // Off the track but on a platform cell: the station by its cell.
+  EXPECT_EQ(choices(10010, 11000), std::vector<std::string>{"3:" + std::to_string(st) + " " + name(st) + "駅"});
+  EXPECT_TRUE(choices(20000, 20000).empty());
+  EXPECT_EQ(mc->getStationName(100, 110).toUtf8(), name(st));
+  EXPECT_EQ(mc->getStationName(200, 200).toUtf8(), "----");
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ class DayRules : public ::testing::Test {
   int sw = -1;
 };
 
+TEST_F(DayRules, ColoursOfTheRulesAndOfValuesWithout) {
+  struct Case {
+    int v, colour;
+  } cases[] = {{0, 0x00FF00}, {33, 0xFF00FF}, {34, 0x00FFFF}, {3, 0xFFFFCC}, {7, 0xFF0000}, {39, 0xFF0000},
+               {8, -1},       {31, -1},       {-1, -1},       {-128, 0x00FF00}};
+  for (const Case& c : cases) EXPECT_EQ(MainCanvas::getDiaColour(c.v), c.colour) << c.v;
+}
+
 TEST_F(DayRules, ClipboardsStartAsOneDayOfZeros) {
   EXPECT_EQ(mc->m_sbaDiaForm, std::vector<int8_t>(144, 0));
   EXPECT_EQ(mc->m_sbaDiaBunki, std::vector<int8_t>(144, 0));

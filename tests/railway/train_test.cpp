@@ -9,6 +9,8 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVW_Text.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 
 namespace {
@@ -344,6 +346,89 @@ TEST_F(TrainsDrawn, LabelsShowTheSlotOrTheLoad) {
   EXPECT_EQ(sc, 0xCCCCCC);
   mc->m_sba[8] = 0;
   EXPECT_EQ(mc->getTrainLabel(0, fc, sc).byteCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TrainsDrawn, OverviewPixelsAndOccupiedTrackShowTheTrainsColour) {
+  Map::m_ms = 100;
+  Map::m_my = Map::m_mx = 256;
+  int r = lay(10000, 9000, 10000, 11000);
+  Train::add(0, 4, 3, 0);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  EXPECT_EQ(mc->getBlockTrainColor(Rail::getHS(r)), 0x7F9955);
+  Train::setNonPlacement(0);
+  EXPECT_EQ(mc->getBlockTrainColor(Rail::getHS(r)), -1);
+  ASSERT_TRUE(Train::setRail(0, 0, 10000, 10000, 0, 2000));
+  // The overview: one pixel per car, at the cell of its front wheel point, with train colouring on.
+  mc->m_iWidth = 768;
+  mc->m_iHeight = 432;
+  g._wm_size(432, 768);
+  g.lock();
+  mc->m_sba[12] = 1;
+  mc->putTrains2D(g, -1);
+  const int ox = 768 / 2 - 256 / 2, oyBottom = 432 / 2 - 256 / 2 + 255;
+  EXPECT_EQ(g.getPixel(ox + 100, oyBottom - 100), 0x7F9955u);  // first car: front wheel at x 10099
+  EXPECT_EQ(g.getPixel(ox + 98, oyBottom - 100), 0x7F9955u);   // second car: front wheel at x 9899
+  EXPECT_EQ(g.getPixel(ox + 101, oyBottom - 100), 0u);
+}
+
+TEST_F(Trains, PlacingWhereNothingCanStandBooksNothing) {
+  lay(1000, 0, 1000, 10000);
+  Train::add(0, 0, 1, 0);
+  mc->m_la[1] = 10000;
+  mc->m_sdwa[12] = 0, mc->m_sdwa[13] = 1000, mc->m_sdwa[14] = 5000;
+  mc->m_iArrowY = 10000, mc->m_iArrowX = 0;  // no segment runs north there
+  EXPECT_FALSE(mc->placeTrain(0));
+  EXPECT_EQ(mc->m_la[1], 10000);
+  mc->m_iArrowY = 0, mc->m_iArrowX = 10000;
+  EXPECT_TRUE(mc->placeTrain(0));
+  EXPECT_EQ(mc->m_la[1], 9500);
+  mc->removeTrainFromRail(0);
+  EXPECT_EQ(mc->m_la[1], 9000);
+  mc->removeTrainFromRail(0);  // already off: nothing more
+  EXPECT_EQ(mc->m_la[1], 9000);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Trains, PurchaseWindowGreysTheArrowsAtTheLimits) {
+  mc->setScreen();
+  const int n = mc->m_iWndBuyTrainPrm;
+  auto fc = [n](int i) { return QVW_Text::m_iaFC[QVWnd::getText(n, i)] & 0xFFFFFF; };
+  auto text = [n](int i) { return QVW_Text::m_sa[QVWnd::getText(n, i)].toUtf8(); };
+  struct Case {
+    int com;
+    int32_t color;
+    int carsLeft, carsRight, redLeft, redRight, blueLeft, blueRight;
+    const char* cars;
+    const char* red;
+  } cases[] = {
+      {0, 0x00FF55, 0x666666, 0xFFFFFF, 0x666666, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, " 1", "00"},
+      {98, 0xFF99FF, 0xFFFFFF, 0x666666, 0xFFFFFF, 0x666666, 0xFFFFFF, 0x666666, "99", "FF"},
+  };
+  for (const Case& k : cases) {
+    mc->m_iBuyTrainS = 0;
+    mc->m_iBuyTrainC = 4;
+    mc->m_iBuyTrainCom = k.com;
+    Train::m_BuyColor[4] = k.color;
+    mc->putBuyTrainPrm();
+    EXPECT_EQ(text(7), k.cars);
+    EXPECT_EQ(text(8), k.red);
+    EXPECT_EQ(fc(12), k.carsLeft) << k.com;
+    EXPECT_EQ(fc(13), k.carsRight) << k.com;
+    EXPECT_EQ(fc(14), k.redLeft) << k.com;
+    EXPECT_EQ(fc(15), k.redRight) << k.com;
+    EXPECT_EQ(fc(18), k.blueLeft) << k.com;
+    EXPECT_EQ(fc(19), k.blueRight) << k.com;
+    // The cost in the chosen colour, underlined.
+    EXPECT_EQ(QVW_Text::m_iaFC[QVWnd::getText(n, 11)], k.color | 0x2000000);
+  }
+  EXPECT_EQ(text(11), "   19,800,000");
 }
 
 }  // namespace

@@ -61,9 +61,12 @@ TEST_F(NewGame, FreeModeStartsOnFirstOfApril) {
   EXPECT_EQ(mc->m_sdwa[0], 0);
   EXPECT_EQ(mc->m_swa[2], 12);
   EXPECT_EQ(mc->m_swa[3], 315);
-  EXPECT_EQ(mc->m_swa[4], 128);  // the view looks at the middle of the map
-  EXPECT_EQ(mc->m_sdwa[15], 12800);
-  EXPECT_EQ(mc->m_la[16], 12800000);
+  // The cursor stands on the town centre, in the middle third of the map, and the view looks at it.
+  EXPECT_GE(mc->m_swa[4], 85);
+  EXPECT_LT(mc->m_swa[4], 170);
+  EXPECT_EQ(Map::getTyp(mc->m_swa[4], mc->m_swa[5]), 23);
+  EXPECT_EQ(mc->m_sdwa[15], mc->m_swa[4] * 100);
+  EXPECT_EQ(mc->m_la[16], mc->m_swa[5] * 100000LL);
   EXPECT_EQ(mc->m_timesc, 384);
   EXPECT_EQ(mc->m_iBeforeMonth, 4);
   EXPECT_EQ(mc->m_iBeforeDay, 1);

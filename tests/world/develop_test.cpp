@@ -119,3 +119,22 @@ TEST_F(Develop, BlockedBuildersWaitAndBuildersAtTheEdgeStop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Develop, AStationBuildingOnARoadCutsIt) {
+  for (int x = 30; x <= 34; x++) mc->createRoad(20, x);
+  RoadExtend::add(5, 20, 32, 0, 1);
+  int b = stationAt(20, 32);
+  ASSERT_GE(b, 0);
+  EXPECT_EQ(Map::getTyp(20, 32), 24);
+  EXPECT_EQ(Map::getTyp(20, 31), 12);
+  EXPECT_EQ(Map::getTyp(20, 33), 9);
+  // The builder that stood there stopped; the building's own four took the free entries.
+  EXPECT_EQ(RoadExtend::count(), 4);
+  for (int i = 0; i < RoadExtend::size(); i++)
+    if (RoadExtend::isValid(i)) EXPECT_EQ(RoadExtend::m_sb[i], b);
+  expectTownConsistent(*mc);
+}
+
+}  // namespace

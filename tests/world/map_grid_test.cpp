@@ -389,7 +389,7 @@ TEST_F(MapGrid, LargestMapIsAllocated) {
 
 TEST_F(MapGrid, EmptyLandMap) {
   make(64, 32, 50);
-  mc->createMap(Sub::m_iBY, Sub::m_iBX);
+  mc->createMap(Sub::m_iBY, Sub::m_iBX, 2);
   EXPECT_EQ(mc->m_la[1], 10000000);
   EXPECT_EQ(Block::size(), 4 * 2);
   for (int y = 0; y < 64; y++) {

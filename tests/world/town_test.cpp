@@ -31,8 +31,8 @@ class Town : public ::testing::Test {
 TEST_F(Town, RestoreDecaysEachCounterWithItsPoints) {
   struct Case {
     int c, points, after;
-  } cases[] = {{100, 0, 93},  {-1, 0, -1}, {0, 0, -1},     {0, 32, -1},   {16, 16, 13},
-               {32767, 0, 30719}, {1, 0, 0}, {20, 160, 8}, {-1, 320, -1}};
+  } cases[] = {{100, 0, 93},      {-1, 0, -1}, {0, 0, -1},   {0, 32, -1},  {16, 16, 13},
+               {32767, 0, 30719}, {1, 0, 0},   {20, 160, 8}, {-1, 320, -1}};
   for (const Case& c : cases) {
     make(16, 16, 100);  // 2 × 2 blocks
     // House points in block 0, office points in block 1; each block's counters start at c.
@@ -93,8 +93,8 @@ TEST_F(Town, PurchasePriceByType) {
   struct Case {
     int t;
     int64_t price;
-  } cases[] = {{2, 0},          {6, 0},    {5, 228},  {25, 1128}, {37, 1128}, {32, 128 + 576000},
-               {48, 128 + 13312000}, {13, 128}, {7, 128}, {0, 128},  {3, 128},   {24, 128}};
+  } cases[] = {{2, 0},    {6, 0},   {5, 228}, {25, 1128}, {37, 1128}, {32, 128 + 576000}, {48, 128 + 13312000},
+               {13, 128}, {7, 128}, {0, 128}, {3, 128},   {24, 128}};
   for (const Case& c : cases) {
     if (Map::isHouse(c.t) || Map::isOffice(c.t))
       mc->constructBuilding2(1, 1, c.t, 0, -1);
@@ -170,8 +170,8 @@ TEST_F(Town, DeclineTakesAHouseOrOfficeWithoutArrivals) {
     int hin, oin, nt;
     bool declines;
   } cases[] = {
-      {false, 0, 5, 0, true}, {false, 0, 0, 0, true},  {false, 3, 0, 0, false}, {true, 3, 0, 0, true},
-      {true, 0, 0, 0, true},  {true, 5, 2, 0, false},  {false, 0, 0, 1, false}, {false, 0, 1, 0, true},
+      {false, 0, 5, 0, true}, {false, 0, 0, 0, true}, {false, 3, 0, 0, false}, {true, 3, 0, 0, true},
+      {true, 0, 0, 0, true},  {true, 5, 2, 0, false}, {false, 0, 0, 1, false}, {false, 0, 1, 0, true},
       {true, 1, 0, 0, true},  {true, 0, 1, 0, false},
   };
   for (const Case& c : cases) {
@@ -193,10 +193,18 @@ TEST_F(Town, DeclineTakesAHouseOrOfficeWithoutArrivals) {
 TEST_F(Town, DevelopmentLevelAndBuildRule) {
   struct Case {
     int draw, p, dist, roads, e, b, level;
-  } cases[] = {{0, 16, 0, 0, 0, 0, 1},         {0, 16, 0, 1, 0, 0, 1},          {0, 16, 1, 0, 0, 0, 0},
-               {0, 16, 1, 1, 0, 0, 1},         {7999, 16, 0, 4, 0, 0, 2},       {0, 2386092, 0, 0, 0, 0, 35},
-               {0, 2386092, 0, 0, 3, 0, 32},   {0, 2386092, 0, 0, 0, -1, 34},   {1193045999, 2386092, 0, 0, 0, 0, 43},
-               {0, 2386092, 3, 0, 0, 0, 8},    {0, 200, 0, 0, 2, 0, 1},         {99999, 200, 0, 0, 2, 0, 2},
+  } cases[] = {{0, 16, 0, 0, 0, 0, 1},
+               {0, 16, 0, 1, 0, 0, 1},
+               {0, 16, 1, 0, 0, 0, 0},
+               {0, 16, 1, 1, 0, 0, 1},
+               {7999, 16, 0, 4, 0, 0, 2},
+               {0, 2386092, 0, 0, 0, 0, 35},
+               {0, 2386092, 0, 0, 3, 0, 32},
+               {0, 2386092, 0, 0, 0, -1, 34},
+               {1193045999, 2386092, 0, 0, 0, 0, 43},
+               {0, 2386092, 3, 0, 0, 0, 8},
+               {0, 200, 0, 0, 2, 0, 1},
+               {99999, 200, 0, 0, 2, 0, 2},
                {0, 16, 0, 0, 2147483647, 0, -2147483645}};
   for (const Case& c : cases)
     EXPECT_EQ(MainCanvas::getDevelopLevel(c.draw, c.p, c.dist, c.roads, c.e, c.b), c.level) << c.draw << " " << c.p;
@@ -332,8 +340,8 @@ TEST_F(Town, BuildingCostsAndRefusals) {
   struct Case {
     int t, owner;
     int64_t cost;
-  } cases[] = {{4, -1, 1064}, {2, -1, 1000}, {6, -1, 0}, {7, -1, 0}, {24, -1, 0}, {5, -1, 1164},
-               {25, 0, 0},    {26, -1, 4064}, {13, -1, 1064}};
+  } cases[] = {{4, -1, 1064}, {2, -1, 1000}, {6, -1, 0},     {7, -1, 0},    {24, -1, 0},
+               {5, -1, 1164}, {25, 0, 0},    {26, -1, 4064}, {13, -1, 1064}};
   for (const Case& c : cases) {
     if (Map::isHouse(c.t))
       mc->constructBuilding2(3, 3, c.t, 0, c.owner);
@@ -389,6 +397,53 @@ TEST_F(Town, BlockArraysSurviveCompression) {
   Block::m_swLVC = QVJLib::compressSW(JArray<int16_t>(3));
   EXPECT_FALSE(Block::decompress());
   EXPECT_EQ(Block::m_swLV[5], 15);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Town, PlacedObjectListsOfARectangle) {
+  // 10 m cells: the R square of block (1, 0) is y 800..1599, x 0..799.
+  mc->constructBuilding2(8, 1, 25, 0, -1);
+  mc->constructBuilding2(9, 2, 25, 0, -1);
+  mc->constructBuilding2(9, 3, 26, 0, -1);
+  mc->constructBuilding2(2, 2, 25, 0, -1);
+  EXPECT_EQ(Building::getListBYX(1, 0, 800, {}, 25), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(Building::getListBYX(1, 0, 800, {9, 2}, 25), (std::vector<int32_t>{0}));
+  EXPECT_EQ(Building::getList(0, 0, 300, 300, {}, 25), (std::vector<int32_t>{3}));
+  EXPECT_EQ(Building::obj[0]->getRCY(), 850);
+  EXPECT_EQ(Building::obj[0]->getRCX(), 150);
+  EXPECT_EQ(Building::obj[0]->getAngle(), 0.0);
+  // Rice-field scenery: one object per rice cell, turned by the parity of its row and column.
+  mc->setMapTyp(20, 20, 5), mc->setMapTyp(21, 21, 5);
+  std::vector<BaseBuildEx> v = BaseBuildEx::getList(2000, 2000, 200, 200, {21, 20}, 4);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].getRCY(), 2050);
+  EXPECT_EQ(v[0].getRCX(), 2150);
+  EXPECT_NEAR(v[0].getAngle(), 90 * 3.141592653589793 / 180, 1e-12);
+  v = BaseBuildEx::getList(2100, 2100, 100, 100, {}, 5);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_NEAR(v[0].getAngle(), 180 * 3.141592653589793 / 180, 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Town, OfficePointsDoubleInSixtyFourBitsBeforeTheCap) {
+  mc->m_sba[17] = 6;
+  for (int y = 20; y <= 44; y++)
+    for (int x = 20; x <= 44; x++) mc->constructBuilding2(y, x, 38, 0, -1);
+  bool twelve = false;
+  for (int i = 0; i < 500 && !twelve; i++) {
+    int32_t pdh = 0, pdo = 2000000000;
+    mc->developAt(32, 32, pdh, pdo, 0);
+    ASSERT_GE(pdo, 2000000000 - 18432);
+    twelve = pdo == 2000000000 - 18432;
+  }
+  EXPECT_TRUE(twelve);
+  expectTownConsistent(*mc);
 }
 
 }  // namespace

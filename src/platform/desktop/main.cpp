@@ -32,6 +32,7 @@ std::thread g_copyThread;  ///< reads the viewer socket
 std::atomic<bool> g_bQuit{false};
 ViewerSocket g_viewerSocket;
 GLPresenter g_presenter;        ///< the texture the pictures are shown with
+bool g_bExposed = true;         ///< the window lost its contents since the last picture
 Graphics g_editG;               ///< the entry line is drawn here, then laid over the picture
 std::vector<uint32_t> g_frame;  ///< the picture with the entry line laid over it
 ColorKey g_colorKey;            ///< -c: black is transparent
@@ -119,8 +120,9 @@ void presentPixels(const uint32_t* px, int w, int h) {
   }
   int cw = 0, ch = 0;
   SDL_GL_GetDrawableSize(g_hWnd, &cw, &ch);
-  g_presenter.present(shown, w, h, cw, ch);
-  SDL_GL_SwapWindow(g_hWnd);
+  GLPresenter::Result r = g_presenter.present(shown, w, h, cw, ch, g_bExposed);
+  g_bExposed = false;
+  if (r == GLPresenter::SWAP) SDL_GL_SwapWindow(g_hWnd);
 }
 
 /// Shows the back buffer.
@@ -182,6 +184,7 @@ void onSize(int w, int h) {
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glLoadIdentity();
+    g_presenter.invalidate();
   }
   WndProc::size(w, h);
 }
@@ -192,7 +195,10 @@ void onCreate(const CommandLine& cl) {
   WndProc::create(cl);
   g_mcp->m_g.setPresenter([](const Graphics& g) { present(g); });
   g_mcp->m_gl.setActive(g_hRC != nullptr);
-  g_mcp->m_gl.setSwapper([] { SDL_GL_SwapWindow(g_hWnd); });
+  g_mcp->m_gl.setSwapper([] {
+    SDL_GL_SwapWindow(g_hWnd);
+    g_presenter.invalidate();
+  });
   g_platform.m_onEntryOpen = snapshotForEntry;
   startExecThread();
 }
@@ -320,7 +326,7 @@ bool WndProc_event(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) onClose();
       if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) onSize(e.window.data1, e.window.data2);
-      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) g_platform.invalidate();
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED) g_bExposed = true, g_platform.invalidate();
       break;
     case SDL_KEYDOWN:
       onKey(e.key, true);
