@@ -22,6 +22,8 @@ std::vector<int32_t> Traveler::s_arrive;
 std::vector<int32_t> Traveler::s_use;
 std::vector<std::vector<int32_t>> Traveler::s_ride;
 std::vector<int32_t> Traveler::s_ridePos;
+std::unordered_map<uint32_t, std::vector<int32_t>> Traveler::s_rideAt;
+std::vector<int32_t> Traveler::s_rideAtPos;
 std::unordered_map<uint64_t, int32_t> Traveler::s_wait;
 FreeSlots Traveler::s_free;
 int64_t Traveler::s_clock = 0;
@@ -110,6 +112,7 @@ void Traveler::init_ary() {
   s_seq.assign(obj.size(), 0);
   s_timed.assign(obj.size(), 0);
   s_ridePos.assign(obj.size(), -1);
+  s_rideAtPos.assign(obj.size(), -1);
   s_use.assign(static_cast<size_t>(Destination::size()), 0);
   for (int g = 0; g < size(); g++) {
     if (obj[g].m_swDI >= 0 && !Destination::isValid(obj[g].m_swDI)) obj[g].m_swDI = -1;
@@ -166,6 +169,7 @@ int Traveler::add(int di, int ft, int np) {
     s_seq.push_back(0);
     s_timed.push_back(0);
     s_ridePos.push_back(-1);
+    s_rideAtPos.push_back(-1);
   }
   Traveler& o = obj[g];
   o.m_swDI = static_cast<int16_t>(di);
@@ -218,6 +222,33 @@ void Traveler::unride(int g) {
     s_ride[t].pop_back();
   }
   s_ridePos[g] = -1;
+  auto it = s_rideAt.find(rideKey(t, getStation(g)));
+  const int q = s_rideAtPos[g];
+  if (it != s_rideAt.end() && q >= 0 && q < static_cast<int>(it->second.size()) && it->second[q] == g) {
+    const int last = it->second.back();
+    it->second[q] = last;
+    s_rideAtPos[last] = q;
+    it->second.pop_back();
+    if (it->second.empty()) s_rideAt.erase(it);
+  }
+  s_rideAtPos[g] = -1;
+}
+
+void Traveler::addRider(int g, int t) {
+  if (t >= static_cast<int>(s_ride.size())) s_ride.resize(t + 1);
+  s_ridePos[g] = static_cast<int32_t>(s_ride[t].size());
+  s_ride[t].push_back(g);
+  std::vector<int32_t>& b = s_rideAt[rideKey(t, getStation(g))];
+  s_rideAtPos[g] = static_cast<int32_t>(b.size());
+  b.push_back(g);
+}
+
+std::vector<int32_t> Traveler::getRiders(int t, int st) {
+  auto it = s_rideAt.find(rideKey(t, st));
+  if (it == s_rideAt.end()) return {};
+  std::vector<int32_t> v = it->second;
+  std::sort(v.begin(), v.end(), std::greater<int32_t>());
+  return v;
 }
 
 /// Frees slot g (which must be valid), leaving the waiting list or the train it is on.
@@ -333,9 +364,7 @@ void Traveler::board(int g, int t) {
   o.m_sdwFT = -1 - t;
   o.m_sbTRI++;
   s_timed[g] = 0;
-  if (t >= static_cast<int>(s_ride.size())) s_ride.resize(t + 1);
-  s_ridePos[g] = static_cast<int32_t>(s_ride[t].size());
-  s_ride[t].push_back(g);
+  addRider(g, t);
 }
 
 bool Traveler::alight(int g, int t) {
@@ -481,7 +510,9 @@ void Traveler::renewStationWaitingRide() {
 
 void Traveler::renewTrainPassenger() {
   s_ride.assign(static_cast<size_t>(Train::size()), {});
+  s_rideAt.clear();
   s_ridePos.assign(obj.size(), -1);
+  s_rideAtPos.assign(obj.size(), -1);
   for (int t = 0; t < Train::size(); t++) Train::clearPassenger(t);
   for (int g = 0; g < size(); g++) {
     const int t = isTrain(g);
@@ -490,8 +521,7 @@ void Traveler::renewTrainPassenger() {
       free(g);
       continue;
     }
-    s_ridePos[g] = static_cast<int32_t>(s_ride[t].size());
-    s_ride[t].push_back(g);
+    addRider(g, t);
     Train::m_iPassenger[t] += obj[g].m_swNP;
   }
 }

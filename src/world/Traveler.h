@@ -95,6 +95,8 @@ class Traveler {
   static void renewTrainPassenger();
   /// Groups riding train t, descending.
   static std::vector<int32_t> getRiders(int t);
+  /// Groups riding train t to station st, descending.
+  static std::vector<int32_t> getRiders(int t, int st);
   /// Groups waiting at station si, descending.
   static std::vector<int32_t> getWaiters(int si);
   /// Pairs (destination station of the ride, people) for train t, by people descending.
@@ -151,6 +153,11 @@ class Traveler {
   static std::vector<int32_t> s_use;
   static std::vector<std::vector<int32_t>> s_ride;
   static std::vector<int32_t> s_ridePos;
+  /// Riders by train and station they ride to (key t × 65536 + station), with each rider's place there.
+  static std::unordered_map<uint32_t, std::vector<int32_t>> s_rideAt;
+  static std::vector<int32_t> s_rideAtPos;
+  static uint32_t rideKey(int t, int st) { return static_cast<uint32_t>(t) * 65536u + static_cast<uint16_t>(st); }
+  static void addRider(int g, int t);
   static std::unordered_map<uint64_t, int32_t> s_wait;
   static FreeSlots s_free;
   static int64_t s_clock;

@@ -247,8 +247,7 @@ void MainCanvas::trainGetOff(int ti, int st) {
   }
   int off = 0, hp = 0, op = 0;
   if (Station::isValid(st)) {
-    for (int32_t g : Traveler::getRiders(ti)) {
-      if (Traveler::getStation(g) != st) continue;
+    for (int32_t g : Traveler::getRiders(ti, st)) {
       const int np = Traveler::obj[g].m_swNP;
       const int d = Traveler::obj[g].m_swDI;
       off += np;
