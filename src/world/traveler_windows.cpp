@@ -197,12 +197,12 @@ void MainCanvas::checkTravelerCmdKey(int /*ms*/) {
   if (r == 0) return;
   m_bRepaint = true;
   m_bTravelerCmd = 0;
+  m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
   if (r == 1 || r == 2) {
     m_bTravelerLock = 1;
     setCursorTraveler();
     return;
   }
-  m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
   const int ms = std::max(1, static_cast<int>(Map::m_ms));
   m_sdwa[13] = m_sdwa[13] / ms * ms;
   m_sdwa[14] = m_sdwa[14] / ms * ms;
