@@ -271,7 +271,7 @@ void MainCanvas::putTrainPrm() {
   int ti = m_iTrainIdx;
   if (!Train::isValid(ti)) return;
   setWndItem(m_iWndTrainPrm, 1, getStringYM(Train::getGYM(ti)));
-  setWndItem(m_iWndTrainPrm, 3, LongToFundString(Train::getValue(ti, getYM()), 10));
+  setWndItem(m_iWndTrainPrm, 3, LongToFundString(Train::getValue(ti, getYM()), 11));
   setWndItem(m_iWndTrainNameA, 0, Train::getName(ti, Train::NAME_SIZE));
 }
 
