@@ -72,7 +72,8 @@ J_String MainCanvas::getTrainListRow(int n, int c) const {
     s += ")";
   }
   s += " ";
-  s += Train::getName(ti, std::max(1, c - 16));
+  const int m = std::max(1, c - 16);
+  s += Train::isValid(ti) ? Train::getName(ti, m) : J_String(std::string(static_cast<size_t>(m), ' ').c_str());
   return s;
 }
 
