@@ -242,10 +242,9 @@ bool Train::reverse(int ti, bool search) {
     m_ac[ti] = 0;
     m_SP[ti] = 0;
     m_iNextCount[ti] = 0;
-    if (search) {
-      m_NF[ti] = -1;
-      m_pfnSearchForm(ti);
-    }
+    // The search keeps its own guard: a train leaving a platform (m_NF -2, m_NP still ahead) runs on to
+    // its clearing point, so that turning at a buffer stop beside that platform does not find it again.
+    if (search) m_pfnSearchForm(ti);
   }
   return true;
 }

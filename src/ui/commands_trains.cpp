@@ -181,6 +181,9 @@ void MainCanvas::checkArrowWndKey(int /*ms*/) {
       // The arrow shows the direction of travel: the opposite of the head's reference.
       std::vector<int32_t> dv = Rail::getVectorYX(Train::getRI(ti));
       if (dv.size() == 2 && (dv[0] != -m_iArrowY || dv[1] != -m_iArrowX)) {
+        // Turned by the player, a running train forgets the platform it was heading for or leaving (now
+        // behind it) and looks afresh; a waiting one keeps its platform and its wait.
+        if (Train::m_SP[ti] >= 0) Train::m_NF[ti] = -1;
         if (!Train::reverse(ti, true)) {
           Train::m_pfnReleasePassengers(ti);
           Train::setNonPlacement(ti);

@@ -417,4 +417,31 @@ TEST_F(Running, ServiceBeginsAtTheSecondDepartureAtFour) {
   EXPECT_EQ(Train::getDiaLe(ti, 1), -2);
 }
 
+TEST_F(Running, LeavingATerminusTheTrainTurnsAtTheBufferStopAndRunsOnToTheNextPlatform) {
+  // A one-car train placed on the middle of a terminus platform against the eastern buffer stop, facing
+  // west: it stops there at once and turns east; leaving, it reaches the buffer stop before its clearing
+  // point, turns there and runs on through the platform it left, to the next one down the line.
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int near = addPlatform(0, 19800, 20000, 3);
+  int far = addPlatform(0, 10000, 10200, 3);
+  ASSERT_TRUE(Rail::isStopForm(near));
+  int ti = train(MID, 1, 0, 19900, 0, -1);
+  int frames = 0;
+  while (Train::getDiaIdx(ti) < 0 && frames < 1000) run(10), frames += 10;
+  ASSERT_EQ(Train::getDiaIdx(ti), 0);
+  EXPECT_EQ(Train::getDiaFo(ti, 0), near);
+  EXPECT_GT(Rail::getVectorYX(Train::getRI(ti) ^ RAIL_REV)[1], 0);
+  // Past the 360 frames and the turn at the buffer stop: leaving still, heading west.
+  run(380);
+  EXPECT_EQ(Train::getDiaIdx(ti), 0);
+  EXPECT_EQ(Train::m_NF[ti], -2);
+  EXPECT_LT(Rail::getVectorYX(Train::getRI(ti) ^ RAIL_REV)[1], 0);
+  while (Train::getDiaIdx(ti) < 1 && frames < 20000) run(10), frames += 10;
+  ASSERT_EQ(Train::getDiaIdx(ti), 1);
+  EXPECT_EQ(Train::getDiaFo(ti, 1), far);
+  EXPECT_TRUE(Train::isStopStation(ti));
+  // Centred: the head 99 R west of the platform's middle.
+  EXPECT_NEAR(headX(ti), 10001, 1);
+}
+
 }  // namespace
