@@ -444,4 +444,35 @@ TEST_F(Running, LeavingATerminusTheTrainTurnsAtTheBufferStopAndRunsOnToTheNextPl
   EXPECT_NEAR(headX(ti), 10001, 1);
 }
 
+TEST_F(Running, TurnedByThePlayerARunningTrainLooksAfreshForThePlatformAhead) {
+  // Heading west for a platform when the player turns it east (方向): it forgets that platform, turns at
+  // the eastern buffer stop, and stops centred on the platform on its way back.
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int fo = addPlatform(0, 10000, 11500, 3);
+  int ti = train(MID, 2, 0, 15000, 0, -1);
+  int frames = 0;
+  while (Train::m_NF[ti] != fo && frames < 5000) run(10), frames += 10;
+  ASSERT_EQ(Train::m_NF[ti], fo);
+  ASSERT_GT(Train::m_NP[ti], 0);
+  ASSERT_GT(Train::m_SP[ti], 0);
+  mc->m_iTrainIdx = ti;
+  mc->m_bTrainDir = 1;
+  mc->m_iArrowY = 0;
+  mc->m_iArrowX = 100;
+  mc->m_sbaKey[4] = 1;
+  mc->checkArrowWndKey(0);
+  mc->m_sbaKey[4] = 0;
+  // The fixture has no map cells for the train panel's platform page.
+  mc->m_iTrainIdx = -1;
+  EXPECT_GT(Rail::getVectorYX(Train::getRI(ti) ^ RAIL_REV)[1], 0);
+  EXPECT_EQ(Train::m_NF[ti], -1);
+  EXPECT_EQ(Train::m_SP[ti], 0);
+  while (!Train::isStopStation(ti) && frames < 20000) run(10), frames += 10;
+  ASSERT_TRUE(Train::isStopStation(ti));
+  EXPECT_EQ(Train::getDiaFo(ti, 0), fo);
+  // Centred on the platform, heading west: the head 199 R west of its middle.
+  EXPECT_LT(Rail::getVectorYX(Train::getRI(ti) ^ RAIL_REV)[1], 0);
+  EXPECT_NEAR(headX(ti), 10551, 1);
+}
+
 }  // namespace
