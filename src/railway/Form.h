@@ -51,6 +51,8 @@ class Form {
   /// Sum of the rounded 3D lengths of its pieces (R units); in fine units.
   static int getLength(int fo);
   static int64_t getLength_um(int fo) { return static_cast<int64_t>(getLength(fo)) * 72000; }
+  static int getFormTotalLength(int fo) { return getLength(fo); }
+  static int64_t getFormTotalLength_um(int fo) { return getLength_um(fo); }
   /// Rule of a slot; the store grows (new rules 2) when fo lies beyond it.
   static int getDD(int fo, int slot);
   static void copyDia(int fo, std::vector<int8_t>& buf);

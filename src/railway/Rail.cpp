@@ -51,6 +51,14 @@ int (*RailPlatformHooks::investigatePoint)(int, int, int) = FoBuild::investigate
 void (*RailPlatformHooks::remove_rail)(int) = Station::remove_rail;
 void (*RailPlatformHooks::renew_rail)(int) = FoBuild::renew_rail;
 
+void Rail::renewFormRIRP(int fo) { Form::renewFormRIRP(fo); }
+void Rail::renewFormRIRP() { Form::renewFormRIRP(); }
+void Rail::renewFormRIRP_rail(int ri) {
+  std::vector<int32_t> forms;
+  for (int32_t p : FoBuild::onRail(ri & RAIL_MASK)) forms.push_back(FoBuild::m_fo[p]);
+  for (int32_t f : forms) Form::renewFormRIRP(f);
+}
+
 std::vector<int8_t> Rail::m_typ, Rail::m_spd, Rail::m_iRL;
 std::vector<int16_t> Rail::m_iFZ, Rail::m_iTZ, Rail::m_iHS, Rail::m_iSS, Rail::m_iSE;
 std::vector<int32_t> Rail::m_iFY, Rail::m_iFX, Rail::m_iTY, Rail::m_iTX;

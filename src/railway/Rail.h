@@ -172,6 +172,11 @@ class Rail {
   static bool isStop(int ref) { return searchNext(ref) == -2; }
   /// Whether either end segment of platform fo is a buffer stop in either direction.
   static bool isStopForm(int fo);
+  /// The free ends of platform fo, of every platform, and of the platforms on segment ri again (the
+  /// platform tables keep them).
+  static void renewFormRIRP(int fo);
+  static void renewFormRIRP();
+  static void renewFormRIRP_rail(int ri);
 
   // ---- blocks, signals and detectors ----
   static void getHeisoku(int n);

@@ -170,7 +170,8 @@ int MainCanvas::constructFoBuild(int yard, int fz, int fy, int fx, int tz, int t
   Rail::renewPutList();
   m_bRepaint = true;
   if (p < 0) return -1;
-  JArray<int32_t> cells = Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
+  JArray<int32_t> cells =
+      Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
   for (int i = 0; hasMap() && i + 1 < cells.length(); i += 2) {
     int t = getMapTyp(cells[i], cells[i + 1]);
     // Station buildings keep their cell, and level crossings their road.

@@ -220,7 +220,8 @@ bool MainCanvas::checkStationTrackCmd(int r) {
 /// The station window: "待機表示" and "資産表示" choose the page, "駅名変更" starts the name entry; cancel
 /// closes the window and lets the clock run.
 void MainCanvas::checkStationWndKey(int /*ms*/) {
-  int r = checkWndKey(m_iWndStationCmd);
+  // A station that is gone (its last part removed meanwhile) closes its window.
+  int r = Station::isValid(m_iStationIdx) ? checkWndKey(m_iWndStationCmd) : -1;
   if (r == 0) return;
   m_bRepaint = true;
   if (r == 1 || r == 2) {

@@ -27,7 +27,8 @@ std::string checkStations(const MainCanvas& mc) {
     if (!FoBuild::isValid(p)) continue;
     assets += FoBuild::getCost(p);
     int ri = FoBuild::m_ri[p];
-    if (!Rail::isValid(ri)) err << "piece " << p << " on a free segment\n";
+    if (!Rail::isValid(ri))
+      err << "piece " << p << " on a free segment\n";
     else if (!Rail::isPointOnLine(ri, FoBuild::m_fy[p], FoBuild::m_fx[p]) ||
              !Rail::isPointOnLine(ri, FoBuild::m_ty[p], FoBuild::m_tx[p]))
       err << "piece " << p << " off its segment\n";
@@ -42,7 +43,8 @@ std::string checkStations(const MainCanvas& mc) {
     for (int i = 0; i + 1 < c.length(); i += 2) firstAt[{c[i], c[i + 1]}] = p;
   }
   for (int r = 0; r < Rail::size(); r++)
-    if (FoBuild::searchIndex_Rail(r) != firstOn[r]) err << "segment " << r << " index " << FoBuild::searchIndex_Rail(r) << "\n";
+    if (FoBuild::searchIndex_Rail(r) != firstOn[r])
+      err << "segment " << r << " index " << FoBuild::searchIndex_Rail(r) << "\n";
   for (int f = 0; f < Form::size(); f++) {
     if (!Form::isValid(f)) continue;
     std::vector<int32_t> scan;
@@ -55,7 +57,8 @@ std::string checkStations(const MainCanvas& mc) {
       int ref = Form::getRI(f, e);
       if (ref < 0) continue;
       int g = Form::searchIndex_rib(ref ^ RAIL_REV, -1);
-      if (g < 0 || (Form::getRI(g, 0) != ref && Form::getRI(g, 1) != ref)) err << "platform " << f << " end " << e << "\n";
+      if (g < 0 || (Form::getRI(g, 0) != ref && Form::getRI(g, 1) != ref))
+        err << "platform " << f << " end " << e << "\n";
     }
   }
   for (int s = 0; s < Station::size(); s++) {

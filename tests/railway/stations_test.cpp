@@ -12,8 +12,8 @@
 #include "railway/Rail.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
-#include "ui/QVWnd.h"
 #include "track_invariants.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -154,7 +154,7 @@ TEST_F(Stations, PlatformEndsAndJoining) {
 
 TEST_F(Stations, RemovingPieces) {
   struct Case {
-    int fx, tx;        // the two points of the removal
+    int fx, tx;         // the two points of the removal
     int pieces, forms;  // what is left
   } cases[] = {
       {2000, 3000, 0, 0},  // the middle piece: the whole platform goes
@@ -202,7 +202,8 @@ TEST_F(Stations, SignalInsideAPlatformSplitsItsPiece) {
   EXPECT_EQ(FoBuild::count(), 2);
   EXPECT_EQ(Form::getPieces(fo).size(), 2u);
   EXPECT_EQ(Form::getLength(fo), 2000);
-  for (int32_t q : Form::getPieces(fo)) EXPECT_TRUE(Rail::isPointOnLine(FoBuild::m_ri[q], FoBuild::m_ty[q], FoBuild::m_tx[q]));
+  for (int32_t q : Form::getPieces(fo))
+    EXPECT_TRUE(Rail::isPointOnLine(FoBuild::m_ri[q], FoBuild::m_ty[q], FoBuild::m_tx[q]));
   EXPECT_EQ(track_check::check(), "");
 }
 
@@ -265,6 +266,7 @@ class StationCommands : public ::testing::Test {
     mc->m_la[1] = 10000000;
     mc->setScreen();
   }
+  void TearDown() override { Station::m_max = 1000; }
   std::string msg() { return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndMsg, 0)].toUtf8(); }
   /// Texts of the station entries of the object choice at the track cursor (y, x).
   std::vector<std::string> choices(int y, int x) {
@@ -287,9 +289,12 @@ TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
     int cmdAfter;
     const char* msg;
   } cases[] = {
-      {4, 10000000, 2001, " 建設費用:300,064"}, {2, 10000000, 2001, " 建設費用:300,000"},
-      {30, 10000000, 2001, " 建設費用:300,064"}, {6, 10000000, 2000, ""},
-      {1, 10000000, 2000, ""},                   {4, 1000, 2000, "資金が足りません"},
+      {4, 10000000, 2001, " 建設費用:300,064"},
+      {2, 10000000, 2001, " 建設費用:300,000"},
+      {30, 10000000, 2001, " 建設費用:300,064"},
+      {6, 10000000, 2000, ""},
+      {1, 10000000, 2000, ""},
+      {4, 1000, 2000, "資金が足りません"},
   };
   for (const Case& c : cases) {
     mc->m_iMsgWait = 0;
@@ -304,6 +309,32 @@ TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
   }
   EXPECT_EQ(Station::count(), 0);
   EXPECT_EQ(mc->m_la[1], 1000);
+}
+
+TEST_F(StationCommands, AtTheStationLimitNothingIsBuiltOrBooked) {
+  Station::m_max = 0;
+  mc->m_swa[4] = 50, mc->m_swa[5] = 60;
+  mc->m_iCmdNow = 2000;
+  ASSERT_TRUE(mc->checkStationMapCmd(1));
+  ASSERT_EQ(mc->m_iCmdNow, 2001);
+  const int64_t cash = mc->m_la[1], land = mc->m_la[7], stations = mc->m_la[5];
+  mc->m_sbaKey[4] = 1;  // select: "はい"
+  mc->checkStationConfirmKey();
+  EXPECT_EQ(mc->m_iCmdNow, 2000);
+  EXPECT_EQ(msg(), "駅数の上限です");
+  EXPECT_EQ(mc->m_iMsgWait, 2000);
+  EXPECT_EQ(mc->m_la[1], cash);
+  EXPECT_EQ(mc->m_la[7], land);
+  EXPECT_EQ(mc->m_la[5], stations);
+  EXPECT_EQ(mc->getMapTyp(50, 60), 4);
+  EXPECT_EQ(StBuild::count(), 0);
+  // A platform piece asks for a station too.
+  mc->addRail(0, 24, 80, 10000, 10000, 80, 10000, 12000);
+  mc->m_iFZ = 80, mc->m_iFY = 10000, mc->m_iFX = 10500;
+  mc->m_sdwa[13] = 10000, mc->m_sdwa[14] = 11500;
+  EXPECT_EQ(mc->constructFoBuild(0), -1);
+  EXPECT_EQ(mc->m_la[5], stations);
+  EXPECT_EQ(FoBuild::count(), 0);
 }
 
 TEST_F(StationCommands, TheObjectChoiceListsPlatformsElseTheStation) {
