@@ -2,6 +2,8 @@
 // station, boarding with a split, overcrowding, alighting, fares, departures and removals.
 #include <gtest/gtest.h>
 
+#include "trip_world.h"
+
 #include <memory>
 #include <random>
 
@@ -17,25 +19,9 @@
 
 namespace {
 
-/// A 256 × 256 rice-field map of 10 m cells at time scale 1/1.
-class Travelers : public ::testing::Test {
+/// The trip world, with a train plan at hand.
+class Travelers : public TripWorld {
  protected:
-  void SetUp() override {
-    Rail::resize(0);
-    mc = std::make_unique<MainCanvas>();
-    mc->setMeshSize(100);
-    ASSERT_TRUE(mc->setMapSize(256, 256));
-    mc->setMapTypAll(4);
-    mc->m_sba[17] = 1;
-    mc->initTimeScale();
-    Train::init();
-    mc->initTrips();
-    mc->applyTableLimits();
-  }
-  void TearDown() override {
-    mc->initTrips();
-    Rail::resize(0);
-  }
   /// Walk to station 0's cell (2, 0), ride stations 0 → 1 (→ 2 when three), walk on from the last one.
   int trainPlan(int fy, bool three = false) {
     std::vector<int32_t> a, b;
@@ -46,7 +32,6 @@ class Travelers : public ::testing::Test {
     const int t = Transfer::add(6, 2, 0, 2, 50, seq);
     return Destination::add(fy, 0, 2, 53, {a[0], t, b[0]});
   }
-  std::unique_ptr<MainCanvas> mc;
 };
 
 void obj_np(int g, int n) { Traveler::obj[g].m_swNP = static_cast<int16_t>(n); }
