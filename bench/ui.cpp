@@ -1,8 +1,13 @@
-/** @file ui.cpp  Painting toolkit windows at 1280 × 720: the title screen and a screen full of menus. */
+/** @file ui.cpp  Painting toolkit windows at 1280 × 720: the title screen, a screen full of menus, and play with
+ * the train and station panels. */
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
+#include "railway/Form.h"
+#include "railway/Station.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 
@@ -52,5 +57,65 @@ void BM_ScreenFullOfMenus(benchmark::State& state) {
   for (auto _ : state) s.paint(ws);
 }
 BENCHMARK(BM_ScreenFullOfMenus)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+/// A playing game at 1280 × 720 with a shown train whose record has `entries` entries (its list on, the
+/// cached passenger list of 40 stations on), the station window and the platform window; entries < 0:
+/// the same game without any panel.
+std::unique_ptr<MainCanvas> panelGame(int entries) {
+  auto mc = std::make_unique<MainCanvas>();
+  MainCanvas& m = *mc;
+  m._wm_size(720, 1280);
+  m.initFont();
+  m.setScreen();
+  m.m_iState = 17;
+  m.wm_size();
+  Train::init();
+  const int ti = Train::add(0, 2, 2, 0);
+  int fo[2];
+  for (int k = 0; k < 2; k++) {
+    const int st = Station::add(false, 100, 20 + 40 * k);
+    Station::setName(st, TX(k ? "西駅前" : "東駅前"));
+    fo[k] = Form::add(st);
+  }
+  const int n = std::max(1, std::min(entries, Train::DIA_SIZE - 1));
+  for (int i = 0; i < n; i++) {
+    const size_t at = static_cast<size_t>(ti) * Train::DIA_SIZE + i;
+    Train::m_aDiaFo[at] = static_cast<int16_t>(fo[i % 2]);
+    Train::m_aDiaAr[at] = i * 600000;
+    Train::m_aDiaLe[at] = i * 600000 + 180000;
+  }
+  Train::m_aDiaLe[static_cast<size_t>(ti) * Train::DIA_SIZE + n] = -1;
+  Train::m_DiaIdx[ti] = static_cast<int16_t>(n / 2);
+  if (entries < 0) return mc;
+  m.selectTrainPanel(ti);
+  m.m_sba[10] = 1;
+  m.m_sba[13] = 1;
+  for (int k = 0; k < 40; k++) {
+    m.m_iaTrainPassenger.push_back(Form::m_st[fo[k % 2]]);
+    m.m_iaTrainPassenger.push_back(175 * k);
+  }
+  m.m_bTrainPassenger = true;
+  m.setTrainStateC(ti, fo[0]);
+  m.m_bStation = 1;
+  m.m_iStationIdx = Form::m_st[fo[1]];
+  m.m_bFormCmd = 1;
+  m.m_iIdx = fo[0];
+  return mc;
+}
+
+/// The whole paint of play without panels (−1) and with them over a record of 16 or 1024 entries.
+void BM_PaintPanels(benchmark::State& state) {
+  auto mc = panelGame(static_cast<int>(state.range(0)));
+  mc->paint(mc->m_g);
+  for (auto _ : state) {
+    mc->paint(mc->m_g);
+    benchmark::DoNotOptimize(mc->m_g.pixels());
+  }
+}
+BENCHMARK(BM_PaintPanels)->Arg(-1)->Arg(16)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -180,6 +180,9 @@ void MainCanvas::putTrainState() {
   if (m_sba[10] != 0) m_vTimetableLines = getTimetableLines(ti, (getHeight() - 3 * getFontSizeBig()) / h);
   if (m_vPassengerLines.empty() && m_vTimetableLines.empty()) return;
   setFontSmall();
+  // Only the rows that fit the frame.
+  const size_t fit = static_cast<size_t>(std::max(0, (getHeight() - y0) * 12 / (13 * h) + 1));
+  if (m_vPassengerLines.size() > fit) m_vPassengerLines.resize(fit);
   for (size_t k = 0; k < m_vPassengerLines.size(); k++) {
     const int y = y0 + static_cast<int>(k) * 13 * h / 12;
     m_tug.drawStringEx(m_vPassengerLines[k].text, 0, y, 0, 0, WHITE, QVW_Text::SHADOW);

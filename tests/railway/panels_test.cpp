@@ -9,6 +9,7 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
@@ -211,6 +212,47 @@ TEST_F(Panels, NamesOfEighteenBytesWithoutAZeroStopAtEighteen) {
   EXPECT_EQ(Train::getName(ti, Train::NAME_SIZE).toUtf8(), std::string(18, 'A'));
   for (int k = 0; k < Station::NAME_BYTES; k++) Station::m_sName[static_cast<size_t>(st[0]) * Station::NAME_BYTES + k] = 'B';
   EXPECT_EQ(Station::getName(st[0]).toUtf8(), std::string(18, 'B'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Panels, DumpHasOnlyTheShownWindows) {
+  mc->setScreen();
+  auto keys = [&] {
+    StateValue s = StateDump::build(*mc);
+    std::vector<std::string> k;
+    for (const auto& f : s.get("panels")->fields) k.push_back(f.first);
+    EXPECT_EQ(s.get("panelColors")->fields.size() + 1, k.size());
+    return k;
+  };
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(keys(), Keys{"train"});
+  mc->selectTrainPanel(ti);
+  mc->m_sba[10] = 1;
+  EXPECT_EQ(keys(), (Keys{"train", "trainState", "trainSpeed"}));
+  Train::m_DiaIdx[ti] = 0;
+  mc->setTrainStateC(ti, fo[0]);
+  mc->m_iWaitPassenger = 2000;
+  EXPECT_EQ(keys(), (Keys{"train", "trainState", "trainSpeed", "trainPlatform", "trainFare", "timetable"}));
+  // Above overlay level 1 the panel is not drawn.
+  mc->m_iPutChar = 2;
+  EXPECT_EQ(keys(), Keys{"train"});
+  mc->m_iPutChar = 0;
+  mc->selectTrainPanel(-1);
+  mc->m_bStation = 1;
+  mc->m_iStationIdx = st[0];
+  mc->m_iWndStation_p = 1;
+  EXPECT_EQ(keys(), (Keys{"train", "stationName", "stationCmd", "stationState"}));
+  // A station removed while its window is open: the window is not shown.
+  Station::remove(st[0]);
+  EXPECT_EQ(keys(), Keys{"train"});
+  mc->m_bFormCmd = 1;
+  mc->m_iIdx = fo[1];
+  EXPECT_EQ(keys(), (Keys{"train", "formStation", "formState"}));
+  mc->m_bDrive = 1;
+  EXPECT_EQ(keys().back(), "drive");
 }
 
 }  // namespace
