@@ -13,6 +13,8 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "world/Building.h"
+#include "world/Crossing.h"
 #include "world/Map.h"
 
 namespace {
@@ -32,6 +34,11 @@ struct World {
     mc->startGame(false);
     mc->m_iState = 17;
     mc->setFund(int64_t{1} << 50);
+    // The generated town goes: the random terrain below has no houses or roads for it.
+    Building::resize(0);
+    Property::resize(0);
+    Crossing::init(0);
+    RoadExtend::resize(0);
     std::mt19937 rng(7);
     int8_t* typ = Map::m_aTyp.data();
     for (int i = 0; i < Map::m_aTyp.length(); i++) typ[i] = static_cast<int8_t>(1 + rng() % 5);

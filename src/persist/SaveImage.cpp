@@ -8,6 +8,7 @@
 
 #include "base/QVJLib.h"
 #include "persist/IOException.h"
+#include "railway/Train.h"
 
 const SaveSection SaveImage::kSections[SECTIONS] = {
     {"m_sba.bin", 8, SaveClass::HEADER, 28},  // 0
@@ -633,6 +634,7 @@ bool SaveImage::check() {
       // trains and cars
       range(23, 0, classLimit(SaveClass::TRAIN) - 1) && range(24, 1, 99) && refs(25, SaveClass::TRAIN_RS, {}) &&
       refs(26, SaveClass::TRAIN_RS, {}) && slots(27, SaveClass::FORM, {-1, -2, -3}) && range(31, 0, 5) &&
+      range(33, 0, Train::SPEC_TYPES - 1) && range(38, -1, Train::DIA_SIZE - 1) &&
       slots(39, SaveClass::FORM, {-1}) &&
       refs(43, SaveClass::TRAIN_RS, {-1, -2}) && refs(44, SaveClass::RAIL, {-1}, kNoRev) &&
       // track
@@ -654,9 +656,33 @@ bool SaveImage::check() {
       // travelers and their plans
       refs(97, SaveClass::DESTINATION, {}) && range(98, 0, 7) &&
       // crossings
-      range(108, 0, rowMax) && range(109, 0, colMax) && refs(110, SaveClass::CROSSING, {-1});
+      range(108, 0, rowMax) && range(109, 0, colMax) && refs(110, SaveClass::CROSSING, {-1}) &&
+      range(111, 0, 32767);
   if (!ok) return false;
   if (!checkTrack(valid)) return false;
+  // The cars of a train: a chain from its first car (no previous car) along the next links to its last car
+  // (no next car), m_rc cars long, every car in one train only.
+  {
+    const auto& trainOk = valid[static_cast<int>(SaveClass::TRAIN)];
+    const auto& carOk = valid[static_cast<int>(SaveClass::TRAIN_RS)];
+    std::vector<char> used(carOk.size(), 0);
+    for (size_t t = 0; t < trainOk.size(); t++) {
+      if (!trainOk[t]) continue;
+      const int rc = S[24].sb[t], last = S[26].sw[t];
+      int c = S[25].sw[t], prev = -1, n = 0;
+      for (;;) {
+        if (c < 0 || !carOk[static_cast<size_t>(c)] || used[static_cast<size_t>(c)] || S[43].sw[2 * c] != prev ||
+            ++n > rc)
+          return fail(43, "the cars of train " + std::to_string(t) + " do not form its chain");
+        used[static_cast<size_t>(c)] = 1;
+        if (c == last) break;
+        prev = c;
+        c = S[43].sw[2 * c + 1];
+      }
+      if (n != rc || S[43].sw[2 * last + 1] != -1)
+        return fail(43, "the cars of train " + std::to_string(t) + " do not form its chain");
+    }
+  }
   // A platform piece lies on its track segment: both its ends are points of the segment's plan line.
   for (int p = 0; p < m_aSize[static_cast<int>(SaveClass::FOBUILD)]; p++) {
     if (!valid[static_cast<int>(SaveClass::FOBUILD)][p]) continue;

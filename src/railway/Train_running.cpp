@@ -1,11 +1,12 @@
-/** @file Train_running.cpp  Train kinematics: line speed, braking, the next event, moving the cars, the platform ahead. */
+/** @file Train_running.cpp  Train kinematics: line speed, braking, the next event, moving the cars, the platform ahead.
+ */
 #include <algorithm>
 #include <climits>
 
 #include "base/QVJLib.h"
+#include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
-#include "railway/Form.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
@@ -87,11 +88,15 @@ int Train::researchNextCount(int ms) {
     if (D <= 0) return 0;
     const int64_t v = m_SP[ti];
     int64_t a = acc;
+    // A train running towards its braking point below line speed holds its speed; held at 0 (after a
+    // wait at a block) its event is now, so that it creeps on.
+    const bool holds = m_ac[ti] == 4 && d > 0;
+    if (holds && v == 0) return 0;
     if (m_ac[ti] == 5) {
       // Time to a standstill, rounded up so that a train slower than one frame's braking still stops.
       ms = static_cast<int>(std::min<int64_t>(ms, ceilDiv(v, a)));
       a = -a;
-    } else if (d == 0) {
+    } else if (d == 0 || holds) {
       if (v <= 0) continue;
       int64_t k = ceilDiv(D, v);
       ms = static_cast<int>(std::min<int64_t>(ms, k));
@@ -205,8 +210,7 @@ void Train::searchForm(int ti) {
   const int slot = Sub::getDiaIndex();
   m_di[ti] = static_cast<int8_t>(slot - 16);
   searchForm_setNP(ti, f);
-  if ((Form::getDD(f, slot) & 31) != 0 && Form::getLength(f) >= length_cm(ti))
-    searchForm_checkBD(ti, true);
+  if ((Form::getDD(f, slot) & 31) != 0 && Form::getLength(f) >= length_cm(ti)) searchForm_checkBD(ti, true);
 }
 
 void Train::searchForm_setNP(int ti, int fi) {

@@ -193,9 +193,20 @@ void MainCanvas::createScenario() {
       return;
     }
     int64_t ms = remaining < 86400000 ? remaining : 86400000;
+    // Nobody can lift a pause during the pre-run: a train whose test run fills its record pauses the
+    // game (and opens its window), which would stop the pre-run for good. It runs on unpaused.
+    if (m_sba[2] != 0) {
+      m_sba[2] = 0;
+      m_bTrainCmd = 0;
+    }
     if (nextFrame(static_cast<int>(ms / 40), true) <= 0) return;
   }
   setFund(getScenarioFund(m_sba[6]));
+  // Play starts unpaused and without the train window and its message, also when the last pre-run day
+  // paused for a train.
+  m_sba[2] = 0;
+  m_bTrainCmd = 0;
+  m_iMsgWait = 0;
   m_iAccountWait = 0;
   m_bAccount = 0;
   m_bCStatus = 0;

@@ -21,6 +21,7 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 
 namespace fs = std::filesystem;
@@ -205,6 +206,36 @@ TEST_F(SaveGame, ASaveLoadsBackAndSavesAgainIdentically) {
   EXPECT_EQ(a, b);
 }
 
+TEST_F(SaveGame, AContinuedGameSavesAgainIdentically) {
+  mc->m_sba[2] = 3;
+  mc->m_la[0] += 123456789;  // some time in the game
+  ASSERT_TRUE(mc->saveGame(false));
+  std::vector<int8_t> a = readFile("savedata_256.bin");
+  // The program ends; the next one boots (header only) and continues from the title.
+  mc.reset();
+  mc = std::make_unique<MainCanvas>();
+  mc->setScreen();
+  EXPECT_FALSE(mc->loadGame(false, false));
+  EXPECT_EQ(mc->m_sba[0], 2);
+  QVWnd2::m_ia2Pos[mc->m_iWndTitleMenu] = 1;
+  mc->m_iState = 14;
+  mc->startGame(false);
+  ASSERT_EQ(mc->m_iState, 16) << mc->m_sLoadError;
+  EXPECT_TRUE(mc->m_bLoad);
+  EXPECT_EQ(track_check::check(), "");
+  expectTownConsistent(*mc);
+  std::vector<int8_t> b = save();
+  ASSERT_EQ(a.size(), b.size());
+  // Continuing recomputes the fine view centre (m_la[15], m_la[16]); of the pause bits only the player's stays.
+  const size_t la = nameLen(0) + 4 + 28 + nameLen(1) + 4 + 20 + nameLen(2) + 4 + 96 + nameLen(3) + 4;
+  for (size_t i = la + 15 * 8; i < la + 17 * 8; i++) b[i] = a[i];
+  const size_t pause = nameLen(0) + 4 + 2;
+  EXPECT_EQ(a[pause], 3);
+  EXPECT_EQ(b[pause], 1);
+  b[pause] = a[pause];
+  EXPECT_EQ(a, b);
+}
+
 TEST_F(SaveGame, SaveInfoReportsTheSectionsCountsAndRefusals) {
   std::vector<int8_t> f = save();
   bool valid = false;
@@ -382,6 +413,12 @@ TEST_F(SaveGame, DamagedFilesAreRefusedAndChangeNothing) {
     f = good;
     f[lenAt(25) + 4] = 3;  // first car of train 0: 768 + its index, beyond the cars
     cases.push_back({"car index", f});
+    f = good;
+    f[lenAt(43) + 4 + 2 * (2 * Train::obj[0].m_rs + 1) + 1] = static_cast<int8_t>(Train::obj[0].m_rs);
+    cases.push_back({"a car that is its own next car", f});
+    f = good;
+    f[lenAt(24) + 4] = 2;  // train 0 with 2 of its 3 cars
+    cases.push_back({"car count", f});
     f = good;
     f[lenAt(62) + 4 + 1] = 50;  // the station of platform 0
     cases.push_back({"station index", f});

@@ -1,4 +1,5 @@
-/** @file running_test.cpp  Train running: acceleration, line speeds, stops by day rules, reversals, blocks, switches, costs. */
+/** @file running_test.cpp  Train running: acceleration, line speeds, stops by day rules, reversals, blocks, switches,
+ * costs. */
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,8 +151,8 @@ TEST_F(Running, ClosedFormAdvanceEqualsFrameByFrameStepping) {
     addPlatform(0, 8000, 9500, 3);
     int ti = train(MID, 6, 0, 2000, 0, 1);
     for (int done = 0; done < 5000; done += step) run(step);
-    return State{Train::getRI(ti), Train::getRP(ti), Train::m_SP[ti], Train::m_ac[ti], Train::m_NF[ti],
-                 Train::m_NP[ti], mc->m_la[0], mc->m_la[2]};
+    return State{Train::getRI(ti), Train::getRP(ti), Train::m_SP[ti], Train::m_ac[ti],
+                 Train::m_NF[ti],  Train::m_NP[ti],  mc->m_la[0],     mc->m_la[2]};
   };
   State big = scenario(5000), small = scenario(1);
   EXPECT_EQ(big.ri, small.ri);
@@ -253,6 +254,68 @@ TEST_F(Running, TheSecondTrainWaitsAtTheOccupiedBlock) {
   run(1000);
   EXPECT_GT(headX(b), 10000);
   EXPECT_EQ(Heisoku::getTI_ri(Rail::getAll_RZYX(0, 0, 15000)[0]), b);
+}
+
+TEST_F(Running, AWaitAtABlockWithAPlatformAheadRecordsNoDeparture) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  // A 30 m platform: too short for six cars, so the stopping point lies beyond its far end, where the
+  // block of another train begins.
+  int fo = addPlatform(0, 5000, 5300, 3);
+  int a = train(MID, 6, 0, 2000, 0, 1);
+  train(MID, 2, 0, 12000, 0, -1);
+  // a's record: one stop, departed at 5000 ms (a test run).
+  Train::m_aDiaFo[a * Train::DIA_SIZE] = static_cast<int16_t>(fo);
+  Train::m_aDiaAr[a * Train::DIA_SIZE] = 1000;
+  Train::m_aDiaLe[a * Train::DIA_SIZE] = 5000;
+  Train::m_DiaIdx[a] = 0;
+  ASSERT_TRUE(Train::isTestRun(a));
+  int frames = 0;
+  while (Train::m_SP[a] >= 0 && frames < 5000) run(10), frames += 10;
+  ASSERT_LT(Train::m_SP[a], 0);
+  EXPECT_EQ(Train::m_NF[a], fo);
+  EXPECT_GT(Train::m_NP[a], 0);
+  run(1100);  // the wait ended and the train tried again
+  EXPECT_EQ(Train::getDiaLe(a, 0), 5000);
+  EXPECT_EQ(Train::getDiaIdx(a), 0);
+}
+
+TEST_F(Running, SlowBrakingAndHeldTrainsStartAgain) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int ti = train(MID, 2, 0, 5000, 0, 1);
+  // Braking at less than one frame's braking (2048), far from any stopping point: it comes to a standstill
+  // within a frame and starts again; the clock runs on.
+  Train::m_ac[ti] = 5;
+  Train::m_SP[ti] = 1000;
+  run(100);
+  EXPECT_EQ(mc->m_la[0], 100 * 40);
+  EXPECT_EQ(Train::m_ac[ti], 1);
+  EXPECT_GT(Train::m_SP[ti], 0);
+  // Held at speed 0 while running towards a braking point: it creeps on.
+  Train::m_ac[ti] = 4;
+  Train::m_SP[ti] = 0;
+  run(100);
+  EXPECT_EQ(Train::m_ac[ti], 3);
+  EXPECT_EQ(Train::m_SP[ti], 100 * 2048);
+}
+
+TEST_F(Running, StandingCostsFortyAFrameExceptInAYard) {
+  for (bool yard : {false, true}) {
+    build();
+    lay(CLS_MID, 0, 0, 0, 20000);
+    int p = Heisoku::addFoBuild(yard, 0, 0, 8000, 0, 0, 9500, -1, -1, 0);
+    ASSERT_GE(p, 0);
+    int fo = FoBuild::m_fo[p];
+    for (int t = 0; t < 144; t++) Form::m_DD[static_cast<size_t>(fo) * 144 + t] = 4;  // one minute
+    int ti = train(MID, 2, 0, 3000, 0, 1);
+    int frames = 0;
+    while (!Train::isStopStation(ti) && frames < 5000) run(1), frames++;
+    ASSERT_TRUE(Train::isStopStation(ti));
+    EXPECT_EQ(Train::isYard(ti), yard);
+    const int64_t before = Train::m_IncomeD[ti];
+    run(1000);
+    EXPECT_TRUE(Train::isStopStation(ti));
+    EXPECT_EQ(before - Train::m_IncomeD[ti], yard ? 0 : 40 * 1000) << yard;
+  }
 }
 
 TEST_F(Running, AFacingSwitchRoutesBySlotAndEveryWheelFollows) {

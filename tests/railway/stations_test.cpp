@@ -266,6 +266,7 @@ class StationCommands : public ::testing::Test {
     mc->m_la[1] = 10000000;
     mc->setScreen();
   }
+  void TearDown() override { Station::m_max = 1000; }
   std::string msg() { return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndMsg, 0)].toUtf8(); }
   /// Texts of the station entries of the object choice at the track cursor (y, x).
   std::vector<std::string> choices(int y, int x) {
@@ -308,6 +309,32 @@ TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
   }
   EXPECT_EQ(Station::count(), 0);
   EXPECT_EQ(mc->m_la[1], 1000);
+}
+
+TEST_F(StationCommands, AtTheStationLimitNothingIsBuiltOrBooked) {
+  Station::m_max = 0;
+  mc->m_swa[4] = 50, mc->m_swa[5] = 60;
+  mc->m_iCmdNow = 2000;
+  ASSERT_TRUE(mc->checkStationMapCmd(1));
+  ASSERT_EQ(mc->m_iCmdNow, 2001);
+  const int64_t cash = mc->m_la[1], land = mc->m_la[7], stations = mc->m_la[5];
+  mc->m_sbaKey[4] = 1;  // select: "はい"
+  mc->checkStationConfirmKey();
+  EXPECT_EQ(mc->m_iCmdNow, 2000);
+  EXPECT_EQ(msg(), "駅数の上限です");
+  EXPECT_EQ(mc->m_iMsgWait, 2000);
+  EXPECT_EQ(mc->m_la[1], cash);
+  EXPECT_EQ(mc->m_la[7], land);
+  EXPECT_EQ(mc->m_la[5], stations);
+  EXPECT_EQ(mc->getMapTyp(50, 60), 4);
+  EXPECT_EQ(StBuild::count(), 0);
+  // A platform piece asks for a station too.
+  mc->addRail(0, 24, 80, 10000, 10000, 80, 10000, 12000);
+  mc->m_iFZ = 80, mc->m_iFY = 10000, mc->m_iFX = 10500;
+  mc->m_sdwa[13] = 10000, mc->m_sdwa[14] = 11500;
+  EXPECT_EQ(mc->constructFoBuild(0), -1);
+  EXPECT_EQ(mc->m_la[5], stations);
+  EXPECT_EQ(FoBuild::count(), 0);
 }
 
 TEST_F(StationCommands, TheObjectChoiceListsPlatformsElseTheStation) {
