@@ -123,7 +123,11 @@ bool MainCanvas::startGame_main1() {
   for (int n = 0; n < Bunki::size(); n++) Bunki::m_y[n] = -1;
   Train::init();
   RoadExtend::resize(0);
-  // The tables of trips are emptied here as they are added.
+  Traveler::init();
+  Destination::init();
+  Transfer::init();
+  Route::init();
+  m_iTravelerIdx = -1;
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
@@ -160,6 +164,7 @@ void MainCanvas::applyTableLimits() {
   Route::m_max = lim;
   Transfer::m_max = lim;
   Destination::m_max = lim;
+  cutTripTables();
 }
 
 /// Prepares the world for play and chooses the pre-run (scenario) or entering play.
