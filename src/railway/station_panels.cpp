@@ -5,6 +5,7 @@
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
+#include "world/Traveler.h"
 
 /// The station window: the name, then the waiting or the state page; closed when its station is gone.
 void MainCanvas::putStation() {
@@ -68,8 +69,5 @@ void MainCanvas::putFormState() {
   QVWnd2::put(m_iWndFormState);
 }
 
-/// Hook for the travelers: (next station, people) pairs waiting at a station. Empty until they land.
-std::vector<int32_t> MainCanvas::getStationWaitingList(int si) const {
-  (void)si;
-  return {};
-}
+/// (next station, people) pairs waiting at a station.
+std::vector<int32_t> MainCanvas::getStationWaitingList(int si) const { return Traveler::getStationWaitingList(si); }

@@ -10,6 +10,7 @@
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
+#include "world/Traveler.h"
 
 namespace {
 
@@ -87,12 +88,8 @@ std::vector<MainCanvas::PanelLine> MainCanvas::getPassengerLines(const std::vect
   return out;
 }
 
-/// Hook for the travelers: (station, people) pairs of the riders of train ti by their next stop. Empty
-/// until they land.
-std::vector<int32_t> MainCanvas::getTrainPassengerList(int ti) const {
-  (void)ti;
-  return {};
-}
+/// (station, people) pairs of the riders of train ti by the station they ride to.
+std::vector<int32_t> MainCanvas::getTrainPassengerList(int ti) const { return Traveler::getPassengerListSort(ti); }
 
 void MainCanvas::clearTrainPassenger() { m_bTrainPassenger = false; }
 
@@ -130,6 +127,12 @@ void MainCanvas::putTrainState() {
   m_vTimetableLines.clear();
   m_vPassengerLines.clear();
   if (!Train::isValid(ti) || m_iWndTrainState < 0 || m_iWndTrainStateB < 0) return;
+  // A fare written by the last alighting: the fare line shows it for its time.
+  if (m_iFareLineWait > 0) {
+    setWndItem(m_iWndTrainPassenger, 0, m_sFareLine);
+    m_iWaitPassenger = m_iFareLineWait;
+    m_iFareLineWait = 0;
+  }
   const int back = QVWnd::QUARTER | Train::m_Clr[ti];
   QVWnd::m_iaC[m_iWndTrainState] = back;
   QVWnd::m_iaC[m_iWndTrainStateB] = back;
