@@ -6,14 +6,18 @@
 #include <memory>
 
 #include "railway/Form.h"
+#include "railway/Rail.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
+#include "world/Destination.h"
 #include "world/Map.h"
 #include "world/Sub.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
 
 namespace {
 
@@ -253,6 +257,77 @@ TEST_F(Panels, DumpHasOnlyTheShownWindows) {
   EXPECT_EQ(keys(), (Keys{"train", "formStation", "formState"}));
   mc->m_bDrive = 1;
   EXPECT_EQ(keys().back(), "drive");
+}
+
+}  // namespace
+
+namespace {
+
+/// Groups on a rice-field map: walk to station 0's cell, ride stations 0 → 1, walk on.
+class PanelsTravelers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Rail::resize(0);
+    mc = std::make_unique<MainCanvas>();
+    mc->setMeshSize(100);
+    ASSERT_TRUE(mc->setMapSize(256, 256));
+    mc->setMapTypAll(4);
+    mc->m_sba[17] = 1;
+    mc->initTimeScale();
+    Train::init();
+    mc->initTrips();
+    mc->applyTableLimits();
+    mc->setScreen();
+    for (int k = 0; k < 2; k++) {
+      ASSERT_EQ(Station::add(false, 2, 50 * k), k);
+      Station::setName(k, TX(k ? "終点" : "始点"));
+    }
+    std::vector<int32_t> a, b;
+    ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+    ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+    const int t = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+    plan = Destination::add(0, 0, 2, 53, {a[0], t, b[0]});
+  }
+  void TearDown() override {
+    mc->initTrips();
+    Rail::resize(0);
+  }
+  /// A group of np people that has walked to station 0 and waits there.
+  int waiting(int np) {
+    const int g = Traveler::add(plan, 0, np);
+    Traveler::advance(500);
+    Traveler::advance(0);
+    return g;
+  }
+  std::string waitRow(int r) const {
+    return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndStationWait, r)].toUtf8();
+  }
+  std::unique_ptr<MainCanvas> mc;
+  int plan = -1;
+};
+
+TEST_F(PanelsTravelers, WaitingPageAndPassengerRows) {
+  mc->putStationState(mc->m_iWndStationName, 0);
+  EXPECT_EQ(waitRow(0), "");
+  const int g = waiting(12);
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  mc->putStationState(mc->m_iWndStationName, 0);
+  EXPECT_EQ(QVW_Text::m_sa[QVWnd::getText(mc->m_iWndStationName, 0)].toUtf8(), "始点");
+  EXPECT_EQ(waitRow(0), "12 終点");
+  EXPECT_EQ(waitRow(1), "");
+  // On board the shown train: the passenger rows; the cache is dropped by the next boarding.
+  const int t = Train::add(0, 0, 2, 0);
+  mc->selectTrainPanel(t);
+  ASSERT_TRUE(mc->boardGroup(g, t));
+  mc->setTakeTrainInf();
+  EXPECT_FALSE(mc->m_bTrainPassenger);
+  auto rows = MainCanvas::getPassengerLines(mc->getTrainPassengerList(t));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].text.toUtf8(), "12");
+  EXPECT_EQ(rows[0].name.toUtf8(), "終点");
+  mc->putStationState(mc->m_iWndStationName, 0);
+  EXPECT_EQ(waitRow(0), "");
+  EXPECT_EQ(mc->m_iTakeTrainNum, 12);
 }
 
 }  // namespace
