@@ -186,6 +186,16 @@ void MainCanvas::startGame_main2() {
   m_bRepaint = true;
 }
 
+/// Undoes what a train's failed test run does in the pre-run: the pause, the selected train and its
+/// command window; the track cursor is back.
+void MainCanvas::closePreRunTrainCmd() {
+  m_sba[2] = 0;
+  m_bTrainCmd = 0;
+  m_iTrainIdx = -1;
+  m_bCursorR = 1;
+  m_bCursorM = 0;
+}
+
 /// One tick of the scenario pre-run: a day at a time, with a paint between the days for the progress.
 void MainCanvas::createScenario() {
   for (;;) {
@@ -200,17 +210,13 @@ void MainCanvas::createScenario() {
     int64_t ms = remaining < 86400000 ? remaining : 86400000;
     // Nobody can lift a pause during the pre-run: a train whose test run fills its record pauses the
     // game (and opens its window), which would stop the pre-run for good. It runs on unpaused.
-    if (m_sba[2] != 0) {
-      m_sba[2] = 0;
-      m_bTrainCmd = 0;
-    }
+    if (m_sba[2] != 0) closePreRunTrainCmd();
     if (nextFrame(static_cast<int>(ms / 40), true) <= 0) return;
   }
   setFund(getScenarioFund(m_sba[6]));
-  // Play starts unpaused and without the train window and its message, also when the last pre-run day
-  // paused for a train.
-  m_sba[2] = 0;
-  m_bTrainCmd = 0;
+  // Play starts unpaused, with the track cursor, no train selected and without the train window and its
+  // message, also when the last pre-run day paused for a train.
+  if (m_sba[2] != 0 || m_bTrainCmd) closePreRunTrainCmd();
   m_iMsgWait = 0;
   m_iAccountWait = 0;
   m_bAccount = 0;

@@ -129,9 +129,19 @@ void MainCanvas::createMap(int by, int bx, int mode) {
   createMap_building(r, c);
   createMap_building(r, c);
   for (int k = 0; k < 8; k++) createMap_building(cluster[k * 2], cluster[k * 2 + 1]);
+  createMap_fill();
+
+  if (mode == 0) createMap_railway(r, c);
+}
+
+/// Draws cells (row, then column) until the town has 288 buildings: a rice-field cell with a road
+/// neighbour gets a house of level 1, or an office of level 1 when RND_get(3) is 0. The roads are those
+/// noted in m_iaMapGenRoad.
+void MainCanvas::createMap_fill() {
   // The cells that qualify (rice field with a road neighbour) are kept in a bit set, so that a draw costs
   // no look at the map. Only the buildings placed here change the map from now on, each on a cell that
   // then leaves the set.
+  const int H = Map::m_my, W = Map::m_mx;
   std::vector<uint64_t> fill((static_cast<size_t>(H) * W + 63) / 64);
   for (int32_t cell : m_iaMapGenRoad) {
     int y = cell / W, x = cell % W;
@@ -161,8 +171,6 @@ void MainCanvas::createMap(int by, int bx, int mode) {
     guard.success();
     failed = 0;
   }
-
-  if (mode == 0) createMap_railway(r, c);
 }
 
 /// The station row lies 7 cells north of the centre (6 south in the northern half), its first column 4

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "platform/Platform.h"
 #include "shell/MainCanvas.h"
 
 namespace {
@@ -228,6 +230,47 @@ TEST_F(MapGen, EmptyLandIsUniformRiceFieldWithoutDraws) {
   EXPECT_EQ(mc->m_la[1], 10000000);
   EXPECT_EQ(mc->RND_type, 12);
   EXPECT_EQ(mc->RND_count, 0);
+}
+
+TEST_F(MapGen, FillingUpEndsWhenTooFewCellsQualify) {
+  make(256, 256, 100, 11);
+  mc->m_iMapGenSlot = 0;
+  mc->m_iaMapGenRoad.clear();
+  mc->createMap_fill();  // no road: no cell qualifies
+  EXPECT_EQ(mc->m_iMapGenSlot, 0);
+  EXPECT_EQ(types()[4], 256 * 256);
+  EXPECT_NE(mc->RND_count, 0);
+  // One road cell: at most its four neighbours get buildings, and the loop still ends.
+  mc->createMap_road(100, 100);
+  mc->createMap_fill();
+  EXPECT_LE(mc->m_iMapGenSlot, 4);
+  EXPECT_EQ(Building::count(), mc->m_iMapGenSlot);
+  for (int b = 0; b < mc->m_iMapGenSlot; b++) {
+    int dy = Building::obj[b]->m_my - 100, dx = Building::obj[b]->m_mx - 100;
+    EXPECT_EQ(std::abs(dy) + std::abs(dx), 1) << b;
+  }
+}
+
+/// Counts the paints the game asks for.
+struct PaintCounter : Platform {
+  int paints = 0;
+  void invalidate() override { paints++; }
+};
+
+TEST_F(MapGen, ProgressIsShownOncePerForestTile) {
+  PaintCounter pc;
+  setPlatform(&pc);
+  struct Case {
+    int size, tiles;
+  } cases[] = {{256, 4}, {512, 16}};
+  for (const Case& c : cases) {
+    make(c.size, c.size, 100, 3);
+    pc.paints = 0;
+    mc->createMap(Sub::m_iBY, Sub::m_iBX, 1);
+    EXPECT_EQ(mc->m_iMapGenDone, c.tiles);
+    EXPECT_EQ(pc.paints, c.tiles);
+  }
+  setPlatform(nullptr);
 }
 
 /// The cell a walker built last, from its end record.
