@@ -159,7 +159,7 @@ void MainCanvas::putTrainState() {
   QVWnd2::put(m_iWndTrainState);
   QVWnd2::put(m_iWndTrainStateB);
   if (m_bPutTrainStC && m_iWndTrainStateC >= 0) {
-    if (Form::isValid(m_iPutTrainStC)) {
+    if (Form::isValid(m_iPutTrainStC) && Train::isArrange(ti)) {
       const J_String name = Station::getName(Form::m_st[m_iPutTrainStC]);
       QVWnd::setString(m_iWndTrainStateC, 0, name);
       QVWnd::setY(m_iWndTrainStateC, top);

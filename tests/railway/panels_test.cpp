@@ -173,6 +173,10 @@ TEST_F(Panels, PlatformLineFollowsTheShownTrainOnly) {
   EXPECT_EQ(mc->m_bPutTrainStC, 0);
   mc->setTrainStateC(ti, fo[0]);
   EXPECT_EQ(text(), "東駅");
+  // The paint hides it while the train stands off the track.
+  mc->putTrainState();
+  EXPECT_EQ(mc->m_bPutTrainStC, 0);
+  mc->setTrainStateC(ti, fo[0]);
   // A new selection hides it.
   mc->selectTrainPanel(-1);
   EXPECT_EQ(mc->m_bPutTrainStC, 0);
