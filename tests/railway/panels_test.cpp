@@ -182,6 +182,18 @@ TEST_F(Panels, PlatformLineFollowsTheShownTrainOnly) {
   EXPECT_EQ(mc->m_bPutTrainStC, 0);
 }
 
+TEST_F(Panels, TheLastFareShowsOnTheFareLineForItsTime) {
+  mc->setScreen();
+  mc->selectTrainPanel(ti);
+  mc->m_sFareLine = TX("1.234x50x12=600");
+  mc->m_iFareLineWait = 2000;
+  mc->putTrainState();
+  EXPECT_EQ(mc->m_iWaitPassenger, 2000);
+  EXPECT_EQ(mc->m_iFareLineWait, 0);
+  EXPECT_EQ(QVW_Text::m_sa[QVWnd::getText(mc->m_iWndTrainPassenger, 0)].toUtf8(), "1.234x50x12=600");
+  EXPECT_EQ(QVW_Text::m_iaFC[QVWnd::getText(mc->m_iWndTrainPassenger, 0)] & 0xFFFFFF, 0xFFFF00);
+}
+
 TEST_F(Panels, TrainListSizeAndRows) {
   // Rows: empty number, bought off the track, name padded to c − 16 bytes.
   Train::setName(ti, TX("快速"));
