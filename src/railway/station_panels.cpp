@@ -4,8 +4,8 @@
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
-#include "ui/QVWnd.h"
 #include "world/Traveler.h"
+#include "ui/QVWnd.h"
 
 /// The station window: the name, then the waiting or the state page; closed when its station is gone.
 void MainCanvas::putStation() {
@@ -69,5 +69,5 @@ void MainCanvas::putFormState() {
   QVWnd2::put(m_iWndFormState);
 }
 
-/// (next station, people) pairs waiting at a station.
+/// (next station, people) pairs waiting at a station, by people.
 std::vector<int32_t> MainCanvas::getStationWaitingList(int si) const { return Traveler::getStationWaitingList(si); }

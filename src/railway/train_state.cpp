@@ -7,10 +7,10 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "world/Traveler.h"
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
-#include "world/Traveler.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ std::vector<MainCanvas::PanelLine> MainCanvas::getPassengerLines(const std::vect
   return out;
 }
 
-/// (station, people) pairs of the riders of train ti by the station they ride to.
+/// (station, people) pairs of the riders of train ti by the station they ride to, by people.
 std::vector<int32_t> MainCanvas::getTrainPassengerList(int ti) const { return Traveler::getPassengerListSort(ti); }
 
 void MainCanvas::clearTrainPassenger() { m_bTrainPassenger = false; }
