@@ -194,6 +194,25 @@ TEST_F(Panels, TheLastFareShowsOnTheFareLineForItsTime) {
   EXPECT_EQ(QVW_Text::m_iaFC[QVWnd::getText(mc->m_iWndTrainPassenger, 0)] & 0xFFFFFF, 0xFFFF00);
 }
 
+TEST_F(Panels, PlatformPagesAndAVanishedStation) {
+  mc->setScreen();
+  mc->m_iIdx = fo[1];
+  auto item = [&](int n, int i) { return QVW_Text::m_sa[QVWnd::getText(n, i)].toUtf8(); };
+  mc->m_iWndForm_p = 0;
+  mc->putFormState();
+  EXPECT_EQ(item(mc->m_iWndStationNameS, 0), "西駅");
+  EXPECT_EQ(item(mc->m_iWndFormState, 0), std::to_string(Form::m_no[fo[1]]) + "番線");
+  EXPECT_EQ(item(mc->m_iWndFormState, 1), "   0.0m");
+  // The platform outlives its station: its window names it "----".
+  Station::remove(st[1]);
+  ASSERT_TRUE(Form::isValid(fo[1]));
+  mc->putFormState();
+  EXPECT_EQ(item(mc->m_iWndStationNameS, 0), "----");
+  mc->m_iIdx = -3;
+  mc->putFormState();
+  EXPECT_EQ(item(mc->m_iWndStationNameS, 0), "----");
+}
+
 TEST_F(Panels, TrainListSizeAndRows) {
   // Rows: empty number, bought off the track, name padded to c − 16 bytes.
   Train::setName(ti, TX("快速"));
