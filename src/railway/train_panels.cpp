@@ -47,7 +47,8 @@ void MainCanvas::createTrainList() {
   if (m_iWndTrainList < 0) return;
   QVWnd2::m_iaF[m_iWndTrainList] = WHITE;
   J_String blank(std::string(static_cast<size_t>(c), ' ').c_str());
-  for (int k = 0; k < m_iTrainListR; k++) QVWnd2::addText(m_iWndTrainList, F | (2 + 13 * k), F | 2, WHITE, BLACK, blank);
+  for (int k = 0; k < m_iTrainListR; k++)
+    QVWnd2::addText(m_iWndTrainList, F | (2 + 13 * k), F | 2, WHITE, BLACK, blank);
   QVWnd2::_wm_size_main(m_iWndTrainList);
   m_iTrainC = 0;
   m_iTrainS = std::max(0, std::min(m_iTrainS, Train::m_max - m_iTrainListR));

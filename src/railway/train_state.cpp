@@ -7,10 +7,10 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
-#include "world/Traveler.h"
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
+#include "world/Traveler.h"
 
 namespace {
 
@@ -148,8 +148,10 @@ void MainCanvas::putTrainState() {
     state += TX("名");
   }
   setWndItem(m_iWndTrainState, 1, state);
-  const int64_t income =
-      (m_sba[15] == 0 ? Train::m_IncomeD[ti] : m_sba[15] == 1 ? Train::m_IncomeM[ti] : Train::m_IncomeY[ti]) / COST_UNIT;
+  const int64_t income = (m_sba[15] == 0   ? Train::m_IncomeD[ti]
+                          : m_sba[15] == 1 ? Train::m_IncomeM[ti]
+                                           : Train::m_IncomeY[ti]) /
+                         COST_UNIT;
   setWndItem(m_iWndTrainState, 2, LongToFundString(income, 9), income < 0 ? 0xFF0000 : WHITE);
   setWndItem(m_iWndTrainState, 3, Train::getName(ti, Train::NAME_SIZE));
   putSpeedItems(m_iWndTrainStateB, getTrainSpeed(Train::m_SP[ti], Train::m_timesc));

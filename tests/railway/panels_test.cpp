@@ -118,10 +118,16 @@ TEST_F(Panels, TimetableListMergesAMinuteAndStartsBeforeThePosition) {
     std::vector<int> colors;
   } cases[] = {
       // Position 0 (entry 0's arrival): 08:00/08:01 is one line, and it is the current one.
-      {"merged", 0, 10, {"東駅 08:01発", "西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
+      {"merged",
+       0,
+       10,
+       {"東駅 08:01発", "西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
        {0xFFFF00, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
       // Position 3 (entry 1's departure): from position 2, entry 1's arrival.
-      {"p-1", 1, 10, {"西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
+      {"p-1",
+       1,
+       10,
+       {"西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
        {0xFFFFFF, 0xFFFF00, 0xFFFFFF, 0xFFFFFF}},
       // Position 5 from 4; only the rows that fit.
       {"rows", 2, 1, {"東駅 10:00着"}, {0xFFFFFF}},
@@ -217,8 +223,8 @@ TEST_F(Panels, TrainListSizeAndRows) {
   // Rows: empty number, bought off the track, name padded to c − 16 bytes.
   Train::setName(ti, TX("快速"));
   const int no = Train::m_n[ti];
-  EXPECT_EQ(mc->getTrainListRow(no, 34).toUtf8(), MainCanvas::IntToString(no, 3, '0').toUtf8() +
-                                                     " " + "  未配置   " + " " + "快速" + std::string(14, ' '));
+  EXPECT_EQ(mc->getTrainListRow(no, 34).toUtf8(),
+            MainCanvas::IntToString(no, 3, '0').toUtf8() + " " + "  未配置   " + " " + "快速" + std::string(14, ' '));
   EXPECT_EQ(mc->getTrainListRow(no + 1, 20).toUtf8(),
             MainCanvas::IntToString(no + 1, 3, '0').toUtf8() + "  ---------  " + "    ");
   struct Case {
@@ -246,10 +252,10 @@ TEST_F(Panels, TrainListSizeAndRows) {
 
 TEST_F(Panels, NamesOfEighteenBytesWithoutAZeroStopAtEighteen) {
   for (int k = 0; k < Train::NAME_SIZE; k++) Train::m_sName[static_cast<size_t>(ti) * Train::NAME_SIZE + k] = 'A';
-  if (ti + 1 < Train::size())
-    Train::m_sName[static_cast<size_t>(ti + 1) * Train::NAME_SIZE] = 'Z';
+  if (ti + 1 < Train::size()) Train::m_sName[static_cast<size_t>(ti + 1) * Train::NAME_SIZE] = 'Z';
   EXPECT_EQ(Train::getName(ti, Train::NAME_SIZE).toUtf8(), std::string(18, 'A'));
-  for (int k = 0; k < Station::NAME_BYTES; k++) Station::m_sName[static_cast<size_t>(st[0]) * Station::NAME_BYTES + k] = 'B';
+  for (int k = 0; k < Station::NAME_BYTES; k++)
+    Station::m_sName[static_cast<size_t>(st[0]) * Station::NAME_BYTES + k] = 'B';
   EXPECT_EQ(Station::getName(st[0]).toUtf8(), std::string(18, 'B'));
 }
 
@@ -334,9 +340,7 @@ class PanelsTravelers : public ::testing::Test {
     Traveler::advance(0);
     return g;
   }
-  std::string waitRow(int r) const {
-    return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndStationWait, r)].toUtf8();
-  }
+  std::string waitRow(int r) const { return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndStationWait, r)].toUtf8(); }
   std::unique_ptr<MainCanvas> mc;
   int plan = -1;
 };
