@@ -7,6 +7,7 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "world/Traveler.h"
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
