@@ -7,7 +7,6 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
-#include "world/Traveler.h"
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
@@ -128,12 +127,6 @@ void MainCanvas::putTrainState() {
   m_vTimetableLines.clear();
   m_vPassengerLines.clear();
   if (!Train::isValid(ti) || m_iWndTrainState < 0 || m_iWndTrainStateB < 0) return;
-  // A fare written by the last alighting: the fare line shows it for its time.
-  if (m_iFareLineWait > 0) {
-    setWndItem(m_iWndTrainPassenger, 0, m_sFareLine);
-    m_iWaitPassenger = m_iFareLineWait;
-    m_iFareLineWait = 0;
-  }
   const int back = QVWnd::QUARTER | Train::m_Clr[ti];
   QVWnd::m_iaC[m_iWndTrainState] = back;
   QVWnd::m_iaC[m_iWndTrainStateB] = back;

@@ -11,6 +11,7 @@
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
+#include "../world/trip_world.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
 #include "world/Destination.h"
@@ -188,18 +189,6 @@ TEST_F(Panels, PlatformLineFollowsTheShownTrainOnly) {
   EXPECT_EQ(mc->m_bPutTrainStC, 0);
 }
 
-TEST_F(Panels, TheLastFareShowsOnTheFareLineForItsTime) {
-  mc->setScreen();
-  mc->selectTrainPanel(ti);
-  mc->m_sFareLine = TX("1.234x50x12=600");
-  mc->m_iFareLineWait = 2000;
-  mc->putTrainState();
-  EXPECT_EQ(mc->m_iWaitPassenger, 2000);
-  EXPECT_EQ(mc->m_iFareLineWait, 0);
-  EXPECT_EQ(QVW_Text::m_sa[QVWnd::getText(mc->m_iWndTrainPassenger, 0)].toUtf8(), "1.234x50x12=600");
-  EXPECT_EQ(QVW_Text::m_iaFC[QVWnd::getText(mc->m_iWndTrainPassenger, 0)] & 0xFFFFFF, 0xFFFF00);
-}
-
 TEST_F(Panels, PlatformPagesAndAVanishedStation) {
   mc->setScreen();
   mc->m_iIdx = fo[1];
@@ -304,20 +293,11 @@ TEST_F(Panels, DumpHasOnlyTheShownWindows) {
 
 namespace {
 
-/// Groups on a rice-field map: walk to station 0's cell, ride stations 0 → 1, walk on.
-class PanelsTravelers : public ::testing::Test {
+/// The trips' small world with two named stations: walk to station 0's cell, ride stations 0 → 1, walk on.
+class PanelsTravelers : public TripWorld {
  protected:
   void SetUp() override {
-    Rail::resize(0);
-    mc = std::make_unique<MainCanvas>();
-    mc->setMeshSize(100);
-    ASSERT_TRUE(mc->setMapSize(256, 256));
-    mc->setMapTypAll(4);
-    mc->m_sba[17] = 1;
-    mc->initTimeScale();
-    Train::init();
-    mc->initTrips();
-    mc->applyTableLimits();
+    TripWorld::SetUp();
     mc->setScreen();
     for (int k = 0; k < 2; k++) {
       ASSERT_EQ(Station::add(false, 2, 50 * k), k);
@@ -329,10 +309,6 @@ class PanelsTravelers : public ::testing::Test {
     const int t = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
     plan = Destination::add(0, 0, 2, 53, {a[0], t, b[0]});
   }
-  void TearDown() override {
-    mc->initTrips();
-    Rail::resize(0);
-  }
   /// A group of np people that has walked to station 0 and waits there.
   int waiting(int np) {
     const int g = Traveler::add(plan, 0, np);
@@ -341,7 +317,6 @@ class PanelsTravelers : public ::testing::Test {
     return g;
   }
   std::string waitRow(int r) const { return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndStationWait, r)].toUtf8(); }
-  std::unique_ptr<MainCanvas> mc;
   int plan = -1;
 };
 
