@@ -6,10 +6,14 @@
 #include <memory>
 
 #include "railway/Form.h"
+#include "railway/Rail.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
+#include "world/Destination.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
 
 namespace {
 
@@ -62,10 +66,11 @@ BENCHMARK(BM_ScreenFullOfMenus)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-/// A playing game at 1280 × 720 with a shown train whose record has `entries` entries (its list on, the
-/// cached passenger list of 40 stations on), the station window and the platform window; entries < 0:
-/// the same game without any panel.
-std::unique_ptr<MainCanvas> panelGame(int entries) {
+/// A playing game at 1280 × 720 on a 256 × 256 map with a shown 99-car train whose record has `entries`
+/// entries (the timetable list on), `people` riders in groups of 175 bound for up to 40 stations (the
+/// passenger details on), the station window and the platform window; entries < 0: the same game without any
+/// panel.
+std::unique_ptr<MainCanvas> panelGame(int entries, int people) {
   auto mc = std::make_unique<MainCanvas>();
   MainCanvas& m = *mc;
   m._wm_size(720, 1280);
@@ -73,12 +78,21 @@ std::unique_ptr<MainCanvas> panelGame(int entries) {
   m.setScreen();
   m.m_iState = 17;
   m.wm_size();
+  Rail::resize(0);
+  m.setMeshSize(100);
+  m.setMapSize(256, 256);
+  m.setMapTypAll(4);
+  m.m_sba[17] = 1;
+  m.initTimeScale();
   Train::init();
-  const int ti = Train::add(0, 2, 2, 0);
-  int fo[2];
-  for (int k = 0; k < 2; k++) {
-    const int st = Station::add(false, 100, 20 + 40 * k);
-    Station::setName(st, TX(k ? "西駅前" : "東駅前"));
+  m.initTrips();
+  m.applyTableLimits();
+  const int ti = Train::add(0, 2, 99, 0);
+  constexpr int STATIONS = 41;
+  int fo[STATIONS];
+  for (int k = 0; k < STATIONS; k++) {
+    const int st = Station::add(false, 2, 5 * k);
+    Station::setName(st, TX(k % 2 ? "西駅前" : "東駅前"));
     fo[k] = Form::add(st);
   }
   const int n = std::max(1, std::min(entries, Train::DIA_SIZE - 1));
@@ -90,15 +104,24 @@ std::unique_ptr<MainCanvas> panelGame(int entries) {
   }
   Train::m_aDiaLe[static_cast<size_t>(ti) * Train::DIA_SIZE + n] = -1;
   Train::m_DiaIdx[ti] = static_cast<int16_t>(n / 2);
+  // Riders: groups that walked to station 0 and boarded, each riding to one of the other stations.
+  std::vector<int32_t> walkIn;
+  m.createTransferW(1, 0, 0, 200, 0, true, walkIn);
+  for (int g = 0; g * 175 < people; g++) {
+    const int k = 1 + g % (STATIONS - 1);
+    std::vector<int32_t> walkOut;
+    m.createTransferW(1, 200, 500 * k, 300, 500 * k, true, walkOut);
+    const int t = Transfer::add(6, 2, 0, 2, 5 * k, {Transfer::STATION, Transfer::STATION + k});
+    const int d = Destination::add(0, 0, 3, 5 * k, {walkIn[0], t, walkOut[0]});
+    Traveler::add(d, 0, 175);
+  }
+  Traveler::advance(500);
+  Traveler::advance(0);
+  for (int32_t g : Traveler::getWaiters(0)) m.boardGroup(g, ti);
   if (entries < 0) return mc;
   m.selectTrainPanel(ti);
   m.m_sba[10] = 1;
   m.m_sba[13] = 1;
-  for (int k = 0; k < 40; k++) {
-    m.m_iaTrainPassenger.push_back(Form::m_st[fo[k % 2]]);
-    m.m_iaTrainPassenger.push_back(175 * k);
-  }
-  m.m_bTrainPassenger = true;
   m.setTrainStateC(ti, fo[0]);
   m.m_bStation = 1;
   m.m_iStationIdx = Form::m_st[fo[1]];
@@ -107,15 +130,23 @@ std::unique_ptr<MainCanvas> panelGame(int entries) {
   return mc;
 }
 
-/// The whole paint of play without panels (−1) and with them over a record of 16 or 1024 entries.
+/// The whole paint of play without panels (−1) and with them over a record of 16 or 1024 entries, with 0 or
+/// 7,000 people riding.
 void BM_PaintPanels(benchmark::State& state) {
-  auto mc = panelGame(static_cast<int>(state.range(0)));
+  auto mc = panelGame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   mc->paint(mc->m_g);
+  state.counters["riders"] = Train::getTakeP(0);
+  state.counters["rows"] = static_cast<double>(mc->m_vPassengerLines.size());
   for (auto _ : state) {
     mc->paint(mc->m_g);
     benchmark::DoNotOptimize(mc->m_g.pixels());
   }
 }
-BENCHMARK(BM_PaintPanels)->Arg(-1)->Arg(16)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintPanels)
+    ->Args({-1, 0})
+    ->Args({16, 0})
+    ->Args({1024, 0})
+    ->Args({1024, 7000})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
