@@ -95,7 +95,8 @@ void overlayEditLine(std::vector<uint32_t>& px, int w, int h) {
 }
 
 /// Shows a picture of w × h pixels: one texture over the whole client area, then the swap (or,
-/// without OpenGL, a copy to the window surface). Only while the entry line is open is the picture
+/// without OpenGL, a copy to the window surface). When only a band of rows changed and the display can
+/// copy part of the back buffer, only the band is drawn and copied to the screen. Only while the entry line is open is the picture
 /// copied, to lay the line over it; otherwise the pixels go to the texture from where they are.
 void presentPixels(const uint32_t* px, int w, int h) {
   if (!px || w <= 0 || h <= 0) return;
@@ -122,6 +123,12 @@ void presentPixels(const uint32_t* px, int w, int h) {
   SDL_GL_GetDrawableSize(g_hWnd, &cw, &ch);
   GLPresenter::Result r = g_presenter.present(shown, w, h, cw, ch, g_bExposed);
   g_bExposed = false;
+  if (r == GLPresenter::BAND) {
+    const int top = g_presenter.bandTop(), bottom = g_presenter.bandBottom();
+    if (X11Window::copySubBuffer(g_hWnd, 0, ch - bottom, cw, bottom - top)) return;
+    g_presenter.setBandCopies(false);  // the copy went away: whole pictures from now on
+    r = g_presenter.present(shown, w, h, cw, ch, true);
+  }
   if (r == GLPresenter::SWAP) SDL_GL_SwapWindow(g_hWnd);
 }
 
@@ -192,6 +199,7 @@ void onSize(int w, int h) {
 /// The create message: OpenGL, the game object, its drawing hooks, the start files, the worker.
 void onCreate(const CommandLine& cl) {
   if (bootOpenGL(g_hWnd)) initOpenGL();
+  if (g_hRC) g_presenter.setBandCopies(X11Window::canCopySubBuffer(g_hWnd));
   WndProc::create(cl);
   g_mcp->m_g.setPresenter([](const Graphics& g) { present(g); });
   g_mcp->m_gl.setActive(g_hRC != nullptr);
