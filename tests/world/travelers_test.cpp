@@ -5,6 +5,7 @@
 #include <memory>
 #include <random>
 
+#include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
@@ -307,6 +308,131 @@ TEST_F(Travelers, AWalkingTripSendsGroupsOfOneAndCountsThePeople) {
   EXPECT_EQ(mc->createTraveler(d, 25, 0), 1);
   EXPECT_EQ(Traveler::count(), 1);
   EXPECT_EQ(Block::getOIn(0), 50);
+}
+
+TEST_F(Travelers, AtAStopTheRidersAlightAndPayTheFare) {
+  // Stations 20 cells apart on one row, a platform each; the train's run began at the first.
+  Station::resize(0);
+  Form::resize(0);
+  ASSERT_EQ(Station::add(false, 10, 10), 0);
+  ASSERT_EQ(Station::add(false, 10, 30), 1);
+  const int f0 = Form::add(0), f1 = Form::add(1);
+  const int t = Train::add(0, 0, 2, 0);
+  Train::m_NF[t] = static_cast<int16_t>(f1);
+  const size_t b = static_cast<size_t>(t) * Train::DIA_SIZE;
+  Train::m_aDiaFo[b] = static_cast<int16_t>(f0);
+  Train::m_aDiaFo[b + 1] = static_cast<int16_t>(f1);
+  Train::m_aDiaLe[b] = Train::m_aDiaLe[b + 1] = 1000;
+  Train::m_aDiaLe[b + 2] = -1;
+  Train::m_DiaIdx[t] = 1;
+  ASSERT_TRUE(Train::isService(t));
+  ASSERT_EQ(Train::getStartStation(t), 0);
+  // 100 people ride to station 1 on a plan that walks on from there to an office.
+  std::vector<int32_t> a, w;
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 900, 1000, 1000, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 3000, 1200, 3000, true, w));
+  const int leg = Transfer::add(6, 10, 10, 10, 30, {Transfer::STATION, Transfer::STATION + 1});
+  mc->constructBuilding2(12, 30, 40, 0, -1);
+  const int d = Destination::add(10, 9, 12, 30, {a[0], leg, w[0]});
+  const int g = Traveler::add(d, 0, 100);
+  Traveler::advance(250);
+  Traveler::advance(0);
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  ASSERT_TRUE(mc->boardGroup(g, t));
+  mc->m_sba[17] = 1;
+  mc->m_la[0] = 1000000;
+  mc->m_la[11] = 5;
+  const int64_t cash = mc->m_la[1];
+  Train::m_lLastMS[t] = 1000000 - 360000;
+  Station::m_PTM[1] = Station::m_PDH[1] = Station::m_PDO[1] = 0;
+  mc->trainGetOff(t, 1);
+  EXPECT_EQ(mc->m_la[1], cash + 2);
+  EXPECT_EQ(mc->m_la[11], 7);
+  EXPECT_EQ(Train::m_IncomeD[t], 600000);
+  EXPECT_EQ(Train::m_IncomeY[t], 600000);
+  EXPECT_EQ(Train::m_lLastMS[t], 1000000);
+  EXPECT_EQ(Train::m_iPassenger[t], 0);
+  EXPECT_EQ(Station::m_PTM[1], 100);
+  EXPECT_EQ(Station::m_PDO[1], 100);  // the plan ends at an office
+  EXPECT_EQ(Station::m_PDH[1], 0);
+  EXPECT_EQ(Traveler::obj[g].m_sbDTI, 2);
+  EXPECT_EQ(Traveler::getFT(g), 0);
+  ASSERT_FALSE(mc->m_aRides.empty());
+  const auto& r = mc->m_aRides.back();
+  EXPECT_EQ(r.from, 0);
+  EXPECT_EQ(r.st, 1);
+  EXPECT_EQ(r.L1000, 20000);
+  EXPECT_EQ(r.dt, 360000);
+  EXPECT_EQ(r.v, 20);
+  EXPECT_EQ(r.P, 100);
+  EXPECT_EQ(r.fare, 2);
+  EXPECT_EQ(r.off, 100);
+  EXPECT_EQ(r.revenue, 7);
+  EXPECT_EQ(mc->m_lRideCount, 1);
+  // The next stop finds nobody aboard: no fare, no record; a train whose run began at a station that is
+  // gone earns nothing either.
+  mc->m_la[0] += 360000;
+  mc->trainGetOff(t, 1);
+  EXPECT_EQ(mc->m_la[11], 7);
+  EXPECT_EQ(mc->m_lRideCount, 1);
+  Train::m_iPassenger[t] = 50;
+  Form::m_st[f0] = -1;
+  mc->m_la[0] += 360000;
+  mc->trainGetOff(t, 1);
+  EXPECT_EQ(mc->m_la[11], 7);
+  EXPECT_EQ(mc->m_aRides.back().fare, 0);
+  EXPECT_EQ(mc->m_aRides.back().from, -1);
+  // A test run only keeps the time of the stop.
+  Train::m_aDiaLe[b + 2] = -2;
+  ASSERT_FALSE(Train::isService(t));
+  mc->m_la[0] += 360000;
+  mc->trainGetOff(t, 1);
+  EXPECT_EQ(Train::m_lLastMS[t], mc->m_la[0]);
+  EXPECT_EQ(mc->m_lRideCount, 2);
+}
+
+TEST_F(Travelers, BoardingTakesTheGroupsForWhichThisTrainComesFirst) {
+  Station::resize(0);
+  Form::resize(0);
+  ASSERT_EQ(Station::add(false, 10, 10), 0);
+  ASSERT_EQ(Station::add(false, 10, 30), 1);
+  const int f0 = Form::add(0), f1 = Form::add(1);
+  const int t = Train::add(0, 0, 1, 0);
+  Train::m_NF[t] = static_cast<int16_t>(f0);
+  const size_t b = static_cast<size_t>(t) * Train::DIA_SIZE;
+  const int16_t fo[2] = {static_cast<int16_t>(f0), static_cast<int16_t>(f1)};
+  for (int i = 0; i < 2; i++) {
+    Train::m_aDiaFo[b + i] = fo[i];
+    Train::m_aDiaAr[b + i] = 600000 + i * 1200000;
+    Train::m_aDiaLe[b + i] = 900000 + i * 1200000;
+  }
+  Train::m_aDiaLe[b + 2] = -1;
+  Train::m_DiaIdx[t] = 0;
+  ASSERT_TRUE(Train::isService(t));
+  ASSERT_EQ(Train::searchFirstArrive(0, 1), t);
+  mc->constructBuilding2(10, 9, 30, 0, -1);
+  std::vector<int32_t> a, w;
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 900, 1000, 1000, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 3000, 1200, 3000, true, w));
+  const int leg = Transfer::add(6, 10, 10, 10, 30, {Transfer::STATION, Transfer::STATION + 1});
+  const int d = Destination::add(10, 9, 12, 30, {a[0], leg, w[0]});
+  const int g1 = Traveler::add(d, 0, 200), g2 = Traveler::add(d, 0, 5);
+  Traveler::advance(250);
+  Traveler::advance(0);
+  // g1 joined g2 (205 people); the followed g1 is followed on in g2 at the next boarding.
+  ASSERT_TRUE(Traveler::isWaiting(g2));
+  mc->m_iTravelerIdx = g1;
+  Station::m_PTM[0] = Station::m_PDH[0] = Station::m_PDO[0] = 0;
+  mc->takeTrain(t);
+  EXPECT_EQ(mc->m_iTravelerIdx, g2);
+  // One car takes 255; 205 board, counted as house points (the plan starts at a house).
+  EXPECT_EQ(Traveler::isTrain(g2), t);
+  EXPECT_EQ(Train::m_iPassenger[t], 205);
+  EXPECT_EQ(Station::m_PTM[0], 205);
+  // 205 people in one car: overcrowded, 128 − 205.
+  EXPECT_EQ(Station::m_PDH[0], -77);
+  EXPECT_EQ(Station::m_PDO[0], 0);
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 0);
 }
 
 }  // namespace
