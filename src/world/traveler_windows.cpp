@@ -63,6 +63,7 @@ void MainCanvas::putTravelerPrm() {
 void MainCanvas::setTakeTrainInf() {
   if (!Train::isValid(m_iTrainIdx)) return;
   m_iTakeTrainNum = Train::getTakeP(m_iTrainIdx);
+  clearTrainPassenger();
 }
 
 void MainCanvas::setCursorTraveler() {

@@ -2,6 +2,8 @@
 // train loads and the blocks' plan slots are rebuilt and the groups go on as before.
 #include <gtest/gtest.h>
 
+#include "../world/trip_world.h"
+
 #include <memory>
 #include <vector>
 
@@ -18,21 +20,20 @@
 
 namespace {
 
-TEST(TravelersSave, GroupsPlansAndTheirListsComeBack) {
+class TravelersSave : public TripWorld {
+ protected:
+  void SetUp() override {
+    setPlatform(&platform);
+    TripWorld::SetUp();
+  }
+  void TearDown() override {
+    TripWorld::TearDown();
+    setPlatform(nullptr);
+  }
   HeadlessPlatform platform;
-  setPlatform(&platform);
-  Rail::resize(0);
-  auto mc = std::make_unique<MainCanvas>();
-  mc->setMeshSize(100);
-  ASSERT_TRUE(mc->setMapSize(256, 256));
-  mc->m_swa[0] = mc->m_swa[1] = 256;
-  mc->m_swa[6] = 100;
-  mc->setMapTypAll(4);
-  mc->m_sba[17] = 1;
-  mc->initTimeScale();
-  Train::init();
-  mc->initTrips();
-  mc->applyTableLimits();
+};
+
+TEST_F(TravelersSave, GroupsPlansAndTheirListsComeBack) {
   const int t = Train::add(0, 0, 2, 0);
   // A walking plan, and a train plan whose groups wait and ride.
   mc->constructBuilding2(3, 3, 30, 0, -1);
@@ -81,10 +82,6 @@ TEST(TravelersSave, GroupsPlansAndTheirListsComeBack) {
   EXPECT_EQ(Traveler::obj[late].m_swNP, 8);
   Traveler::advance(10000);
   EXPECT_FALSE(Traveler::isValid(walker));
-  mc->initTrips();
-  mc.reset();
-  Rail::resize(0);
-  setPlatform(nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // station, boarding with a split, overcrowding, alighting, fares, departures and removals.
 #include <gtest/gtest.h>
 
+#include "trip_world.h"
+
 #include <memory>
 #include <random>
 
@@ -17,25 +19,9 @@
 
 namespace {
 
-/// A 256 × 256 rice-field map of 10 m cells at time scale 1/1.
-class Travelers : public ::testing::Test {
+/// The trip world, with a train plan at hand.
+class Travelers : public TripWorld {
  protected:
-  void SetUp() override {
-    Rail::resize(0);
-    mc = std::make_unique<MainCanvas>();
-    mc->setMeshSize(100);
-    ASSERT_TRUE(mc->setMapSize(256, 256));
-    mc->setMapTypAll(4);
-    mc->m_sba[17] = 1;
-    mc->initTimeScale();
-    Train::init();
-    mc->initTrips();
-    mc->applyTableLimits();
-  }
-  void TearDown() override {
-    mc->initTrips();
-    Rail::resize(0);
-  }
   /// Walk to station 0's cell (2, 0), ride stations 0 → 1 (→ 2 when three), walk on from the last one.
   int trainPlan(int fy, bool three = false) {
     std::vector<int32_t> a, b;
@@ -46,8 +32,9 @@ class Travelers : public ::testing::Test {
     const int t = Transfer::add(6, 2, 0, 2, 50, seq);
     return Destination::add(fy, 0, 2, 53, {a[0], t, b[0]});
   }
-  std::unique_ptr<MainCanvas> mc;
 };
+
+void obj_np(int g, int n) { Traveler::obj[g].m_swNP = static_cast<int16_t>(n); }
 
 /// The plain pass over every group from the highest number down, handling every group.
 struct Plain {
@@ -131,6 +118,17 @@ TEST_F(Travelers, AtTheStationTheyWaitAndLaterArrivalsJoin) {
   EXPECT_EQ(Traveler::m_iMergedFrom, g1);
   EXPECT_EQ(Traveler::m_iMergedTo, g2);
   EXPECT_EQ(Traveler::getStationWaitingList(0), (std::vector<int32_t>{1, 12}));
+  // A group that would take the waiting one beyond 32767 people waits beside it.
+  obj_np(g2, 30000);
+  const int g3 = Traveler::add(d, 0, 2768), g4 = Traveler::add(d, 0, 2767);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_GT(g4, g3);  // the higher number comes first and just fits
+  EXPECT_FALSE(Traveler::isValid(g4));
+  EXPECT_EQ(Traveler::obj[g2].m_swNP, 32767);
+  EXPECT_TRUE(Traveler::isWaiting(g3));
+  EXPECT_EQ(Traveler::obj[g3].m_swNP, 2768);
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 32767 + 2768);
 }
 
 TEST_F(Travelers, BoardingSplitsAGroupTheTrainCannotTake) {
@@ -199,6 +197,8 @@ TEST_F(Travelers, Fares) {
       {0, 360000, 100, 1, 0, 0},         // the same station
       {30.5, 720000, 7, 2, 30, 0},       // 30 × 30.5 × 7 × 2 / 40000 = 0.32
   };
+  EXPECT_EQ(MainCanvas::getFareText(20, 20, 100, 2).toUtf8(), "0.005x2x100=2");
+  EXPECT_EQ(MainCanvas::getFareText(4123.9, 1234, 7, 56).toUtf8(), "1.030x123x7=56");
   for (const Case& c : cases) {
     int64_t v = -1;
     EXPECT_EQ(MainCanvas::getFare(c.L, c.dt, c.P, c.s, &v), c.fare) << c.L << " " << c.dt;
@@ -345,7 +345,11 @@ TEST_F(Travelers, AtAStopTheRidersAlightAndPayTheFare) {
   const int64_t cash = mc->m_la[1];
   Train::m_lLastMS[t] = 1000000 - 360000;
   Station::m_PTM[1] = Station::m_PDH[1] = Station::m_PDO[1] = 0;
+  mc->m_iTrainIdx = t;
+  mc->m_iWaitPassenger = 0;
   mc->trainGetOff(t, 1);
+  // The fare line of the train panel: k = L / 4 in thousandths, v / 10, P, the fare; 2000 ms.
+  EXPECT_EQ(mc->m_iWaitPassenger, 2000);
   EXPECT_EQ(mc->m_la[1], cash + 2);
   EXPECT_EQ(mc->m_la[11], 7);
   EXPECT_EQ(Train::m_IncomeD[t], 600000);
