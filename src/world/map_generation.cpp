@@ -1,5 +1,6 @@
 /** @file map_generation.cpp  The map of a new game: forests, the town with its roads, and its buildings. */
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -62,6 +63,21 @@ class DrawGuard {
   int64_t m_power = 1, m_steps = 0;
 };
 
+/// The draws of one forest tile with corner (sy, sx): cells (row, then column) until 256 of those for
+/// which rice(y, x) holds have been passed to turn(y, x).
+template <class Rice, class Turn>
+void drawForest(MainCanvas& mc, int sy, int sx, Rice rice, Turn turn) {
+  DrawGuard guard(mc);
+  for (int turned = 0; turned < FOREST_CELLS && !guard.repeats();) {
+    int y = sy + mc.RND_get(FOREST_SPAN);
+    int x = sx + mc.RND_get(FOREST_SPAN);
+    if (!rice(y, x)) continue;
+    turn(y, x);
+    turned++;
+    guard.success();
+  }
+}
+
 }  // namespace
 
 void MainCanvas::createMap(int by, int bx) { createMap(by, bx, getGameMode()); }
@@ -82,11 +98,35 @@ void MainCanvas::createMap(int by, int bx, int mode) {
   if (H <= 0 || W <= 0) return;
 
   // Forest, one tile at a time; the progress is shown after each (a paint of state 14 draws only it).
-  for (int sy = 0; sy < H; sy += FOREST_TILE) {
-    for (int sx = 0; sx < W; sx += FOREST_TILE) {
-      createMap_hayashi(sy, sx);
-      m_iMapGenDone++;
-      callPaint();
+  // The map is rice field throughout, so whether a drawn cell turns depends only on the earlier turns
+  // of its own tile (tiles do not overlap). A row of tiles is drawn into a bit set of its 128 rows and
+  // then written to the map in the order the cells lie in memory: on a large map each of the tile's
+  // writes would otherwise cost a cache and a TLB miss. Rice field to forest moves no block points and
+  // no object index, so writing the types is what setMapTyp would do.
+  {
+    const int words = (W + 63) / 64;
+    std::vector<uint64_t> turned(static_cast<size_t>(FOREST_TILE) * words);
+    int8_t* typ = Map::m_aTyp.data();
+    for (int sy = 0; sy < H; sy += FOREST_TILE) {
+      std::fill(turned.begin(), turned.end(), 0);
+      for (int sx = 0; sx < W; sx += FOREST_TILE) {
+        drawForest(
+            *this, sy, sx,
+            [&](int y, int x) {
+              if (y >= H || x >= W) return false;
+              return ((turned[static_cast<size_t>(y - sy) * words + (x >> 6)] >> (x & 63)) & 1) == 0;
+            },
+            [&](int y, int x) { turned[static_cast<size_t>(y - sy) * words + (x >> 6)] |= uint64_t{1} << (x & 63); });
+        m_iMapGenDone++;
+        callPaint();
+      }
+      for (int r = 0; r < FOREST_TILE && sy + r < H; r++) {
+        int8_t* row = typ + static_cast<size_t>(sy + r) * W;
+        const uint64_t* bits = turned.data() + static_cast<size_t>(r) * words;
+        for (int w = 0; w < words; w++) {
+          for (uint64_t b = bits[w]; b != 0; b &= b - 1) row[w * 64 + std::countr_zero(b)] = 5;
+        }
+      }
     }
   }
 
@@ -223,15 +263,8 @@ void MainCanvas::createMap_railway(int r, int c) {
 
 /// Draws (row, then column) until 256 rice-field cells have become forest.
 void MainCanvas::createMap_hayashi(int sy, int sx) {
-  DrawGuard guard(*this);
-  for (int turned = 0; turned < FOREST_CELLS && !guard.repeats();) {
-    int y = sy + RND_get(FOREST_SPAN);
-    int x = sx + RND_get(FOREST_SPAN);
-    if (getMapTyp(y, x) != 4) continue;
-    setMapTyp(y, x, 5);
-    turned++;
-    guard.success();
-  }
+  drawForest(
+      *this, sy, sx, [&](int y, int x) { return getMapTyp(y, x) == 4; }, [&](int y, int x) { setMapTyp(y, x, 5); });
 }
 
 JArray<int32_t> MainCanvas::createMap_step(int& y, int& x, int dy, int dx) {
