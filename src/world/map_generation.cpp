@@ -1,5 +1,6 @@
 /** @file map_generation.cpp  The map of a new game: forests, the town with its roads, and its buildings. */
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
+#include "world/mapgen_draw.h"
 
 namespace {
 
@@ -36,20 +38,21 @@ JArray<int32_t> record(int y, int x, int dy, int dx) { return JArray<int32_t>::o
 /// few cycle lengths.
 class DrawGuard {
  public:
-  explicit DrawGuard(const MainCanvas& mc) : m_mc(mc) { success(); }
-  /// Starts over after a successful draw.
-  void success() {
-    m_type = m_mc.RND_type;
-    m_count = m_mc.RND_count;
+  DrawGuard(int32_t type, int32_t count) { success(type, count); }
+  /// Starts over after a successful draw, from the generator state (type, count).
+  void success(int32_t type, int32_t count) {
+    m_type = type;
+    m_count = count;
     m_power = 1;
     m_steps = 0;
   }
-  /// Whether the attempt about to be made (and so every later one) repeats an earlier one.
-  bool repeats() {
-    if (m_steps > 0 && m_mc.RND_type == m_type && m_mc.RND_count == m_count) return true;
+  /// Whether the attempt about to be made from state (type, count) (and so every later one) repeats an
+  /// earlier one.
+  bool repeats(int32_t type, int32_t count) {
+    if (m_steps > 0 && type == m_type && count == m_count) return true;
     if (m_steps == m_power) {
-      m_type = m_mc.RND_type;
-      m_count = m_mc.RND_count;
+      m_type = type;
+      m_count = count;
       m_power *= 2;
       m_steps = 0;
     }
@@ -58,7 +61,6 @@ class DrawGuard {
   }
 
  private:
-  const MainCanvas& m_mc;
   int32_t m_type = 0, m_count = 0;
   int64_t m_power = 1, m_steps = 0;
 };
@@ -67,15 +69,18 @@ class DrawGuard {
 /// which rice(y, x) holds have been passed to turn(y, x).
 template <class Rice, class Turn>
 void drawForest(MainCanvas& mc, int sy, int sx, Rice rice, Turn turn) {
-  DrawGuard guard(mc);
-  for (int turned = 0; turned < FOREST_CELLS && !guard.repeats();) {
-    int y = sy + mc.RND_get(FOREST_SPAN);
-    int x = sx + mc.RND_get(FOREST_SPAN);
+  constexpr Divisor span(FOREST_SPAN);
+  DrawState g(mc);
+  DrawGuard guard(g.type, g.count);
+  for (int turned = 0; turned < FOREST_CELLS && !guard.repeats(g.type, g.count);) {
+    int y = sy + mapgenDraw(g, span);
+    int x = sx + mapgenDraw(g, span);
     if (!rice(y, x)) continue;
     turn(y, x);
     turned++;
-    guard.success();
+    guard.success(g.type, g.count);
   }
+  g.store(mc);
 }
 
 }  // namespace
@@ -178,39 +183,57 @@ void MainCanvas::createMap(int by, int bx, int mode) {
 /// neighbour gets a house of level 1, or an office of level 1 when RND_get(3) is 0. The roads are those
 /// noted in m_iaMapGenRoad.
 void MainCanvas::createMap_fill() {
-  // The cells that qualify (rice field with a road neighbour) are kept in a bit set, so that a draw costs
-  // no look at the map. Only the buildings placed here change the map from now on, each on a cell that
-  // then leaves the set.
+  // The cells that qualify (rice field with a road neighbour) are kept in sets of 16 × 16-cell blocks, so
+  // that a draw costs no look at the map: one bit per block says whether any of its cells qualifies (a
+  // few tens of kilobytes, which stay in the cache), and only for such a block are its 256 cells looked
+  // up. Only the buildings placed here change the map from now on, each on a cell that then leaves the
+  // set.
   const int H = Map::m_my, W = Map::m_mx;
-  std::vector<uint64_t> fill((static_cast<size_t>(H) * W + 63) / 64);
+  const int BW = (W + 15) >> 4, BH = (H + 15) >> 4;
+  const size_t blocks = static_cast<size_t>(BW) * BH;
+  std::vector<uint64_t> any((blocks + 63) / 64);
+  std::vector<int32_t> slot(blocks, -1);
+  std::vector<std::array<uint64_t, 4>> cells;
   for (int32_t cell : m_iaMapGenRoad) {
     int y = cell / W, x = cell % W;
     for (int d = 0; d < 4; d++) {
       int ny = y + Sub::getVY4(d), nx = x + Sub::getVX4(d);
       if (getMapTyp(ny, nx) != 4) continue;
-      size_t i = static_cast<size_t>(ny) * W + nx;
-      fill[i >> 6] |= uint64_t{1} << (i & 63);
+      size_t b = static_cast<size_t>(ny >> 4) * BW + (nx >> 4);
+      if (slot[b] < 0) {
+        slot[b] = static_cast<int32_t>(cells.size());
+        cells.push_back({});
+        any[b >> 6] |= uint64_t{1} << (b & 63);
+      }
+      int k = ((ny & 15) << 4) | (nx & 15);
+      cells[slot[b]][k >> 6] |= uint64_t{1} << (k & 63);
     }
   }
   m_iaMapGenRoad = std::vector<int32_t>();
   // The generator's states run into cycles, and on the large maps the cells drawn in a whole cycle may
   // all miss the few that qualify: the loop would never end. It ends at a repeated state (DrawGuard) or
   // after FILL_ATTEMPTS failed draws in a row, leaving the town with fewer buildings.
-  DrawGuard guard(*this);
+  const Divisor rows(H), cols(W);
+  DrawState g(*this);
+  DrawGuard guard(g.type, g.count);
   int64_t failed = 0;
-  while (m_iMapGenSlot < TOWN_BUILDINGS && failed < FILL_ATTEMPTS && !guard.repeats()) {
-    int y = RND_get(H);
-    int x = RND_get(W);
-    size_t i = static_cast<size_t>(y) * W + x;
-    if (((fill[i >> 6] >> (i & 63)) & 1) == 0) {
+  while (m_iMapGenSlot < TOWN_BUILDINGS && failed < FILL_ATTEMPTS && !guard.repeats(g.type, g.count)) {
+    int y = mapgenDraw(g, rows);
+    int x = mapgenDraw(g, cols);
+    size_t b = static_cast<size_t>(y >> 4) * BW + (x >> 4);
+    int k = ((y & 15) << 4) | (x & 15);
+    if (((any[b >> 6] >> (b & 63)) & 1) == 0 || ((cells[slot[b]][k >> 6] >> (k & 63)) & 1) == 0) {
       failed++;
       continue;
     }
-    fill[i >> 6] &= ~(uint64_t{1} << (i & 63));
+    cells[slot[b]][k >> 6] &= ~(uint64_t{1} << (k & 63));
+    g.store(*this);
     createMap_construct(y, x, RND_get(3) == 0 ? 37 : 25);
-    guard.success();
+    g = DrawState(*this);
+    guard.success(g.type, g.count);
     failed = 0;
   }
+  g.store(*this);
 }
 
 /// The station row lies 7 cells north of the centre (6 south in the northern half), its first column 4
@@ -368,10 +391,10 @@ void MainCanvas::createMap_extendRoadP_main(const JArray<int32_t>& p, int my, in
 JArray<int32_t> MainCanvas::createMap_extendRoadC(int rmy, int smy, int rmx, int smx) {
   const int ms = Map::m_ms;
   int my = smy, mx = smx;
-  DrawGuard guard(*this);
+  DrawGuard guard(RND_type, RND_count);
   do {
     // Should no cell qualify, the last one drawn is taken.
-    if (guard.repeats()) break;
+    if (guard.repeats(RND_type, RND_count)) break;
     my = smy + RND_get(rmy);
     mx = smx + RND_get(rmx);
   } while (getRoadNeighbor(my, mx) != 0);
