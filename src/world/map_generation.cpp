@@ -183,11 +183,11 @@ void MainCanvas::createMap(int by, int bx, int mode) {
 /// neighbour gets a house of level 1, or an office of level 1 when RND_get(3) is 0. The roads are those
 /// noted in m_iaMapGenRoad.
 void MainCanvas::createMap_fill() {
-  // The cells that qualify (rice field with a road neighbour) are kept in sets of 16 × 16-cell blocks, so
-  // that a draw costs no look at the map: one bit per block says whether any of its cells qualifies (a
-  // few tens of kilobytes, which stay in the cache), and only for such a block are its 256 cells looked
-  // up. Only the buildings placed here change the map from now on, each on a cell that then leaves the
-  // set.
+  // The cells that may qualify (the neighbours of the roads) are kept in sets of 16 × 16-cell blocks, so
+  // that a draw costs almost no look at the map: one bit per block says whether any of its cells is such
+  // a neighbour (a few tens of kilobytes, which stay in the cache), and only for such a block are its 256
+  // cells looked up. A drawn neighbour qualifies when it is rice field: only the buildings placed here
+  // change the map from now on, each on a cell that then leaves the set.
   const int H = Map::m_my, W = Map::m_mx;
   const int BW = (W + 15) >> 4, BH = (H + 15) >> 4;
   const size_t blocks = static_cast<size_t>(BW) * BH;
@@ -198,7 +198,7 @@ void MainCanvas::createMap_fill() {
     int y = cell / W, x = cell % W;
     for (int d = 0; d < 4; d++) {
       int ny = y + Sub::getVY4(d), nx = x + Sub::getVX4(d);
-      if (getMapTyp(ny, nx) != 4) continue;
+      if (!Map::isInMap(ny, nx)) continue;
       size_t b = static_cast<size_t>(ny >> 4) * BW + (nx >> 4);
       if (slot[b] < 0) {
         slot[b] = static_cast<int32_t>(cells.size());
@@ -222,7 +222,8 @@ void MainCanvas::createMap_fill() {
     int x = mapgenDraw(g, cols);
     size_t b = static_cast<size_t>(y >> 4) * BW + (x >> 4);
     int k = ((y & 15) << 4) | (x & 15);
-    if (((any[b >> 6] >> (b & 63)) & 1) == 0 || ((cells[slot[b]][k >> 6] >> (k & 63)) & 1) == 0) {
+    if (((any[b >> 6] >> (b & 63)) & 1) == 0 || ((cells[slot[b]][k >> 6] >> (k & 63)) & 1) == 0 ||
+        getMapTyp(y, x) != 4) {
       failed++;
       continue;
     }
@@ -290,7 +291,7 @@ void MainCanvas::createMap_hayashi(int sy, int sx) {
       *this, sy, sx, [&](int y, int x) { return getMapTyp(y, x) == 4; }, [&](int y, int x) { setMapTyp(y, x, 5); });
 }
 
-JArray<int32_t> MainCanvas::createMap_step(int& y, int& x, int dy, int dx) {
+std::array<int32_t, 2> MainCanvas::createMap_step(int& y, int& x, int dy, int dx) {
   const int ms = Map::m_ms;
   int ny, nx;
   if (dy != 0 && dx != 0) {
@@ -304,7 +305,7 @@ JArray<int32_t> MainCanvas::createMap_step(int& y, int& x, int dy, int dx) {
   createMap_road(my, mx);
   y = ny;
   x = nx;
-  return JArray<int32_t>::of({my, mx});
+  return {my, mx};
 }
 
 /// Along X the Y component bends (the X component never changes), along Y the X component.
@@ -330,7 +331,7 @@ JArray<int32_t> MainCanvas::createMap_extendRoadN(int ry, int rx, int vy, int vx
     int len = RND_get(4 * f) + 2 * f;
     if (run >= 2) createMap_bend(alongX, y, x, dy, dx);
     for (int s = 0; s < len; s++) {
-      JArray<int32_t> m = createMap_step(y, x, dy, dx);
+      std::array<int32_t, 2> m = createMap_step(y, x, dy, dx);
       if (m[0] == 5 || m[0] == H - 6 || m[1] == 5 || m[1] == W - 6) return record(y, x, dy, dx);
     }
   }
@@ -381,7 +382,7 @@ void MainCanvas::createMap_extendRoadP_main(const JArray<int32_t>& p, int my, in
       dy = sign(my - cy);
       dx = sign(mx - cx);
     }
-    JArray<int32_t> m = createMap_step(y, x, dy, dx);
+    std::array<int32_t, 2> m = createMap_step(y, x, dy, dx);
     if (m[0] == my && m[1] == mx) return;
   }
 }
@@ -414,7 +415,7 @@ void MainCanvas::createMap_extendRoadC_main(int ry, int rx, int vy, int vx) {
   const bool alongX = vx != 0;
   int y = ry, x = rx, dy = vy, dx = vx;
   for (int s = 0;; s++) {
-    JArray<int32_t> m = createMap_step(y, x, dy, dx);
+    std::array<int32_t, 2> m = createMap_step(y, x, dy, dx);
     int t = getMapTyp(m[0], m[1]);
     if (s >= 1 && (t == 15 || t == 19 || t == 21 || t == 22 || t == 23)) return;
     if (s >= 8 && s % 4 == 0) createMap_bend(alongX, y, x, dy, dx);

@@ -107,7 +107,7 @@ TEST_F(MapGen, CurveTurnsARecordAboutItsLastHalfCell) {
 TEST_F(MapGen, WalkerStepsBuildTheMidpointCell) {
   make(64, 64, 100);
   int y = 1050, x = 1100;
-  JArray<int32_t> m = mc->createMap_step(y, x, 0, 1);  // a whole cell east
+  std::array<int32_t, 2> m = mc->createMap_step(y, x, 0, 1);  // a whole cell east
   EXPECT_EQ(m[0], 10);
   EXPECT_EQ(m[1], 11);
   EXPECT_EQ(y, 1050);
