@@ -302,6 +302,17 @@ std::array<int32_t, 2> MainCanvas::createMap_step(int& y, int& x, int dy, int dx
     nx = x + dx * ms;
   }
   int my = (y + ny) / 2 / ms, mx = (x + nx) / 2 / ms;
+  {
+    // The next step in the same direction builds about one cell further on: its row and the rows beside
+    // it are fetched while this one is built (a row of a large map lies pages away from the next).
+    int fy = my + dy, fx = mx + dx;
+    if (Map::isInMap(fy, fx)) {
+      const int8_t* t = Map::m_aTyp.data() + static_cast<size_t>(fy) * Map::m_mx + fx;
+      __builtin_prefetch(t);
+      if (fy + 1 < Map::m_my) __builtin_prefetch(t + Map::m_mx);
+      if (fy > 0) __builtin_prefetch(t - Map::m_mx);
+    }
+  }
   createMap_road(my, mx);
   y = ny;
   x = nx;
