@@ -214,12 +214,14 @@ void MainCanvas::createMap_fill() {
   // all miss the few that qualify: the loop would never end. It ends at a repeated state (DrawGuard) or
   // after FILL_ATTEMPTS failed draws in a row, leaving the town with fewer buildings.
   const Divisor rows(H), cols(W);
+  const bool wide = H >= 2047 && W >= 2047;
   DrawState g(*this);
+  WideDraws wd(g);
   DrawGuard guard(g.type, g.count);
   int64_t failed = 0;
   while (m_iMapGenSlot < TOWN_BUILDINGS && failed < FILL_ATTEMPTS && !guard.repeats(g.type, g.count)) {
-    int y = mapgenDraw(g, rows);
-    int x = mapgenDraw(g, cols);
+    int y = wide ? wd.draw(rows) : mapgenDraw(g, rows);
+    int x = wide ? wd.draw(cols) : mapgenDraw(g, cols);
     size_t b = static_cast<size_t>(y >> 4) * BW + (x >> 4);
     int k = ((y & 15) << 4) | (x & 15);
     if (((any[b >> 6] >> (b & 63)) & 1) == 0 || ((cells[slot[b]][k >> 6] >> (k & 63)) & 1) == 0 ||
@@ -231,6 +233,7 @@ void MainCanvas::createMap_fill() {
     g.store(*this);
     createMap_construct(y, x, RND_get(3) == 0 ? 37 : 25);
     g = DrawState(*this);
+    wd.sync();
     guard.success(g.type, g.count);
     failed = 0;
   }

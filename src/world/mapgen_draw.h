@@ -68,3 +68,33 @@ inline int mapgenDraw(DrawState& g, const Divisor& n) {
   return v >= 0 ? n.remainder(v) : v % n.value();
 }
 
+
+/// Draws of ranges n ≥ 2047 only, on a DrawState: each such draw leaves the count above 2047, so the next
+/// one reduces it modulo 2047 and advances the type. The remainder is carried from draw to draw instead
+/// of being divided out. Any state will do to start from (a draw from a count of 2047 or less, or from a
+/// type outside 0 … 4095, is an ordinary one); after the state is changed elsewhere, sync() takes it up.
+class WideDraws {
+ public:
+  explicit WideDraws(DrawState& g) : m_g(g) { sync(); }
+  void sync() { m_rem = m_g.count > 2047 && m_g.type >= 0 && m_g.type <= 4095 ? m_g.count % 2047 : -1; }
+  int draw(const Divisor& n) {
+    if (m_rem < 0) {
+      int v = mapgenDraw(m_g, n);
+      sync();
+      return v;
+    }
+    // The type goes from 0 … 4094 up by one, and from 4095 to 4096 % 4095 = 1.
+    m_g.type = m_g.type < 4095 ? m_g.type + 1 : 1;
+    const int32_t d = m_rem + 1;
+    const int32_t v = g_countDivisors[d].quotient(1561650090 - m_g.type);
+    m_g.count = d + n.value();
+    // (d + n) % 2047 without a division: d + n = m_rem + (1 + n), both parts below 2047 once reduced.
+    m_rem += (1 + n.value()) % 2047;
+    if (m_rem >= 2047) m_rem -= 2047;
+    return n.remainder(v);
+  }
+
+ private:
+  DrawState& m_g;
+  int32_t m_rem = -1;
+};

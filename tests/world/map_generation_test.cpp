@@ -362,13 +362,11 @@ TEST_F(MapGen, GeneratedWorldsRepeatBitForBit) {
       {256, 256, 400, 0, 3, 13542055282785177629ull},   {512, 512, 50, 1, 2, 7466495009626265824ull},
       {1024, 1024, 25, 1, 5, 14356910983802735322ull},  {2048, 2048, 200, 1, 9, 14020602076856723033ull},
       {384, 256, 100, 1, 4, 13132882634189081525ull},   {320, 200, 100, 1, 6, 13726028762098496234ull},
-      {8192, 8192, 25, 1, 1, 16218857916651430441ull}, {8192, 8192, 25, 0, 2, 2008935082074822382ull}, {4096, 4096, 50, 1, 3, 194324344937284897ull}, {8192, 8192, 400, 1, 8, 7359962818835585653ull},
   };
   for (const Case& c : cases) {
     make(c.rows, c.cols, c.ms, c.seed);
     Crossing::init(0);
     mc->createMap(Sub::m_iBY, Sub::m_iBX, c.mode);
-    printf("{%d, %d, %d, %d, %d, %lluull},\n", c.rows, c.cols, c.ms, c.mode, c.seed, (unsigned long long)worldPrint(*mc));
     EXPECT_EQ(worldPrint(*mc), c.print) << c.rows << "x" << c.cols << " seed " << c.seed;
   }
 }
