@@ -531,6 +531,9 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
   installMapArrays(rows, cols, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
   // Installing the block arrays empties the rotation positions: the saved ones come back after it.
   Block::m_sb = img.m_aBlockSb;
+  // The leg lists of the plans and legs, decoded by the parser.
+  Destination::m_swaT.assign(img.m_aDestT.begin(), img.m_aDestT.end());
+  Transfer::m_swaR.assign(img.m_aTransR.begin(), img.m_aTransR.end());
   for (int k = 4; k < SaveImage::SECTIONS; k++) b[k]->install();
   setMeshSize(m_swa[6]);
   m_lSaveSize = img.m_lBytes;

@@ -7,6 +7,7 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "world/Traveler.h"
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
@@ -87,12 +88,8 @@ std::vector<MainCanvas::PanelLine> MainCanvas::getPassengerLines(const std::vect
   return out;
 }
 
-/// Hook for the travelers: (station, people) pairs of the riders of train ti by their next stop. Empty
-/// until they land.
-std::vector<int32_t> MainCanvas::getTrainPassengerList(int ti) const {
-  (void)ti;
-  return {};
-}
+/// (station, people) pairs of the riders of train ti by the station they ride to, by people.
+std::vector<int32_t> MainCanvas::getTrainPassengerList(int ti) const { return Traveler::getPassengerListSort(ti); }
 
 void MainCanvas::clearTrainPassenger() { m_bTrainPassenger = false; }
 

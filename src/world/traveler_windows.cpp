@@ -57,12 +57,13 @@ void MainCanvas::putTravelerPrm() {
       if (lines.size() < 6) lines.push_back(Station::getName(si));
     lines.push_back(cell(Destination::getTX(d), Destination::getTY(d)));
   }
-  for (int r = 0; r < 7; r++) setWndItem(m_iWndTravelerPrm, r, r < static_cast<int>(lines.size()) ? lines[r] : J_String(TX("          ")));
+  for (int r = 0; r < 7; r++) setWndItem(m_iWndTravelerPrm, r, r < static_cast<int>(lines.size()) ? lines[r] : J_String(TX("                  ")));
 }
 
 void MainCanvas::setTakeTrainInf() {
   if (!Train::isValid(m_iTrainIdx)) return;
   m_iTakeTrainNum = Train::getTakeP(m_iTrainIdx);
+  clearTrainPassenger();
 }
 
 void MainCanvas::setCursorTraveler() {

@@ -231,19 +231,9 @@ void MainCanvas::trainGetOff(int ti, int st) {
     Train::m_IncomeY[ti] += fare * 300000;
   }
   if (ti == m_iTrainIdx && P > 0) {
-    const int k = static_cast<int>(L / 4);
-    J_String t;
-    t += k / 1000;
-    t += ".";
-    t += IntToString(k % 1000, 3, '0');
-    t += "x";
-    t += static_cast<int32_t>(v / 10);
-    t += "x";
-    t += static_cast<int32_t>(P);
-    t += "=";
-    t += static_cast<int32_t>(fare);
-    m_sFareLine = t;
-    m_iFareLineWait = 2000;
+    const J_String t = getFareText(L, v, P, fare);
+    setWndItem(m_iWndTrainPassenger, 0, t);
+    m_iWaitPassenger = 2000;
   }
   int off = 0, hp = 0, op = 0;
   if (Station::isValid(st)) {
@@ -267,4 +257,19 @@ void MainCanvas::trainGetOff(int ti, int st) {
     m_lRideCount++;
   }
   setTakeTrainInf();
+}
+
+J_String MainCanvas::getFareText(double L, int64_t v, int64_t P, int64_t fare) {
+  const int k = static_cast<int>(L / 4);
+  J_String t;
+  t += static_cast<int32_t>(k / 1000);
+  t += ".";
+  t += IntToString(k % 1000, 3, '0');
+  t += "x";
+  t += static_cast<int64_t>(v / 10);
+  t += "x";
+  t += static_cast<int64_t>(P);
+  t += "=";
+  t += static_cast<int64_t>(fare);
+  return t;
 }

@@ -255,10 +255,15 @@ void MainCanvas::initTrips() {
 }
 
 void MainCanvas::renewLoadedTrips() {
-  Destination::m_swaT.assign(static_cast<size_t>(Destination::size()) * 8, -1);
-  Transfer::m_swaR.assign(static_cast<size_t>(Transfer::size()) * 8, -1);
-  if (!Destination::decompress()) Destination::m_swaT.assign(static_cast<size_t>(Destination::size()) * 8, -1);
-  if (!Transfer::decompress()) Transfer::m_typ.assign(static_cast<size_t>(Transfer::size()), -1);
+  // The leg lists come decoded with the other arrays (or coded, from a caller that only filled the codes).
+  if (!Destination::m_swaC.isNull() && !Destination::decompress()) Destination::m_swaT.clear();
+  if (!Transfer::m_swaC.isNull() && !Transfer::decompress()) Transfer::m_swaR.clear();
+  if (Destination::m_swaT.size() != static_cast<size_t>(Destination::size()) * 8)
+    Destination::m_swaT.assign(static_cast<size_t>(Destination::size()) * 8, -1);
+  if (Transfer::m_swaR.size() != static_cast<size_t>(Transfer::size()) * 8) {
+    Transfer::m_swaR.assign(static_cast<size_t>(Transfer::size()) * 8, -1);
+    Transfer::m_typ.assign(static_cast<size_t>(Transfer::size()), -1);
+  }
   if (Route::m_sw.size() % 5 != 0) Route::m_sw.clear();
   Route::init_ary();
   Transfer::init_ary();

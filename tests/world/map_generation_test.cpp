@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 
 namespace {
@@ -249,6 +250,30 @@ TEST_F(MapGen, FillingUpEndsWhenTooFewCellsQualify) {
     int dy = Building::obj[b]->m_my - 100, dx = Building::obj[b]->m_mx - 100;
     EXPECT_EQ(std::abs(dy) + std::abs(dx), 1) << b;
   }
+}
+
+TEST_F(MapGen, ThirdStationOfARegionTakesItsAffixFromTheShuffleGenerator) {
+  make(256, 256, 100, 21);
+  mc->constructStations();
+  Sub::RND_type = 0;
+  Sub::RND_count = 0;
+  // Three stations south of the centre of region (3, 2): the place name, 南 + the place name, an affix.
+  int a = Station::add(false, 100, 78), b = Station::add(false, 100, 79), c = Station::add(false, 100, 80);
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(Sub::RND_count, 8 * 9);  // eight draws of RND_get(8): each adds 1 + 8
+  int32_t type = Sub::RND_type;
+  // Replayed permutation: the first affix k gives the name (a prefix for k < 5, else a suffix).
+  Sub::RND_type = 0;
+  Sub::RND_count = 0;
+  int k = Sub::RND_getAry(8)[0];
+  EXPECT_EQ(Sub::RND_type, type);
+  J_String place = Station::getName(a);
+  J_String want = k < 5 ? TX(Station::m_sPlaceAdd[k]) + place : place + TX(Station::m_sPlaceAdd[k]);
+  EXPECT_EQ(std::string(Station::getName(c)._toCP()), std::string(want._toCP()));
+  EXPECT_NE(std::string(Station::getName(b)._toCP()), std::string(place._toCP()));
+  // The game generator is not touched.
+  EXPECT_EQ(mc->RND_type, 21);
+  EXPECT_EQ(mc->RND_count, 0);
 }
 
 /// Counts the paints the game asks for.

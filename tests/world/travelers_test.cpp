@@ -2,9 +2,12 @@
 // station, boarding with a split, overcrowding, alighting, fares, departures and removals.
 #include <gtest/gtest.h>
 
+#include "trip_world.h"
+
 #include <memory>
 #include <random>
 
+#include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
@@ -16,25 +19,9 @@
 
 namespace {
 
-/// A 256 × 256 rice-field map of 10 m cells at time scale 1/1.
-class Travelers : public ::testing::Test {
+/// The trip world, with a train plan at hand.
+class Travelers : public TripWorld {
  protected:
-  void SetUp() override {
-    Rail::resize(0);
-    mc = std::make_unique<MainCanvas>();
-    mc->setMeshSize(100);
-    ASSERT_TRUE(mc->setMapSize(256, 256));
-    mc->setMapTypAll(4);
-    mc->m_sba[17] = 1;
-    mc->initTimeScale();
-    Train::init();
-    mc->initTrips();
-    mc->applyTableLimits();
-  }
-  void TearDown() override {
-    mc->initTrips();
-    Rail::resize(0);
-  }
   /// Walk to station 0's cell (2, 0), ride stations 0 → 1 (→ 2 when three), walk on from the last one.
   int trainPlan(int fy, bool three = false) {
     std::vector<int32_t> a, b;
@@ -45,8 +32,9 @@ class Travelers : public ::testing::Test {
     const int t = Transfer::add(6, 2, 0, 2, 50, seq);
     return Destination::add(fy, 0, 2, 53, {a[0], t, b[0]});
   }
-  std::unique_ptr<MainCanvas> mc;
 };
+
+void obj_np(int g, int n) { Traveler::obj[g].m_swNP = static_cast<int16_t>(n); }
 
 /// The plain pass over every group from the highest number down, handling every group.
 struct Plain {
@@ -130,6 +118,17 @@ TEST_F(Travelers, AtTheStationTheyWaitAndLaterArrivalsJoin) {
   EXPECT_EQ(Traveler::m_iMergedFrom, g1);
   EXPECT_EQ(Traveler::m_iMergedTo, g2);
   EXPECT_EQ(Traveler::getStationWaitingList(0), (std::vector<int32_t>{1, 12}));
+  // A group that would take the waiting one beyond 32767 people waits beside it.
+  obj_np(g2, 30000);
+  const int g3 = Traveler::add(d, 0, 2768), g4 = Traveler::add(d, 0, 2767);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_GT(g4, g3);  // the higher number comes first and just fits
+  EXPECT_FALSE(Traveler::isValid(g4));
+  EXPECT_EQ(Traveler::obj[g2].m_swNP, 32767);
+  EXPECT_TRUE(Traveler::isWaiting(g3));
+  EXPECT_EQ(Traveler::obj[g3].m_swNP, 2768);
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 32767 + 2768);
 }
 
 TEST_F(Travelers, BoardingSplitsAGroupTheTrainCannotTake) {
@@ -198,6 +197,8 @@ TEST_F(Travelers, Fares) {
       {0, 360000, 100, 1, 0, 0},         // the same station
       {30.5, 720000, 7, 2, 30, 0},       // 30 × 30.5 × 7 × 2 / 40000 = 0.32
   };
+  EXPECT_EQ(MainCanvas::getFareText(20, 20, 100, 2).toUtf8(), "0.005x2x100=2");
+  EXPECT_EQ(MainCanvas::getFareText(4123.9, 1234, 7, 56).toUtf8(), "1.030x123x7=56");
   for (const Case& c : cases) {
     int64_t v = -1;
     EXPECT_EQ(MainCanvas::getFare(c.L, c.dt, c.P, c.s, &v), c.fare) << c.L << " " << c.dt;
@@ -307,6 +308,135 @@ TEST_F(Travelers, AWalkingTripSendsGroupsOfOneAndCountsThePeople) {
   EXPECT_EQ(mc->createTraveler(d, 25, 0), 1);
   EXPECT_EQ(Traveler::count(), 1);
   EXPECT_EQ(Block::getOIn(0), 50);
+}
+
+TEST_F(Travelers, AtAStopTheRidersAlightAndPayTheFare) {
+  // Stations 20 cells apart on one row, a platform each; the train's run began at the first.
+  Station::resize(0);
+  Form::resize(0);
+  ASSERT_EQ(Station::add(false, 10, 10), 0);
+  ASSERT_EQ(Station::add(false, 10, 30), 1);
+  const int f0 = Form::add(0), f1 = Form::add(1);
+  const int t = Train::add(0, 0, 2, 0);
+  Train::m_NF[t] = static_cast<int16_t>(f1);
+  const size_t b = static_cast<size_t>(t) * Train::DIA_SIZE;
+  Train::m_aDiaFo[b] = static_cast<int16_t>(f0);
+  Train::m_aDiaFo[b + 1] = static_cast<int16_t>(f1);
+  Train::m_aDiaLe[b] = Train::m_aDiaLe[b + 1] = 1000;
+  Train::m_aDiaLe[b + 2] = -1;
+  Train::m_DiaIdx[t] = 1;
+  ASSERT_TRUE(Train::isService(t));
+  ASSERT_EQ(Train::getStartStation(t), 0);
+  // 100 people ride to station 1 on a plan that walks on from there to an office.
+  std::vector<int32_t> a, w;
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 900, 1000, 1000, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 3000, 1200, 3000, true, w));
+  const int leg = Transfer::add(6, 10, 10, 10, 30, {Transfer::STATION, Transfer::STATION + 1});
+  mc->constructBuilding2(12, 30, 40, 0, -1);
+  const int d = Destination::add(10, 9, 12, 30, {a[0], leg, w[0]});
+  const int g = Traveler::add(d, 0, 100);
+  Traveler::advance(250);
+  Traveler::advance(0);
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  ASSERT_TRUE(mc->boardGroup(g, t));
+  mc->m_sba[17] = 1;
+  mc->m_la[0] = 1000000;
+  mc->m_la[11] = 5;
+  const int64_t cash = mc->m_la[1];
+  Train::m_lLastMS[t] = 1000000 - 360000;
+  Station::m_PTM[1] = Station::m_PDH[1] = Station::m_PDO[1] = 0;
+  mc->m_iTrainIdx = t;
+  mc->m_iWaitPassenger = 0;
+  mc->trainGetOff(t, 1);
+  // The fare line of the train panel: k = L / 4 in thousandths, v / 10, P, the fare; 2000 ms.
+  EXPECT_EQ(mc->m_iWaitPassenger, 2000);
+  EXPECT_EQ(mc->m_la[1], cash + 2);
+  EXPECT_EQ(mc->m_la[11], 7);
+  EXPECT_EQ(Train::m_IncomeD[t], 600000);
+  EXPECT_EQ(Train::m_IncomeY[t], 600000);
+  EXPECT_EQ(Train::m_lLastMS[t], 1000000);
+  EXPECT_EQ(Train::m_iPassenger[t], 0);
+  EXPECT_EQ(Station::m_PTM[1], 100);
+  EXPECT_EQ(Station::m_PDO[1], 100);  // the plan ends at an office
+  EXPECT_EQ(Station::m_PDH[1], 0);
+  EXPECT_EQ(Traveler::obj[g].m_sbDTI, 2);
+  EXPECT_EQ(Traveler::getFT(g), 0);
+  ASSERT_FALSE(mc->m_aRides.empty());
+  const auto& r = mc->m_aRides.back();
+  EXPECT_EQ(r.from, 0);
+  EXPECT_EQ(r.st, 1);
+  EXPECT_EQ(r.L1000, 20000);
+  EXPECT_EQ(r.dt, 360000);
+  EXPECT_EQ(r.v, 20);
+  EXPECT_EQ(r.P, 100);
+  EXPECT_EQ(r.fare, 2);
+  EXPECT_EQ(r.off, 100);
+  EXPECT_EQ(r.revenue, 7);
+  EXPECT_EQ(mc->m_lRideCount, 1);
+  // The next stop finds nobody aboard: no fare, no record; a train whose run began at a station that is
+  // gone earns nothing either.
+  mc->m_la[0] += 360000;
+  mc->trainGetOff(t, 1);
+  EXPECT_EQ(mc->m_la[11], 7);
+  EXPECT_EQ(mc->m_lRideCount, 1);
+  Train::m_iPassenger[t] = 50;
+  Form::m_st[f0] = -1;
+  mc->m_la[0] += 360000;
+  mc->trainGetOff(t, 1);
+  EXPECT_EQ(mc->m_la[11], 7);
+  EXPECT_EQ(mc->m_aRides.back().fare, 0);
+  EXPECT_EQ(mc->m_aRides.back().from, -1);
+  // A test run only keeps the time of the stop.
+  Train::m_aDiaLe[b + 2] = -2;
+  ASSERT_FALSE(Train::isService(t));
+  mc->m_la[0] += 360000;
+  mc->trainGetOff(t, 1);
+  EXPECT_EQ(Train::m_lLastMS[t], mc->m_la[0]);
+  EXPECT_EQ(mc->m_lRideCount, 2);
+}
+
+TEST_F(Travelers, BoardingTakesTheGroupsForWhichThisTrainComesFirst) {
+  Station::resize(0);
+  Form::resize(0);
+  ASSERT_EQ(Station::add(false, 10, 10), 0);
+  ASSERT_EQ(Station::add(false, 10, 30), 1);
+  const int f0 = Form::add(0), f1 = Form::add(1);
+  const int t = Train::add(0, 0, 1, 0);
+  Train::m_NF[t] = static_cast<int16_t>(f0);
+  const size_t b = static_cast<size_t>(t) * Train::DIA_SIZE;
+  const int16_t fo[2] = {static_cast<int16_t>(f0), static_cast<int16_t>(f1)};
+  for (int i = 0; i < 2; i++) {
+    Train::m_aDiaFo[b + i] = fo[i];
+    Train::m_aDiaAr[b + i] = 600000 + i * 1200000;
+    Train::m_aDiaLe[b + i] = 900000 + i * 1200000;
+  }
+  Train::m_aDiaLe[b + 2] = -1;
+  Train::m_DiaIdx[t] = 0;
+  ASSERT_TRUE(Train::isService(t));
+  ASSERT_EQ(Train::searchFirstArrive(0, 1), t);
+  mc->constructBuilding2(10, 9, 30, 0, -1);
+  std::vector<int32_t> a, w;
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 900, 1000, 1000, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 1000, 3000, 1200, 3000, true, w));
+  const int leg = Transfer::add(6, 10, 10, 10, 30, {Transfer::STATION, Transfer::STATION + 1});
+  const int d = Destination::add(10, 9, 12, 30, {a[0], leg, w[0]});
+  const int g1 = Traveler::add(d, 0, 200), g2 = Traveler::add(d, 0, 5);
+  Traveler::advance(250);
+  Traveler::advance(0);
+  // g1 joined g2 (205 people); the followed g1 is followed on in g2 at the next boarding.
+  ASSERT_TRUE(Traveler::isWaiting(g2));
+  mc->m_iTravelerIdx = g1;
+  Station::m_PTM[0] = Station::m_PDH[0] = Station::m_PDO[0] = 0;
+  mc->takeTrain(t);
+  EXPECT_EQ(mc->m_iTravelerIdx, g2);
+  // One car takes 255; 205 board, counted as house points (the plan starts at a house).
+  EXPECT_EQ(Traveler::isTrain(g2), t);
+  EXPECT_EQ(Train::m_iPassenger[t], 205);
+  EXPECT_EQ(Station::m_PTM[0], 205);
+  // 205 people in one car: overcrowded, 128 − 205.
+  EXPECT_EQ(Station::m_PDH[0], -77);
+  EXPECT_EQ(Station::m_PDO[0], 0);
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 0);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // block slots and their renewal, and the cut of the tables to their limits.
 #include <gtest/gtest.h>
 
+#include "trip_world.h"
+
 #include <memory>
 
 #include "railway/Rail.h"
@@ -15,25 +17,9 @@
 
 namespace {
 
-/// A 256 × 256 rice-field map of 10 m cells at time scale 1/1 (walking reach 96 cells).
-class Trips : public ::testing::Test {
+/// The trip world, with the routes of a leg at hand.
+class Trips : public TripWorld {
  protected:
-  void SetUp() override {
-    Rail::resize(0);
-    mc = std::make_unique<MainCanvas>();
-    mc->setMeshSize(100);
-    ASSERT_TRUE(mc->setMapSize(256, 256));
-    mc->setMapTypAll(4);
-    mc->m_sba[17] = 1;
-    mc->initTimeScale();
-    mc->initTrips();
-    mc->applyTableLimits();
-    Train::init();
-  }
-  void TearDown() override {
-    mc->initTrips();
-    Rail::resize(0);
-  }
   /// Routes of a walking leg as (fy, fx, ty, tx).
   static std::vector<std::array<int, 4>> routesOf(int tn) {
     std::vector<std::array<int, 4>> v;
@@ -43,7 +29,6 @@ class Trips : public ::testing::Test {
     }
     return v;
   }
-  std::unique_ptr<MainCanvas> mc;
 };
 
 TEST_F(Trips, WalkingReachWithAndWithoutMaking) {
