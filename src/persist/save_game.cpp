@@ -24,10 +24,10 @@
 #include "world/Crossing.h"
 #include "world/Destination.h"
 #include "world/Map.h"
+#include "world/Route.h"
 #include "world/Sub.h"
 #include "world/Transfer.h"
 #include "world/Traveler.h"
-#include "world/Route.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ template <typename Obj, typename T>
 struct InstanceBinding : SaveBinding {
   using Read = int64_t (*)(const Obj&);
   using Write = void (*)(Obj&, int64_t);
-  InstanceBinding(std::shared_ptr<InstanceGroup<Obj>> g, Read r, Write w, bool first) : group(std::move(g)), read(r), write(w), first(first) {}
+  InstanceBinding(std::shared_ptr<InstanceGroup<Obj>> g, Read r, Write w, bool first)
+      : group(std::move(g)), read(r), write(w), first(first) {}
   MTP get(const char* name) override {
     JArray<T> a(static_cast<int>(group->live.size()));
     for (int i = 0; i < a.length(); i++) a[i] = static_cast<T>(read(group->live[static_cast<size_t>(i)]));
@@ -153,6 +154,18 @@ struct InstanceBinding : SaveBinding {
 
 using StBuildPtr = std::unique_ptr<StBuild>;
 using BuildingPtr = std::unique_ptr<Building>;
+
+/// A later field of a group of owned objects: a slot without an object is saved as 0, and a loaded value
+/// goes only into an object that the group's first field made.
+template <typename T, auto Field, typename Ptr>
+std::unique_ptr<SaveBinding> objectField(std::shared_ptr<InstanceGroup<Ptr>> g) {
+  return std::make_unique<InstanceBinding<Ptr, T>>(
+      std::move(g), [](const Ptr& o) -> int64_t { return o ? (*o).*Field : 0; },
+      [](Ptr& o, int64_t v) {
+        if (o) (*o).*Field = static_cast<T>(v);
+      },
+      false);
+}
 
 template <typename T>
 std::unique_ptr<SaveBinding> vec(std::vector<T>& v) {
@@ -264,24 +277,9 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
         }
       },
       true));
-  b.push_back(std::make_unique<InstanceBinding<StBuildPtr, int16_t>>(
-      builds, [](const StBuildPtr& o) -> int64_t { return o ? o->m_my : 0; },
-      [](StBuildPtr& o, int64_t v) {
-        if (o) o->m_my = static_cast<int16_t>(v);
-      },
-      false));
-  b.push_back(std::make_unique<InstanceBinding<StBuildPtr, int16_t>>(
-      builds, [](const StBuildPtr& o) -> int64_t { return o ? o->m_mx : 0; },
-      [](StBuildPtr& o, int64_t v) {
-        if (o) o->m_mx = static_cast<int16_t>(v);
-      },
-      false));
-  b.push_back(std::make_unique<InstanceBinding<StBuildPtr, int16_t>>(
-      builds, [](const StBuildPtr& o) -> int64_t { return o ? o->m_gym : 0; },
-      [](StBuildPtr& o, int64_t v) {
-        if (o) o->m_gym = static_cast<int16_t>(v);
-      },
-      false));
+  b.push_back(objectField<int16_t, &StBuild::m_my>(builds));
+  b.push_back(objectField<int16_t, &StBuild::m_mx>(builds));
+  b.push_back(objectField<int16_t, &StBuild::m_gym>(builds));
   // 79 the company's property; 80–83 buildings (a free slot is saved with type −1 and makes no object)
   b.push_back(vec(Property::m_bi));
   auto houses = std::make_shared<InstanceGroup<BuildingPtr>>(Building::obj);
@@ -291,18 +289,8 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
         if (v >= 25 && v <= 48) o = std::make_unique<Building>(static_cast<int>(v), 0, 0);
       },
       true));
-  b.push_back(std::make_unique<InstanceBinding<BuildingPtr, int16_t>>(
-      houses, [](const BuildingPtr& o) -> int64_t { return o ? o->m_my : 0; },
-      [](BuildingPtr& o, int64_t v) {
-        if (o) o->m_my = static_cast<int16_t>(v);
-      },
-      false));
-  b.push_back(std::make_unique<InstanceBinding<BuildingPtr, int16_t>>(
-      houses, [](const BuildingPtr& o) -> int64_t { return o ? o->m_mx : 0; },
-      [](BuildingPtr& o, int64_t v) {
-        if (o) o->m_mx = static_cast<int16_t>(v);
-      },
-      false));
+  b.push_back(objectField<int16_t, &Building::m_my>(houses));
+  b.push_back(objectField<int16_t, &Building::m_mx>(houses));
   b.push_back(vec(Building::m_id));
   // 84–91 blocks, detectors, signals
   b.push_back(vec(Heisoku::m_ti));

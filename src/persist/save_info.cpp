@@ -1,8 +1,6 @@
 /** @file save_info.cpp  What a save file holds and whether the game would load it, for ensen-cli save-info. */
-#include "persist/SaveImage.h"
-
 #include "base/J_String.h"
-#include "economy/Calendar.h"
+#include "persist/SaveImage.h"
 #include "shell/state_dump.h"
 
 namespace {
@@ -52,21 +50,8 @@ StateValue SaveImage::describe(const ByteArray& data, bool& valid) {
   out.set("sections", secs);
   if (img.m_aSec.size() >= 4 && img.m_aSec[1].length() == 10 && img.m_aSec[3].length() == 20) {
     const MTP& swa = img.m_aSec[1];
-    StateValue map;
-    map.set("rows", StateValue::num(swa.sw[0]));
-    map.set("cols", StateValue::num(swa.sw[1]));
-    map.set("mesh", StateValue::num(swa.sw[6]));
-    map.set("grid", StateValue::num(swa.sw[7]));
-    out.set("map", map);
-    Calendar c = Calendar::getInstance();
-    c.setTimeInMillis(img.m_aSec[3].sqw[0]);
-    StateValue date;
-    date.set("year", StateValue::num(c.get(Calendar::YEAR) - 1969));
-    date.set("month", StateValue::num(c.get(Calendar::MONTH) + 1));
-    date.set("day", StateValue::num(c.get(Calendar::DATE)));
-    date.set("hour", StateValue::num(c.get(Calendar::HOUR_OF_DAY)));
-    date.set("minute", StateValue::num(c.get(Calendar::MINUTE)));
-    out.set("date", date);
+    out.set("map", StateDump::mapSize(swa.sw.data()));
+    out.set("date", StateDump::date(img.m_aSec[3].sqw[0]));
     out.set("cash", StateValue::num(img.m_aSec[3].sqw[1]));
   }
   if (valid) {

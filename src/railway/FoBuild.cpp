@@ -22,18 +22,15 @@ FreeSlots FoBuild::s_free;
 MultiIndex FoBuild::s_rail, FoBuild::s_cell;
 
 namespace {
-uint32_t cellKey(int my, int mx) { return (static_cast<uint32_t>(my) << 16) | static_cast<uint32_t>(mx & 0xFFFF); }
-
-void insertSorted(std::vector<int32_t>& a, int32_t v) {
-  auto it = std::lower_bound(a.begin(), a.end(), v);
-  if (it == a.end() || *it != v) a.insert(it, v);
+/// The end points of piece n, as given (the indexes are the caller's).
+void storeEnds(int n, int fz, int fy, int fx, int tz, int ty, int tx) {
+  FoBuild::m_fz[n] = static_cast<int16_t>(fz);
+  FoBuild::m_fy[n] = fy;
+  FoBuild::m_fx[n] = fx;
+  FoBuild::m_tz[n] = static_cast<int16_t>(tz);
+  FoBuild::m_ty[n] = ty;
+  FoBuild::m_tx[n] = tx;
 }
-
-void eraseSorted(std::vector<int32_t>& a, int32_t v) {
-  auto it = std::lower_bound(a.begin(), a.end(), v);
-  if (it != a.end() && *it == v) a.erase(it);
-}
-
 }  // namespace
 
 /// Resizes every array; new slots are free.
@@ -61,9 +58,7 @@ bool FoBuild::resize(int n) {
     s_rail.clear();
     s_cell.clear();
   }
-  s_free.clear();
-  for (int i = 0; i < n; i++)
-    if (m_fo[i] == -1) s_free.push(i);
+  s_free.refill(n, [](int i) { return m_fo[i] == -1; });
   return true;
 }
 
@@ -88,13 +83,14 @@ void FoBuild::init_ary() {
 void FoBuild::indexInsert(int n) {
   s_rail.insert(static_cast<uint32_t>(m_ri[n]), n);
   for (int32_t c : getBand(n)) s_cell.insert(static_cast<uint32_t>(c), n);
-  if (Form::isValid(m_fo[n])) insertSorted(Form::s_pieces[m_fo[n]], n);
+  if (Form::isValid(m_fo[n])) MultiIndex::insertSorted(Form::s_pieces[m_fo[n]], n);
 }
 
 void FoBuild::indexRemove(int n) {
   s_rail.erase(static_cast<uint32_t>(m_ri[n]), n);
   for (int32_t c : getBand(n)) s_cell.erase(static_cast<uint32_t>(c), n);
-  if (m_fo[n] >= 0 && m_fo[n] < static_cast<int>(Form::s_pieces.size())) eraseSorted(Form::s_pieces[m_fo[n]], n);
+  if (m_fo[n] >= 0 && m_fo[n] < static_cast<int>(Form::s_pieces.size()))
+    MultiIndex::eraseSorted(Form::s_pieces[m_fo[n]], n);
 }
 
 /// Cell keys of the band, (my << 16 | mx) each.
@@ -103,7 +99,8 @@ std::vector<int32_t> FoBuild::getBand(int n) {
   if (Sub::m_iMS <= 0) return out;
   JArray<int32_t> cells = Sub::getUseMeshRail(m_fy[n], m_fx[n], m_ty[n], m_tx[n], 19);
   out.reserve(cells.length() / 2);
-  for (int i = 0; i + 1 < cells.length(); i += 2) out.push_back(static_cast<int32_t>(cellKey(cells[i], cells[i + 1])));
+  for (int i = 0; i + 1 < cells.length(); i += 2)
+    out.push_back(static_cast<int32_t>(MultiIndex::cellKey(cells[i], cells[i + 1])));
   return out;
 }
 
@@ -117,21 +114,13 @@ int FoBuild::add(int typ, int fo, int ri, int fz, int fy, int fx, int tz, int ty
       if (same || swapped) return -1;
     }
   }
-  int n = s_free.pop([](int i) { return i < size() && m_fo[i] == -1; });
-  if (n < 0) {
-    if (size() >= m_max || !resize(size() + 1)) return -1;
-    n = s_free.pop([](int i) { return i < size() && m_fo[i] == -1; });
-    if (n < 0) return -1;
-  }
+  int n = s_free.popOrGrow([](int i) { return i < size() && m_fo[i] == -1; },
+                           [] { return size() < m_max && resize(size() + 1); });
+  if (n < 0) return -1;
   m_typ[n] = static_cast<int8_t>(typ);
   m_fo[n] = static_cast<int16_t>(fo);
   m_ri[n] = ri;
-  m_fz[n] = static_cast<int16_t>(fz);
-  m_fy[n] = fy;
-  m_fx[n] = fx;
-  m_tz[n] = static_cast<int16_t>(tz);
-  m_ty[n] = ty;
-  m_tx[n] = tx;
+  storeEnds(n, fz, fy, fx, tz, ty, tx);
   m_gym[n] = static_cast<int16_t>(gym);
   m_uiDL[n] = 0;
   m_bDL[n] = 0;
@@ -157,12 +146,7 @@ void FoBuild::setEnds(int n, int fz, int fy, int fx, int tz, int ty, int tx) {
   if (!isValid(n)) return;
   int64_t before = getCost(n);
   indexRemove(n);
-  m_fz[n] = static_cast<int16_t>(fz);
-  m_fy[n] = fy;
-  m_fx[n] = fx;
-  m_tz[n] = static_cast<int16_t>(tz);
-  m_ty[n] = ty;
-  m_tx[n] = tx;
+  storeEnds(n, fz, fy, fx, tz, ty, tx);
   m_bDL[n] = 0;
   indexInsert(n);
   Station::loseAssets(before, m_gym[n]);
@@ -195,7 +179,7 @@ int FoBuild::searchIndex_Rail(int ri) { return ri < 0 ? -1 : s_rail.first(static
 
 int FoBuild::searchIndex_myx(int my, int mx) {
   if (my < 0 || mx < 0) return -1;
-  return s_cell.first(cellKey(my, mx));
+  return s_cell.first(MultiIndex::cellKey(my, mx));
 }
 
 namespace {

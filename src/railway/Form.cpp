@@ -20,18 +20,6 @@ std::unordered_map<int32_t, std::vector<int32_t>> Form::s_byEnd;
 
 namespace {
 const std::vector<int32_t> kNone;
-
-/// Inserts v into an ascending list once.
-void insertSorted(std::vector<int32_t>& a, int32_t v) {
-  auto it = std::lower_bound(a.begin(), a.end(), v);
-  if (it == a.end() || *it != v) a.insert(it, v);
-}
-
-/// Removes v from an ascending list.
-void eraseSorted(std::vector<int32_t>& a, int32_t v) {
-  auto it = std::lower_bound(a.begin(), a.end(), v);
-  if (it != a.end() && *it == v) a.erase(it);
-}
 }  // namespace
 
 /// Resizes every array; new slots are free, their rules 2 and their ends −1.
@@ -54,9 +42,7 @@ bool Form::resize(int n) {
     s_count = 0;
     s_byEnd.clear();
   }
-  s_free.clear();
-  for (int i = 0; i < n; i++)
-    if (m_st[i] == -1) s_free.push(i);
+  s_free.refill(n, [](int i) { return m_st[i] == -1; });
   return true;
 }
 
@@ -80,12 +66,9 @@ void Form::init_ary() {
 
 /// A new platform of station st: number after the station's others, rules of a new platform.
 int Form::add(int st) {
-  int n = s_free.pop([](int i) { return i < size() && m_st[i] == -1; });
-  if (n < 0) {
-    if (size() >= m_max || !resize(size() + 1)) return -1;
-    n = s_free.pop([](int i) { return i < size() && m_st[i] == -1; });
-    if (n < 0) return -1;
-  }
+  int n = s_free.popOrGrow([](int i) { return i < size() && m_st[i] == -1; },
+                           [] { return size() < m_max && resize(size() + 1); });
+  if (n < 0) return -1;
   int no = 0;
   for (int32_t f : Station::getForms(st))
     if (isValid(f)) no = std::max(no, static_cast<int>(m_no[f]));
@@ -263,10 +246,10 @@ void Form::setEndRef(int fo, int p, int ref) {
     auto it = s_byEnd.find(old);
     if (it != s_byEnd.end()) {
       // The other entry of the same platform may carry the same reference.
-      if (s_endRef[k ^ 1] != old) eraseSorted(it->second, fo);
+      if (s_endRef[k ^ 1] != old) MultiIndex::eraseSorted(it->second, fo);
       if (it->second.empty()) s_byEnd.erase(it);
     }
   }
   s_endRef[k] = ref;
-  if (ref >= 0) insertSorted(s_byEnd[ref], fo);
+  if (ref >= 0) MultiIndex::insertSorted(s_byEnd[ref], fo);
 }

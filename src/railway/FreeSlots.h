@@ -32,6 +32,21 @@ class FreeSlots {
     }
     return -1;
   }
+  /// As pop; when no slot is free, grow() adds slots (false: the table is full, −1) and the pool is
+  /// asked again.
+  template <class F, class G>
+  int32_t popOrGrow(F isFree, G grow) {
+    int32_t n = pop(isFree);
+    if (n >= 0 || !grow()) return n;
+    return pop(isFree);
+  }
+  /// The pool becomes the slots below n for which isFree(i) holds.
+  template <class F>
+  void refill(int32_t n, F isFree) {
+    clear();
+    for (int32_t i = 0; i < n; i++)
+      if (isFree(i)) push(i);
+  }
 
  private:
   std::vector<int32_t> m_heap;

@@ -21,6 +21,21 @@ class MultiIndex {
     std::vector<int32_t> copy() const { return std::vector<int32_t>(p, p + n); }
   };
 
+  /// Key of mesh cell (my, mx): my << 16 | mx.
+  static uint32_t cellKey(int my, int mx) {
+    return (static_cast<uint32_t>(my) << 16) | static_cast<uint32_t>(mx & 0xFFFF);
+  }
+  /// Inserts v into an ascending list once.
+  static void insertSorted(std::vector<int32_t>& a, int32_t v) {
+    auto it = std::lower_bound(a.begin(), a.end(), v);
+    if (it == a.end() || *it != v) a.insert(it, v);
+  }
+  /// Removes v from an ascending list.
+  static void eraseSorted(std::vector<int32_t>& a, int32_t v) {
+    auto it = std::lower_bound(a.begin(), a.end(), v);
+    if (it != a.end() && *it == v) a.erase(it);
+  }
+
   void clear() {
     m_slots.clear();
     m_size = 0;
@@ -58,9 +73,7 @@ class MultiIndex {
         if (s.value == v) return;
         m_many[key] = s.value < v ? std::vector<int32_t>{s.value, v} : std::vector<int32_t>{v, s.value};
       } else {
-        std::vector<int32_t>& a = m_many[key];
-        auto it = std::lower_bound(a.begin(), a.end(), v);
-        if (it == a.end() || *it != v) a.insert(it, v);
+        insertSorted(m_many[key], v);
       }
       s.value = m_many[key].front() | MANY;
       return;
@@ -78,8 +91,7 @@ class MultiIndex {
         return;
       }
       std::vector<int32_t>& a = m_many[key];
-      auto it = std::lower_bound(a.begin(), a.end(), v);
-      if (it != a.end() && *it == v) a.erase(it);
+      eraseSorted(a, v);
       if (a.size() == 1) {
         s.value = a[0];
         m_many.erase(key);

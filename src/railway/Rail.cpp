@@ -8,8 +8,8 @@
 #include "base/QVJLib.h"
 #include "railway/Antenna.h"
 #include "railway/Form.h"
-#include "railway/Station.h"
 #include "railway/Signal.h"
+#include "railway/Station.h"
 #include "world/Map.h"
 
 namespace {
@@ -67,7 +67,7 @@ int Rail::s_count = 0;
 bool Rail::s_putDirty = true;
 std::unordered_map<uint64_t, std::vector<int32_t>, Rail::PointHash> Rail::s_grid;
 std::unordered_map<uint64_t, std::vector<int32_t>, Rail::PointHash> Rail::s_ends;
-std::vector<int32_t> Rail::s_freeHeap;
+FreeSlots Rail::s_free;
 std::vector<uint32_t> Rail::s_stamp;
 uint32_t Rail::s_stampGen = 0;
 std::vector<std::vector<int32_t>> Rail::s_blockSeg;
@@ -131,35 +131,11 @@ void Rail::indexRemove(int n) {
   drop(s_ends, pointKey(m_iTY[n], m_iTX[n]));
 }
 
-/// Remembers a free slot.
-void Rail::pushFree(int n) {
-  s_freeHeap.push_back(n);
-  std::push_heap(s_freeHeap.begin(), s_freeHeap.end(), std::greater<int32_t>());
-}
-
-/// Lowest free slot, or −1 when none.
-int Rail::popFree() {
-  while (!s_freeHeap.empty()) {
-    std::pop_heap(s_freeHeap.begin(), s_freeHeap.end(), std::greater<int32_t>());
-    int n = s_freeHeap.back();
-    s_freeHeap.pop_back();
-    if (n < size() && !isValid(n)) {
-      // A slot may have been pushed twice; skip later copies.
-      while (!s_freeHeap.empty() && s_freeHeap.front() == n) {
-        std::pop_heap(s_freeHeap.begin(), s_freeHeap.end(), std::greater<int32_t>());
-        s_freeHeap.pop_back();
-      }
-      return n;
-    }
-  }
-  return -1;
-}
-
 /// Rebuilds the grid, the end table, the free slots and the block lists from the arrays.
 void Rail::rebuildIndex() {
   s_grid.clear();
   s_ends.clear();
-  s_freeHeap.clear();
+  s_free.clear();
   s_blockSeg.clear();
   s_blockPos.assign(size(), -1);
   s_stamp.assign(size(), 0);
@@ -170,10 +146,9 @@ void Rail::rebuildIndex() {
       blockLink(n);
       s_count++;
     } else {
-      s_freeHeap.push_back(n);
+      s_free.push(n);
     }
   }
-  std::make_heap(s_freeHeap.begin(), s_freeHeap.end(), std::greater<int32_t>());
   s_putDirty = true;
 }
 
@@ -288,7 +263,7 @@ bool Rail::resize(int i) {
   } else {
     s_blockPos.resize(i, -1);
     s_stamp.resize(i, 0);
-    for (int n = old; n < i; n++) pushFree(n);
+    for (int n = old; n < i; n++) s_free.push(n);
   }
   s_putDirty = true;
   return true;
@@ -338,12 +313,8 @@ int Rail::add(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx) 
 
 /// Stores a segment in the lowest free slot (growing by one); index or −1.
 int Rail::add_main(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx) {
-  int n = popFree();
-  if (n < 0) {
-    if (!resize(size() + 1)) return -1;
-    n = popFree();
-    if (n < 0) return -1;
-  }
+  int n = s_free.popOrGrow([](int i) { return i < size() && !isValid(i); }, [] { return resize(size() + 1); });
+  if (n < 0) return -1;
   m_typ[n] = static_cast<int8_t>(typ);
   m_spd[n] = static_cast<int8_t>(spd);
   m_iRL[n] = 0;
@@ -362,7 +333,7 @@ int Rail::add_main(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int
     indexInsert(n);
     s_count++;
   } else {
-    pushFree(n);
+    s_free.push(n);
   }
   s_putDirty = true;
   return n;
@@ -426,7 +397,7 @@ std::vector<int32_t> Rail::erase(int i) {
   m_iLenC[i] = 0;
   for (int k = 0; k < 4; k++) m_ia4Con[4 * i + k] = -2;
   s_count--;
-  pushFree(i);
+  s_free.push(i);
   renewConnect(old[0], old[1], old[2]);
   renewConnect(old[3], old[4], old[5]);
   s_putDirty = true;

@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "railway/FreeSlots.h"
+
 /// Directed references: low 30 bits segment index, bit 30 = travelled from T to F.
 constexpr int32_t RAIL_MASK = 0x3FFFFFFF;
 constexpr int32_t RAIL_REV = 0x40000000;
@@ -212,8 +214,8 @@ class Rail {
   static std::unordered_map<uint64_t, std::vector<int32_t>, PointHash> s_grid;
   /// Segments with an end at a planar point.
   static std::unordered_map<uint64_t, std::vector<int32_t>, PointHash> s_ends;
-  /// Free slots below size(), lowest first.
-  static std::vector<int32_t> s_freeHeap;
+  /// Free slots, lowest first.
+  static FreeSlots s_free;
   static std::vector<uint32_t> s_stamp;
   static uint32_t s_stampGen;
   /// Members of each block and the position of each segment in its block's list.
@@ -223,8 +225,6 @@ class Rail {
   static void indexInsert(int n);
   static void indexRemove(int n);
   static void rebuildIndex();
-  static void pushFree(int n);
-  static int popFree();
   static void buckets(int n, std::vector<uint64_t>& out);
   static void candidatesRect(int64_t fy, int64_t fx, int64_t ty, int64_t tx, std::vector<int32_t>& out);
   static const std::vector<int32_t>* bucketAt(int y, int x);

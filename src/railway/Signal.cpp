@@ -34,9 +34,7 @@ int Signal::add() {
 
 /// Rebuilds the free-slot pool.
 void Signal::init_ary() {
-  s_free.clear();
-  for (int i = 0; i < size(); i++)
-    if (m_st[i] == -1) s_free.push(i);
+  s_free.refill(size(), [](int i) { return m_st[i] == -1; });
 }
 
 /// Frees a slot.

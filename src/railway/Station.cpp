@@ -34,18 +34,6 @@ int noYM() { return 0; }
 int noWaiting(int) { return 0; }
 void noStationRemoved(int) {}
 const std::vector<int32_t> kNone;
-
-uint32_t cellKey(int my, int mx) { return (static_cast<uint32_t>(my) << 16) | static_cast<uint32_t>(mx & 0xFFFF); }
-
-void insertSorted(std::vector<int32_t>& a, int32_t v) {
-  auto it = std::lower_bound(a.begin(), a.end(), v);
-  if (it == a.end() || *it != v) a.insert(it, v);
-}
-
-void eraseSorted(std::vector<int32_t>& a, int32_t v) {
-  auto it = std::lower_bound(a.begin(), a.end(), v);
-  if (it != a.end() && *it == v) a.erase(it);
-}
 }  // namespace
 
 int (*Station::m_pfnGetYM)() = noYM;
@@ -74,9 +62,7 @@ bool Station::resize(int n) {
     s_count = 0;
     s_loc.clear();
   }
-  s_free.clear();
-  for (int i = 0; i < n; i++)
-    if (m_y[i] == -1) s_free.push(i);
+  s_free.refill(n, [](int i) { return m_y[i] == -1; });
   return true;
 }
 
@@ -94,7 +80,7 @@ void Station::init_ary() {
       continue;
     }
     s_count++;
-    s_loc.insert(cellKey(m_y[i], m_x[i]), i);
+    s_loc.insert(MultiIndex::cellKey(m_y[i], m_x[i]), i);
   }
 }
 
@@ -106,23 +92,20 @@ void Station::ensureLists(int n) {
 /// Moves station n's location (−1, −1: off the index).
 void Station::locate(int n, int y, int x) {
   if (m_y[n] != -1) {
-    s_loc.erase(cellKey(m_y[n], m_x[n]), n);
+    s_loc.erase(MultiIndex::cellKey(m_y[n], m_x[n]), n);
   }
   if (y == -1) return;
   m_y[n] = static_cast<int16_t>(y);
   m_x[n] = static_cast<int16_t>(x);
-  s_loc.insert(cellKey(y, x), n);
+  s_loc.insert(MultiIndex::cellKey(y, x), n);
 }
 
 int Station::add(bool yard, int y, int x) {
   int at = searchIndex_myx(y, x);
   if (at >= 0) return at;
-  int n = s_free.pop([](int i) { return i < size() && m_y[i] == -1; });
-  if (n < 0) {
-    if (size() >= m_max || !resize(size() + 1)) return -1;
-    n = s_free.pop([](int i) { return i < size() && m_y[i] == -1; });
-    if (n < 0) return -1;
-  }
+  int n = s_free.popOrGrow([](int i) { return i < size() && m_y[i] == -1; },
+                           [] { return size() < m_max && resize(size() + 1); });
+  if (n < 0) return -1;
   m_PTM[n] = 0;
   m_PLM[n] = yard ? -1 : 0;
   m_PDH[n] = yard ? 0 : 100;
@@ -228,7 +211,7 @@ void Station::setNameAuto(int n, int y, int x) {
 
 int Station::searchIndex_myx(int my, int mx) {
   if (my < 0 || mx < 0) return -1;
-  return s_loc.first(cellKey(my, mx));
+  return s_loc.first(MultiIndex::cellKey(my, mx));
 }
 
 int Station::searchStIndex_myx(int my, int mx) {
@@ -287,21 +270,21 @@ const std::vector<int32_t>& Station::getForms(int n) {
 void Station::linkForm(int st, int fo) {
   if (st < 0) return;
   ensureLists(st);
-  insertSorted(s_forms[st], fo);
+  MultiIndex::insertSorted(s_forms[st], fo);
 }
 
 void Station::linkStBuild(int st, int b) {
   if (st < 0) return;
   ensureLists(st);
-  insertSorted(s_builds[st], b);
+  MultiIndex::insertSorted(s_builds[st], b);
 }
 
 void Station::unlinkStBuild(int st, int b) {
-  if (st >= 0 && st < static_cast<int>(s_builds.size())) eraseSorted(s_builds[st], b);
+  if (st >= 0 && st < static_cast<int>(s_builds.size())) MultiIndex::eraseSorted(s_builds[st], b);
 }
 
 void Station::unlinkForm(int st, int fo) {
-  if (st >= 0 && st < static_cast<int>(s_forms.size())) eraseSorted(s_forms[st], fo);
+  if (st >= 0 && st < static_cast<int>(s_forms.size())) MultiIndex::eraseSorted(s_forms[st], fo);
 }
 
 /// The running book value of stations (m_la[5], shared through Sub) loses the part's value now.
@@ -439,7 +422,7 @@ bool StBuild::resize(int n) {
   if (n < 0 || n > m_max) return false;
   for (int i = n; i < size(); i++)
     if (obj[i]) {
-      s_cell.erase(cellKey(obj[i]->m_my, obj[i]->m_mx), i);
+      s_cell.erase(MultiIndex::cellKey(obj[i]->m_my, obj[i]->m_mx), i);
       s_count--;
     }
   obj.resize(n);
@@ -447,9 +430,7 @@ bool StBuild::resize(int n) {
     s_count = 0;
     s_cell.clear();
   }
-  s_free.clear();
-  for (int i = 0; i < n; i++)
-    if (!obj[i]) s_free.push(i);
+  s_free.refill(n, [](int i) { return !obj[i]; });
   return true;
 }
 
@@ -464,7 +445,7 @@ void StBuild::init_ary() {
       continue;
     }
     s_count++;
-    s_cell.insert(cellKey(obj[i]->m_my, obj[i]->m_mx), i);
+    s_cell.insert(MultiIndex::cellKey(obj[i]->m_my, obj[i]->m_mx), i);
     Station::linkStBuild(obj[i]->m_st, i);
   }
 }
@@ -483,7 +464,7 @@ int StBuild::add(int my, int mx, int st, int gym) {
   b->m_st = static_cast<int16_t>(st);
   b->m_gym = static_cast<int16_t>(gym);
   obj[n] = std::move(b);
-  s_cell.insert(cellKey(my, mx), n);
+  s_cell.insert(MultiIndex::cellKey(my, mx), n);
   s_count++;
   return n;
 }
@@ -492,7 +473,7 @@ void StBuild::remove(int n) {
   if (!isValid(n)) return;
   Station::loseAssets(getCost(), obj[n]->m_gym);
   Station::unlinkStBuild(obj[n]->m_st, n);
-  s_cell.erase(cellKey(obj[n]->m_my, obj[n]->m_mx), n);
+  s_cell.erase(MultiIndex::cellKey(obj[n]->m_my, obj[n]->m_mx), n);
   obj[n].reset();
   s_count--;
   s_free.push(n);
@@ -500,7 +481,7 @@ void StBuild::remove(int n) {
 
 int StBuild::searchIndex(int my, int mx) {
   if (my < 0 || mx < 0) return -1;
-  return s_cell.first(cellKey(my, mx));
+  return s_cell.first(MultiIndex::cellKey(my, mx));
 }
 
 int64_t StBuild::getValue(int n, int ym) {

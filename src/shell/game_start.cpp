@@ -262,14 +262,7 @@ void writeEconomy(const MainCanvas& mc, StateValue& s) {
   lim.set("transfer", StateValue::num(Transfer::m_max));
   lim.set("destination", StateValue::num(Destination::m_max));
   s.set("limits", lim);
-  Calendar c = Calendar::getInstance();
-  c.setTimeInMillis(mc.m_la[0]);
-  StateValue clock;
-  clock.set("year", StateValue::num(c.get(Calendar::YEAR) - 1969));
-  clock.set("month", StateValue::num(c.get(Calendar::MONTH) + 1));
-  clock.set("day", StateValue::num(c.get(Calendar::DATE)));
-  clock.set("hour", StateValue::num(c.get(Calendar::HOUR_OF_DAY)));
-  clock.set("minute", StateValue::num(c.get(Calendar::MINUTE)));
+  StateValue clock = StateDump::date(mc.m_la[0]);
   clock.set("timesc", StateValue::num(mc.m_timesc));
   s.set("clock", clock);
   StateValue acc;

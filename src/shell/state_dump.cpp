@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 
+#include "economy/Calendar.h"
 #include "shell/MainCanvas.h"
 
 /// Replaces or appends a field.
@@ -114,6 +115,27 @@ std::string StateValue::toJson(int indent) const {
   return "null";
 }
 
+StateValue StateDump::mapSize(const int16_t* swa) {
+  StateValue map;
+  map.set("rows", StateValue::num(swa[0]));
+  map.set("cols", StateValue::num(swa[1]));
+  map.set("mesh", StateValue::num(swa[6]));
+  map.set("grid", StateValue::num(swa[7]));
+  return map;
+}
+
+StateValue StateDump::date(int64_t millis) {
+  Calendar c = Calendar::getInstance();
+  c.setTimeInMillis(millis);
+  StateValue date;
+  date.set("year", StateValue::num(c.get(Calendar::YEAR) - 1969));
+  date.set("month", StateValue::num(c.get(Calendar::MONTH) + 1));
+  date.set("day", StateValue::num(c.get(Calendar::DATE)));
+  date.set("hour", StateValue::num(c.get(Calendar::HOUR_OF_DAY)));
+  date.set("minute", StateValue::num(c.get(Calendar::MINUTE)));
+  return date;
+}
+
 namespace {
 struct Entry {
   int priority;
@@ -141,12 +163,7 @@ void writeShell(const MainCanvas& mc, StateValue& s) {
   s.set("msg", StateValue::str(""));
   s.set("cmd", StateValue::num(mc.m_iCmdNow));
   s.set("capital", StateValue::num(mc.m_iCapitalState));
-  StateValue map;
-  map.set("rows", StateValue::num(mc.m_swa[0]));
-  map.set("cols", StateValue::num(mc.m_swa[1]));
-  map.set("mesh", StateValue::num(mc.m_swa[6]));
-  map.set("grid", StateValue::num(mc.m_swa[7]));
-  s.set("map", map);
+  s.set("map", StateDump::mapSize(mc.m_swa.data()));
   s.set("ime", StateValue::num(mc.m_b2IME));
   s.set("putchar", StateValue::num(mc.m_iPutChar));
   s.set("mouse", [&] {

@@ -86,4 +86,8 @@ bool add(const std::string& name, StateWriter writer, int priority = 1);
 bool addCount(const std::string& name, std::function<int64_t()> count);
 /// Builds the whole state of the game object.
 StateValue build(const MainCanvas& mc);
+/// The map size of a game word array (its words 0, 1, 6 and 7): rows, cols, mesh, grid.
+StateValue mapSize(const int16_t* swa);
+/// A clock time in milliseconds as calendar fields: year (the first year is 1), month, day, hour, minute.
+StateValue date(int64_t millis);
 }  // namespace StateDump

@@ -155,6 +155,13 @@ void MainCanvas::checkStationConfirmKey() {
 bool MainCanvas::checkStationTrackCmd(int r) {
   const int cmd = m_iCmdNow;
   const int y = m_sdwa[13], x = m_sdwa[14];
+  // Back to choosing the pen's point: no first point, no cost.
+  auto backToPen = [&] {
+    m_iFY = -1;
+    m_sqwCost = -1;
+    setWndCost(-1);
+    m_iCmdNow = cmd - 1;
+  };
   switch (cmd) {
     case 2020:
     case 2030:
@@ -183,17 +190,11 @@ bool MainCanvas::checkStationTrackCmd(int r) {
           if (constructFoBuild(yard) < 0) {
             putMsg(TX("駅数の上限です"), 2000);
           } else {
-            m_iFY = -1;
-            m_sqwCost = -1;
-            setWndCost(-1);
-            m_iCmdNow = cmd - 1;
+            backToPen();
           }
         }
       } else if (r < 0) {
-        m_iFY = -1;
-        m_sqwCost = -1;
-        setWndCost(-1);
-        m_iCmdNow = cmd - 1;
+        backToPen();
         m_bRepaint = true;
       }
       return true;
@@ -204,10 +205,7 @@ bool MainCanvas::checkStationTrackCmd(int r) {
       setWndCost(cost);
       if (r == 1 && cost > 0) removeFoBuild();
       if ((r == 1 && cost > 0) || r < 0) {
-        m_iFY = -1;
-        m_sqwCost = -1;
-        setWndCost(-1);
-        m_iCmdNow = cmd - 1;
+        backToPen();
         m_bRepaint = true;
       }
       return true;

@@ -20,7 +20,8 @@ constexpr int32_t M = 60000;
 constexpr int32_t DAY = 24 * H;
 constexpr int32_t WEEK = 7 * DAY;
 
-class TrainDia : public ::testing::Test {
+/// A game object on an empty 512 × 512 map with mesh 400 and no trains.
+class EmptyMap : public ::testing::Test {
  protected:
   void SetUp() override {
     mc = std::make_unique<MainCanvas>();
@@ -28,10 +29,17 @@ class TrainDia : public ::testing::Test {
     Map::m_ms = 400;
     Sub::init(512, 512, 400);
     Train::init();
+  }
+  std::unique_ptr<MainCanvas> mc;
+};
+
+class TrainDia : public EmptyMap {
+ protected:
+  void SetUp() override {
+    EmptyMap::SetUp();
     ti = Train::add(0, 2, 2, 0);
     ASSERT_GE(ti, 0);
   }
-  std::unique_ptr<MainCanvas> mc;
   int ti = -1;
 };
 
@@ -163,14 +171,10 @@ TEST(Departure, WaitsFromTheDayRules) {
 }
 
 /// Three stations and a yard on four parallel lines, with trains whose loops are written by hand.
-class TrainQueries : public ::testing::Test {
+class TrainQueries : public EmptyMap {
  protected:
   void SetUp() override {
-    mc = std::make_unique<MainCanvas>();
-    Map::m_my = Map::m_mx = 512;
-    Map::m_ms = 400;
-    Sub::init(512, 512, 400);
-    Train::init();
+    EmptyMap::SetUp();
     for (int k = 0; k < 4; k++) {
       int y = 20000 + 40000 * k;
       mc->addRail(0, 24, 0, y, 0, 0, y, 20000);
@@ -203,7 +207,6 @@ class TrainQueries : public ::testing::Test {
     Train::m_lLastMS[ti] = 1 * H;
     return ti;
   }
-  std::unique_ptr<MainCanvas> mc;
   int fo[4] = {}, st[4] = {};
   int trains = 0;
 };
