@@ -98,4 +98,33 @@ void BM_Present(benchmark::State& state) {
 }
 BENCHMARK(BM_Present)->Arg(720)->Arg(16)->Arg(0)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
+/// The present call of the game's window, which can copy a band of the back buffer to the screen: only
+/// the range(0) changed rows are drawn (the copy itself is the window system's and costs less than the
+/// swap of the whole picture, which the other cases do not count either). The target in play (16 rows):
+/// at least 3 times cheaper than BM_PresentBefore.
+void BM_PresentBand(benchmark::State& state) {
+  if (!glxContext().ok) {
+    state.SkipWithError("no X display with GLX (run under xvfb-run)");
+    return;
+  }
+  const int rows = static_cast<int>(state.range(0));
+  std::vector<uint32_t> px = frame();
+  GLPresenter p;
+  p.setBandCopies(true);
+  p.present(px.data(), W, H, W, H);
+  uint32_t k = 0;
+  for (auto _ : state) {
+    k++;
+    for (int y = 0; y < rows; y++)
+      for (int x = 0; x < W; x += 7) px[static_cast<size_t>(y) * W + x] ^= k;
+    if (p.present(px.data(), W, H, W, H, false) != GLPresenter::BAND) {
+      state.SkipWithError("not a band");
+      break;
+    }
+    glFinish();
+  }
+  p.release();
+}
+BENCHMARK(BM_PresentBand)->Arg(720)->Arg(16)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+
 }  // namespace

@@ -6,10 +6,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 namespace {
-/// Whether a row of the raster equals the kept row in its colour bits.
+/// Whether a row of the raster equals the kept row in its colour bits. The kept rows are copies of
+/// earlier rasters, top bytes and all, so equal bytes are the common case and are compared first.
 bool sameRow(const uint32_t* px, const uint32_t* kept, int w) {
+  if (std::memcmp(px, kept, static_cast<size_t>(w) * sizeof(uint32_t)) == 0) return true;
   for (int x = 0; x < w; x++)
     if (((px[x] ^ kept[x]) & 0xFFFFFF) != 0) return false;
   return true;
@@ -29,6 +32,8 @@ GLPresenter::Result GLPresenter::present(const uint32_t* px, int w, int h, int v
   }
   const bool screen = m_bScreen && vw == m_iVW && vh == m_iVH && !resized;
   if (screen && y0 == y1 && !force) return NOTHING;
+  // A band needs the picture unscaled on the screen: then its rows are the viewport's rows.
+  const bool band = m_bBandCopies && screen && !force && vw == w && vh == h;
   glPushAttrib(GL_ENABLE_BIT | GL_TEXTURE_BIT | GL_CURRENT_BIT | GL_VIEWPORT_BIT | GL_SCISSOR_BIT);
   glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
   if (!m_texture) glGenTextures(1, &m_texture);
@@ -54,14 +59,15 @@ GLPresenter::Result GLPresenter::present(const uint32_t* px, int w, int h, int v
   }
   m_iVW = vw, m_iVH = vh;
   glViewport(0, 0, vw, vh);
-  draw();
+  draw(band, y0, y1);
   glPopClientAttrib();
   glPopAttrib();
   m_bScreen = true;
-  return SWAP;
+  m_iBandY0 = band ? y0 : 0, m_iBandY1 = band ? y1 : 0;
+  return band ? BAND : SWAP;
 }
 
-void GLPresenter::draw() {
+void GLPresenter::draw(bool band, int y0, int y1) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -74,7 +80,12 @@ void GLPresenter::draw() {
   glDisable(GL_BLEND);
   glDisable(GL_ALPHA_TEST);
   glDisable(GL_FOG);
-  glDisable(GL_SCISSOR_TEST);
+  if (band) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, m_iVH - y1, m_iVW, y1 - y0);  // OpenGL rows run upwards
+  } else {
+    glDisable(GL_SCISSOR_TEST);
+  }
   glEnable(GL_TEXTURE_2D);
   // The colour comes from the texture; the alpha from the vertex colour (1), as with an RGB texture: the
   // raster's top byte is not an alpha.
@@ -104,5 +115,6 @@ void GLPresenter::release() {
   m_iW = m_iH = 0;
   m_iVW = m_iVH = 0;
   m_bScreen = false;
+  m_iBandY0 = m_iBandY1 = 0;
   m_shown.clear();
 }

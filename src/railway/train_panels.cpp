@@ -47,7 +47,8 @@ void MainCanvas::createTrainList() {
   if (m_iWndTrainList < 0) return;
   QVWnd2::m_iaF[m_iWndTrainList] = WHITE;
   J_String blank(std::string(static_cast<size_t>(c), ' ').c_str());
-  for (int k = 0; k < m_iTrainListR; k++) QVWnd2::addText(m_iWndTrainList, F | (2 + 13 * k), F | 2, WHITE, BLACK, blank);
+  for (int k = 0; k < m_iTrainListR; k++)
+    QVWnd2::addText(m_iWndTrainList, F | (2 + 13 * k), F | 2, WHITE, BLACK, blank);
   QVWnd2::_wm_size_main(m_iWndTrainList);
   m_iTrainC = 0;
   m_iTrainS = std::max(0, std::min(m_iTrainS, Train::m_max - m_iTrainListR));
@@ -249,10 +250,16 @@ int MainCanvas::checkBuyTrainPrmKey() {
   if (m_iBuyTrainP <= 3) {
     if (m_sbaKey[2] & 3) stepBuyTrainPrm(-1);
     if (m_sbaKey[3] & 3) stepBuyTrainPrm(1);
-    // A press on an arrow of the row, or the button held there, steps it.
-    if (m_iMouseL == 1 || m_iMouseL > 200) {
-      int item = QVWnd2::searchTextIndex(n, m_iMouseY, m_iMouseX);
-      if (item >= 12 && item <= 19 && (item - 12) / 2 == m_iBuyTrainP) stepBuyTrainPrm(item % 2 == 0 ? -1 : 1);
+  }
+  // A press, or the button held over 200 ms, on rows 0..3 in character column 4 ("←") or 7 ("→") steps
+  // that row.
+  if ((m_iMouseL == 1 || m_iMouseL > 200) && f > 0) {
+    const int k = rowAt(n, m_iMouseY, f);
+    const int dx = m_iMouseX - QVWnd::m_iaX[n] - f / 6;
+    const int col = dx < 0 ? -1 : dx / f;
+    if (k >= 0 && k <= 3 && (col == 4 || col == 7)) {
+      m_iBuyTrainP = k;
+      stepBuyTrainPrm(col == 4 ? -1 : 1);
     }
   }
   if (m_sbaKey[4] == 1) return m_iBuyTrainP == 5 ? -1 : 1;

@@ -7,10 +7,10 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
-#include "world/Traveler.h"
 #include "shell/state_dump.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
+#include "world/Traveler.h"
 
 namespace {
 
@@ -142,8 +142,10 @@ void MainCanvas::putTrainState() {
     state += TX("名");
   }
   setWndItem(m_iWndTrainState, 1, state);
-  const int64_t income =
-      (m_sba[15] == 0 ? Train::m_IncomeD[ti] : m_sba[15] == 1 ? Train::m_IncomeM[ti] : Train::m_IncomeY[ti]) / COST_UNIT;
+  const int64_t income = (m_sba[15] == 0   ? Train::m_IncomeD[ti]
+                          : m_sba[15] == 1 ? Train::m_IncomeM[ti]
+                                           : Train::m_IncomeY[ti]) /
+                         COST_UNIT;
   setWndItem(m_iWndTrainState, 2, LongToFundString(income, 9), income < 0 ? 0xFF0000 : WHITE);
   setWndItem(m_iWndTrainState, 3, Train::getName(ti, Train::NAME_SIZE));
   putSpeedItems(m_iWndTrainStateB, getTrainSpeed(Train::m_SP[ti], Train::m_timesc));
@@ -153,7 +155,7 @@ void MainCanvas::putTrainState() {
   QVWnd2::put(m_iWndTrainState);
   QVWnd2::put(m_iWndTrainStateB);
   if (m_bPutTrainStC && m_iWndTrainStateC >= 0) {
-    if (Form::isValid(m_iPutTrainStC)) {
+    if (Form::isValid(m_iPutTrainStC) && Train::isArrange(ti)) {
       const J_String name = Station::getName(Form::m_st[m_iPutTrainStC]);
       QVWnd::setString(m_iWndTrainStateC, 0, name);
       QVWnd::setY(m_iWndTrainStateC, top);
@@ -177,6 +179,9 @@ void MainCanvas::putTrainState() {
   if (m_sba[10] != 0) m_vTimetableLines = getTimetableLines(ti, (getHeight() - 3 * getFontSizeBig()) / h);
   if (m_vPassengerLines.empty() && m_vTimetableLines.empty()) return;
   setFontSmall();
+  // Only the rows that fit the frame.
+  const size_t fit = static_cast<size_t>(std::max(0, (getHeight() - y0) * 12 / (13 * h) + 1));
+  if (m_vPassengerLines.size() > fit) m_vPassengerLines.resize(fit);
   for (size_t k = 0; k < m_vPassengerLines.size(); k++) {
     const int y = y0 + static_cast<int>(k) * 13 * h / 12;
     m_tug.drawStringEx(m_vPassengerLines[k].text, 0, y, 0, 0, WHITE, QVW_Text::SHADOW);

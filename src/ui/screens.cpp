@@ -255,14 +255,15 @@ void MainCanvas::setScreen() {
     QVWnd2::addText(n, F | 54, F | 2, WHITE, BLACK, TX(" 決 定 "));
     QVWnd2::addText(n, F | 54, F | 50, WHITE, BLACK, TX(" ｷｬﾝｾﾙ "));
     QVWnd2::addText(n, F | 67, F | 2, WHITE, TX("費用"));
-    QVWnd2::addText(n, F | 2, F | 56, WHITE, TX("99"));
-    QVWnd2::addText(n, F | 15, F | 56, WHITE, TX("FF"));
-    QVWnd2::addText(n, F | 28, F | 56, WHITE, TX("FF"));
-    QVWnd2::addText(n, F | 41, F | 56, WHITE, TX("FF"));
+    // Values between the arrows; the arrows sit in character columns 4 and 7 (after a sixth of the font).
+    QVWnd2::addText(n, F | 2, F | 64, WHITE, TX("99"));
+    QVWnd2::addText(n, F | 15, F | 64, WHITE, TX("FF"));
+    QVWnd2::addText(n, F | 28, F | 64, WHITE, TX("FF"));
+    QVWnd2::addText(n, F | 41, F | 64, WHITE, TX("FF"));
     QVWnd2::addText(n, F | 67, F | 20, WHITE, TX("              "));
     for (int r = 0; r < 4; r++) {
-      QVWnd2::addText(n, F | (2 + 13 * r), F | 42, WHITE, TX("←"));
-      QVWnd2::addText(n, F | (2 + 13 * r), F | 70, WHITE, TX("→"));
+      QVWnd2::addText(n, F | (2 + 13 * r), F | 50, WHITE, TX("←"));
+      QVWnd2::addText(n, F | (2 + 13 * r), F | 86, WHITE, TX("→"));
     }
   }
   m_iWndStationName = QVWnd2::add(F | 2, C | 59, F | 14, F | 118, WHITE);

@@ -72,10 +72,6 @@ void Sub::create(const JArray<int8_t>& sba, const JArray<int16_t>& swa, const JA
   m_la = la;
 }
 
-/// Y step of a four-way direction (0 east, 1 north, 2 west, 3 south); 0 for other values.
-int Sub::getVY4(int d4) { return d4 == 1 ? 1 : (d4 == 3 ? -1 : 0); }
-/// X step of a four-way direction; 0 for other values.
-int Sub::getVX4(int d4) { return d4 == 0 ? 1 : (d4 == 2 ? -1 : 0); }
 /// Y step of the angles 0, 90, 180, 270; 0 for other angles.
 int Sub::getVY360(int an) { return an == 90 ? 1 : (an == 270 ? -1 : 0); }
 /// X step of the angles 0, 90, 180, 270; 0 for other angles.

@@ -28,8 +28,10 @@ class Sub {
                      const JArray<int64_t>& la);
 
   // Unit steps (y or x component) of a four-way direction, an angle of 0/90/180/270, an eight-way direction.
-  static int getVY4(int d4);
-  static int getVX4(int d4);
+  /// Y step of a four-way direction (0 east, 1 north, 2 west, 3 south); 0 for other values.
+  static int getVY4(int d4) { return d4 == 1 ? 1 : (d4 == 3 ? -1 : 0); }
+  /// X step of a four-way direction; 0 for other values.
+  static int getVX4(int d4) { return d4 == 0 ? 1 : (d4 == 2 ? -1 : 0); }
   static int getVY360(int an);
   static int getVX360(int an);
   static int getVY8(int d8);

@@ -1,5 +1,7 @@
 /** @file map_generation.cpp  The map of a new game: forests, the town with its roads, and its buildings. */
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
+#include "world/mapgen_draw.h"
 
 namespace {
 
@@ -35,20 +38,21 @@ JArray<int32_t> record(int y, int x, int dy, int dx) { return JArray<int32_t>::o
 /// few cycle lengths.
 class DrawGuard {
  public:
-  explicit DrawGuard(const MainCanvas& mc) : m_mc(mc) { success(); }
-  /// Starts over after a successful draw.
-  void success() {
-    m_type = m_mc.RND_type;
-    m_count = m_mc.RND_count;
+  DrawGuard(int32_t type, int32_t count) { success(type, count); }
+  /// Starts over after a successful draw, from the generator state (type, count).
+  void success(int32_t type, int32_t count) {
+    m_type = type;
+    m_count = count;
     m_power = 1;
     m_steps = 0;
   }
-  /// Whether the attempt about to be made (and so every later one) repeats an earlier one.
-  bool repeats() {
-    if (m_steps > 0 && m_mc.RND_type == m_type && m_mc.RND_count == m_count) return true;
+  /// Whether the attempt about to be made from state (type, count) (and so every later one) repeats an
+  /// earlier one.
+  bool repeats(int32_t type, int32_t count) {
+    if (m_steps > 0 && type == m_type && count == m_count) return true;
     if (m_steps == m_power) {
-      m_type = m_mc.RND_type;
-      m_count = m_mc.RND_count;
+      m_type = type;
+      m_count = count;
       m_power *= 2;
       m_steps = 0;
     }
@@ -57,10 +61,27 @@ class DrawGuard {
   }
 
  private:
-  const MainCanvas& m_mc;
   int32_t m_type = 0, m_count = 0;
   int64_t m_power = 1, m_steps = 0;
 };
+
+/// The draws of one forest tile with corner (sy, sx): cells (row, then column) until 256 of those for
+/// which rice(y, x) holds have been passed to turn(y, x).
+template <class Rice, class Turn>
+void drawForest(MainCanvas& mc, int sy, int sx, Rice rice, Turn turn) {
+  constexpr Divisor span(FOREST_SPAN);
+  DrawState g(mc);
+  DrawGuard guard(g.type, g.count);
+  for (int turned = 0; turned < FOREST_CELLS && !guard.repeats(g.type, g.count);) {
+    int y = sy + mapgenDraw(g, span);
+    int x = sx + mapgenDraw(g, span);
+    if (!rice(y, x)) continue;
+    turn(y, x);
+    turned++;
+    guard.success(g.type, g.count);
+  }
+  g.store(mc);
+}
 
 }  // namespace
 
@@ -82,11 +103,35 @@ void MainCanvas::createMap(int by, int bx, int mode) {
   if (H <= 0 || W <= 0) return;
 
   // Forest, one tile at a time; the progress is shown after each (a paint of state 14 draws only it).
-  for (int sy = 0; sy < H; sy += FOREST_TILE) {
-    for (int sx = 0; sx < W; sx += FOREST_TILE) {
-      createMap_hayashi(sy, sx);
-      m_iMapGenDone++;
-      callPaint();
+  // The map is rice field throughout, so whether a drawn cell turns depends only on the earlier turns
+  // of its own tile (tiles do not overlap). A row of tiles is drawn into a bit set of its 128 rows and
+  // then written to the map in the order the cells lie in memory: on a large map each of the tile's
+  // writes would otherwise cost a cache and a TLB miss. Rice field to forest moves no block points and
+  // no object index, so writing the types is what setMapTyp would do.
+  {
+    const int words = (W + 63) / 64;
+    std::vector<uint64_t> turned(static_cast<size_t>(FOREST_TILE) * words);
+    int8_t* typ = Map::m_aTyp.data();
+    for (int sy = 0; sy < H; sy += FOREST_TILE) {
+      std::fill(turned.begin(), turned.end(), 0);
+      for (int sx = 0; sx < W; sx += FOREST_TILE) {
+        drawForest(
+            *this, sy, sx,
+            [&](int y, int x) {
+              if (y >= H || x >= W) return false;
+              return ((turned[static_cast<size_t>(y - sy) * words + (x >> 6)] >> (x & 63)) & 1) == 0;
+            },
+            [&](int y, int x) { turned[static_cast<size_t>(y - sy) * words + (x >> 6)] |= uint64_t{1} << (x & 63); });
+        m_iMapGenDone++;
+        callPaint();
+      }
+      for (int r = 0; r < FOREST_TILE && sy + r < H; r++) {
+        int8_t* row = typ + static_cast<size_t>(sy + r) * W;
+        const uint64_t* bits = turned.data() + static_cast<size_t>(r) * words;
+        for (int w = 0; w < words; w++) {
+          for (uint64_t b = bits[w]; b != 0; b &= b - 1) row[w * 64 + std::countr_zero(b)] = 5;
+        }
+      }
     }
   }
 
@@ -138,39 +183,61 @@ void MainCanvas::createMap(int by, int bx, int mode) {
 /// neighbour gets a house of level 1, or an office of level 1 when RND_get(3) is 0. The roads are those
 /// noted in m_iaMapGenRoad.
 void MainCanvas::createMap_fill() {
-  // The cells that qualify (rice field with a road neighbour) are kept in a bit set, so that a draw costs
-  // no look at the map. Only the buildings placed here change the map from now on, each on a cell that
-  // then leaves the set.
+  // The cells that may qualify (the neighbours of the roads) are kept in sets of 16 × 16-cell blocks, so
+  // that a draw costs almost no look at the map: one bit per block says whether any of its cells is such
+  // a neighbour (a few tens of kilobytes, which stay in the cache), and only for such a block are its 256
+  // cells looked up. A drawn neighbour qualifies when it is rice field: only the buildings placed here
+  // change the map from now on, each on a cell that then leaves the set.
   const int H = Map::m_my, W = Map::m_mx;
-  std::vector<uint64_t> fill((static_cast<size_t>(H) * W + 63) / 64);
+  const int BW = (W + 15) >> 4, BH = (H + 15) >> 4;
+  const size_t blocks = static_cast<size_t>(BW) * BH;
+  std::vector<uint64_t> any((blocks + 63) / 64);
+  std::vector<int32_t> slot(blocks, -1);
+  std::vector<std::array<uint64_t, 4>> cells;
   for (int32_t cell : m_iaMapGenRoad) {
     int y = cell / W, x = cell % W;
     for (int d = 0; d < 4; d++) {
       int ny = y + Sub::getVY4(d), nx = x + Sub::getVX4(d);
-      if (getMapTyp(ny, nx) != 4) continue;
-      size_t i = static_cast<size_t>(ny) * W + nx;
-      fill[i >> 6] |= uint64_t{1} << (i & 63);
+      if (!Map::isInMap(ny, nx)) continue;
+      size_t b = static_cast<size_t>(ny >> 4) * BW + (nx >> 4);
+      if (slot[b] < 0) {
+        slot[b] = static_cast<int32_t>(cells.size());
+        cells.push_back({});
+        any[b >> 6] |= uint64_t{1} << (b & 63);
+      }
+      int k = ((ny & 15) << 4) | (nx & 15);
+      cells[slot[b]][k >> 6] |= uint64_t{1} << (k & 63);
     }
   }
   m_iaMapGenRoad = std::vector<int32_t>();
   // The generator's states run into cycles, and on the large maps the cells drawn in a whole cycle may
   // all miss the few that qualify: the loop would never end. It ends at a repeated state (DrawGuard) or
   // after FILL_ATTEMPTS failed draws in a row, leaving the town with fewer buildings.
-  DrawGuard guard(*this);
+  const Divisor rows(H), cols(W);
+  const bool wide = H >= 2047 && W >= 2047;
+  DrawState g(*this);
+  WideDraws wd(g);
+  DrawGuard guard(g.type, g.count);
   int64_t failed = 0;
-  while (m_iMapGenSlot < TOWN_BUILDINGS && failed < FILL_ATTEMPTS && !guard.repeats()) {
-    int y = RND_get(H);
-    int x = RND_get(W);
-    size_t i = static_cast<size_t>(y) * W + x;
-    if (((fill[i >> 6] >> (i & 63)) & 1) == 0) {
+  while (m_iMapGenSlot < TOWN_BUILDINGS && failed < FILL_ATTEMPTS && !guard.repeats(g.type, g.count)) {
+    int y = wide ? wd.draw(rows) : mapgenDraw(g, rows);
+    int x = wide ? wd.draw(cols) : mapgenDraw(g, cols);
+    size_t b = static_cast<size_t>(y >> 4) * BW + (x >> 4);
+    int k = ((y & 15) << 4) | (x & 15);
+    if (((any[b >> 6] >> (b & 63)) & 1) == 0 || ((cells[slot[b]][k >> 6] >> (k & 63)) & 1) == 0 ||
+        getMapTyp(y, x) != 4) {
       failed++;
       continue;
     }
-    fill[i >> 6] &= ~(uint64_t{1} << (i & 63));
+    cells[slot[b]][k >> 6] &= ~(uint64_t{1} << (k & 63));
+    g.store(*this);
     createMap_construct(y, x, RND_get(3) == 0 ? 37 : 25);
-    guard.success();
+    g = DrawState(*this);
+    wd.sync();
+    guard.success(g.type, g.count);
     failed = 0;
   }
+  g.store(*this);
 }
 
 /// The station row lies 7 cells north of the centre (6 south in the northern half), its first column 4
@@ -223,18 +290,11 @@ void MainCanvas::createMap_railway(int r, int c) {
 
 /// Draws (row, then column) until 256 rice-field cells have become forest.
 void MainCanvas::createMap_hayashi(int sy, int sx) {
-  DrawGuard guard(*this);
-  for (int turned = 0; turned < FOREST_CELLS && !guard.repeats();) {
-    int y = sy + RND_get(FOREST_SPAN);
-    int x = sx + RND_get(FOREST_SPAN);
-    if (getMapTyp(y, x) != 4) continue;
-    setMapTyp(y, x, 5);
-    turned++;
-    guard.success();
-  }
+  drawForest(
+      *this, sy, sx, [&](int y, int x) { return getMapTyp(y, x) == 4; }, [&](int y, int x) { setMapTyp(y, x, 5); });
 }
 
-JArray<int32_t> MainCanvas::createMap_step(int& y, int& x, int dy, int dx) {
+std::array<int32_t, 2> MainCanvas::createMap_step(int& y, int& x, int dy, int dx) {
   const int ms = Map::m_ms;
   int ny, nx;
   if (dy != 0 && dx != 0) {
@@ -245,10 +305,21 @@ JArray<int32_t> MainCanvas::createMap_step(int& y, int& x, int dy, int dx) {
     nx = x + dx * ms;
   }
   int my = (y + ny) / 2 / ms, mx = (x + nx) / 2 / ms;
+  {
+    // The next step in the same direction builds about one cell further on: its row and the rows beside
+    // it are fetched while this one is built (a row of a large map lies pages away from the next).
+    int fy = my + dy, fx = mx + dx;
+    if (Map::isInMap(fy, fx)) {
+      const int8_t* t = Map::m_aTyp.data() + static_cast<size_t>(fy) * Map::m_mx + fx;
+      __builtin_prefetch(t);
+      if (fy + 1 < Map::m_my) __builtin_prefetch(t + Map::m_mx);
+      if (fy > 0) __builtin_prefetch(t - Map::m_mx);
+    }
+  }
   createMap_road(my, mx);
   y = ny;
   x = nx;
-  return JArray<int32_t>::of({my, mx});
+  return {my, mx};
 }
 
 /// Along X the Y component bends (the X component never changes), along Y the X component.
@@ -274,7 +345,7 @@ JArray<int32_t> MainCanvas::createMap_extendRoadN(int ry, int rx, int vy, int vx
     int len = RND_get(4 * f) + 2 * f;
     if (run >= 2) createMap_bend(alongX, y, x, dy, dx);
     for (int s = 0; s < len; s++) {
-      JArray<int32_t> m = createMap_step(y, x, dy, dx);
+      std::array<int32_t, 2> m = createMap_step(y, x, dy, dx);
       if (m[0] == 5 || m[0] == H - 6 || m[1] == 5 || m[1] == W - 6) return record(y, x, dy, dx);
     }
   }
@@ -325,7 +396,7 @@ void MainCanvas::createMap_extendRoadP_main(const JArray<int32_t>& p, int my, in
       dy = sign(my - cy);
       dx = sign(mx - cx);
     }
-    JArray<int32_t> m = createMap_step(y, x, dy, dx);
+    std::array<int32_t, 2> m = createMap_step(y, x, dy, dx);
     if (m[0] == my && m[1] == mx) return;
   }
 }
@@ -335,10 +406,10 @@ void MainCanvas::createMap_extendRoadP_main(const JArray<int32_t>& p, int my, in
 JArray<int32_t> MainCanvas::createMap_extendRoadC(int rmy, int smy, int rmx, int smx) {
   const int ms = Map::m_ms;
   int my = smy, mx = smx;
-  DrawGuard guard(*this);
+  DrawGuard guard(RND_type, RND_count);
   do {
     // Should no cell qualify, the last one drawn is taken.
-    if (guard.repeats()) break;
+    if (guard.repeats(RND_type, RND_count)) break;
     my = smy + RND_get(rmy);
     mx = smx + RND_get(rmx);
   } while (getRoadNeighbor(my, mx) != 0);
@@ -358,7 +429,7 @@ void MainCanvas::createMap_extendRoadC_main(int ry, int rx, int vy, int vx) {
   const bool alongX = vx != 0;
   int y = ry, x = rx, dy = vy, dx = vx;
   for (int s = 0;; s++) {
-    JArray<int32_t> m = createMap_step(y, x, dy, dx);
+    std::array<int32_t, 2> m = createMap_step(y, x, dy, dx);
     int t = getMapTyp(m[0], m[1]);
     if (s >= 1 && (t == 15 || t == 19 || t == 21 || t == 22 || t == 23)) return;
     if (s >= 8 && s % 4 == 0) createMap_bend(alongX, y, x, dy, dx);

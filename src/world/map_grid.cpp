@@ -108,8 +108,9 @@ int MainCanvas::getRoadNeighbor(int y, int x) const {
 
 /// Adds s times the points of type t to the block of cell (y, x): house level to the house points,
 /// office level to the office points, 5 office points for a station building.
+/// Other types (below 24, above 48) have no points.
 void MainCanvas::addBlockP(int y, int x, int t, int s) {
-  if (!Map::isInMap(y, x) || Map::m_bms <= 0) return;
+  if (t < 24 || t > 48 || !Map::isInMap(y, x) || Map::m_bms <= 0) return;
   int n = (y / Map::m_bms) * Sub::m_iBX + x / Map::m_bms;
   if (Map::isHouse(t)) {
     Block::addHP(n, s * (t - 24));

@@ -8,8 +8,10 @@
 #include "world/Sub.h"
 
 int MainCanvas::createRoad_main(int my, int mx) {
+  // Bit d of the mask: the neighbour in direction d is a road.
   int mask = 0;
-  for (int d = searchNeiRoad4(my, mx, 0); d >= 0; d = searchNeiRoad4(my, mx, d + 1)) mask |= 1 << d;
+  for (int d = 0; d < 4; d++)
+    if (isRoad(my + Sub::getVY4(d), mx + Sub::getVX4(d))) mask |= 1 << d;
   int t = 8 + mask;
   // setMapTyp removes the building object of a house or office cell.
   setMapTyp(my, mx, t);

@@ -2,6 +2,7 @@
  * Needs an X display with GLX (run by gl.desktop.sh under xvfb-run); skipped without one. */
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -118,6 +119,50 @@ TEST(GLPresent, TheStateOfTheContextIsLeftAsItWas) {
   p.release();
   glDeleteTextures(1, &other);
   glLoadIdentity();
+}
+
+TEST(GLPresent, WithBandCopiesOnlyTheChangedBandIsDrawn) {
+  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  constexpr int w = 640, h = 360;
+  GLPresenter p;
+  p.setBandCopies(true);
+  std::vector<uint32_t> a = raster(w, h, 11), b = a;
+  for (int y = 100; y < 130; y++)
+    for (int x = 3; x < w; x += 50) b[static_cast<size_t>(y) * w + x] ^= 0x000100;
+  // The first picture has nothing on the screen to build on: drawn whole and swapped.
+  EXPECT_EQ(p.present(a.data(), w, h, w, h, false), GLPresenter::SWAP);
+  EXPECT_EQ(differences(readBack(w, h), a), 0);
+  // A grey back buffer shows which rows the band drew: exactly rows 100 to 129, as the raster has them.
+  glClearColor(0.5f, 0.5f, 0.5f, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  const std::vector<uint32_t> grey = readBack(w, h);
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, false), GLPresenter::BAND);
+  EXPECT_EQ(p.bandTop(), 100);
+  EXPECT_EQ(p.bandBottom(), 130);
+  EXPECT_EQ(p.uploadedRows(), 30);
+  std::vector<uint32_t> expected = grey;
+  std::copy(b.begin() + 100 * w, b.begin() + 130 * w, expected.begin() + 100 * w);
+  for (uint32_t& px : expected) px &= 0xFFFFFF;
+  EXPECT_EQ(differences(readBack(w, h), expected), 0);
+  EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+  // One changed row at the very top and one at the very bottom: the band spans both.
+  b[0] ^= 1, b[static_cast<size_t>(h - 1) * w] ^= 1;
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, false), GLPresenter::BAND);
+  EXPECT_EQ(p.bandTop(), 0);
+  EXPECT_EQ(p.bandBottom(), h);
+  EXPECT_EQ(differences(readBack(w, h), b), 0);
+  // Whole pictures again: a window that lost its contents, something else drawn, another viewport.
+  b[w * 7] ^= 1;
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, true), GLPresenter::SWAP);
+  b[w * 8] ^= 1;
+  p.invalidate();
+  EXPECT_EQ(p.present(b.data(), w, h, w, h, false), GLPresenter::SWAP);
+  b[w * 9] ^= 1;
+  EXPECT_EQ(p.present(b.data(), w, h, w, h / 2, false), GLPresenter::SWAP);
+  // Unchanged: nothing at all.
+  EXPECT_EQ(p.present(b.data(), w, h, w, h / 2, false), GLPresenter::NOTHING);
+  EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  p.release();
 }
 
 }  // namespace

@@ -6,13 +6,19 @@
 #include <memory>
 
 #include "railway/Form.h"
+#include "railway/Rail.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
+#include "../world/trip_world.h"
 #include "ui/QVW_Text.h"
 #include "ui/QVWnd.h"
+#include "world/Destination.h"
 #include "world/Map.h"
 #include "world/Sub.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
 
 namespace {
 
@@ -113,10 +119,16 @@ TEST_F(Panels, TimetableListMergesAMinuteAndStartsBeforeThePosition) {
     std::vector<int> colors;
   } cases[] = {
       // Position 0 (entry 0's arrival): 08:00/08:01 is one line, and it is the current one.
-      {"merged", 0, 10, {"東駅 08:01発", "西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
+      {"merged",
+       0,
+       10,
+       {"東駅 08:01発", "西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
        {0xFFFF00, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF}},
       // Position 3 (entry 1's departure): from position 2, entry 1's arrival.
-      {"p-1", 1, 10, {"西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
+      {"p-1",
+       1,
+       10,
+       {"西駅 09:00着", "西駅 09:02発", "東駅 10:00着", "東駅 10:05発"},
        {0xFFFFFF, 0xFFFF00, 0xFFFFFF, 0xFFFFFF}},
       // Position 5 from 4; only the rows that fit.
       {"rows", 2, 1, {"東駅 10:00着"}, {0xFFFFFF}},
@@ -168,17 +180,40 @@ TEST_F(Panels, PlatformLineFollowsTheShownTrainOnly) {
   EXPECT_EQ(mc->m_bPutTrainStC, 0);
   mc->setTrainStateC(ti, fo[0]);
   EXPECT_EQ(text(), "東駅");
+  // The paint hides it while the train stands off the track.
+  mc->putTrainState();
+  EXPECT_EQ(mc->m_bPutTrainStC, 0);
+  mc->setTrainStateC(ti, fo[0]);
   // A new selection hides it.
   mc->selectTrainPanel(-1);
   EXPECT_EQ(mc->m_bPutTrainStC, 0);
+}
+
+TEST_F(Panels, PlatformPagesAndAVanishedStation) {
+  mc->setScreen();
+  mc->m_iIdx = fo[1];
+  auto item = [&](int n, int i) { return QVW_Text::m_sa[QVWnd::getText(n, i)].toUtf8(); };
+  mc->m_iWndForm_p = 0;
+  mc->putFormState();
+  EXPECT_EQ(item(mc->m_iWndStationNameS, 0), "西駅");
+  EXPECT_EQ(item(mc->m_iWndFormState, 0), std::to_string(Form::m_no[fo[1]]) + "番線");
+  EXPECT_EQ(item(mc->m_iWndFormState, 1), "   0.0m");
+  // The platform outlives its station: its window names it "----".
+  Station::remove(st[1]);
+  ASSERT_TRUE(Form::isValid(fo[1]));
+  mc->putFormState();
+  EXPECT_EQ(item(mc->m_iWndStationNameS, 0), "----");
+  mc->m_iIdx = -3;
+  mc->putFormState();
+  EXPECT_EQ(item(mc->m_iWndStationNameS, 0), "----");
 }
 
 TEST_F(Panels, TrainListSizeAndRows) {
   // Rows: empty number, bought off the track, name padded to c − 16 bytes.
   Train::setName(ti, TX("快速"));
   const int no = Train::m_n[ti];
-  EXPECT_EQ(mc->getTrainListRow(no, 34).toUtf8(), MainCanvas::IntToString(no, 3, '0').toUtf8() +
-                                                     " " + "  未配置   " + " " + "快速" + std::string(14, ' '));
+  EXPECT_EQ(mc->getTrainListRow(no, 34).toUtf8(),
+            MainCanvas::IntToString(no, 3, '0').toUtf8() + " " + "  未配置   " + " " + "快速" + std::string(14, ' '));
   EXPECT_EQ(mc->getTrainListRow(no + 1, 20).toUtf8(),
             MainCanvas::IntToString(no + 1, 3, '0').toUtf8() + "  ---------  " + "    ");
   struct Case {
@@ -206,11 +241,107 @@ TEST_F(Panels, TrainListSizeAndRows) {
 
 TEST_F(Panels, NamesOfEighteenBytesWithoutAZeroStopAtEighteen) {
   for (int k = 0; k < Train::NAME_SIZE; k++) Train::m_sName[static_cast<size_t>(ti) * Train::NAME_SIZE + k] = 'A';
-  if (ti + 1 < Train::size())
-    Train::m_sName[static_cast<size_t>(ti + 1) * Train::NAME_SIZE] = 'Z';
+  if (ti + 1 < Train::size()) Train::m_sName[static_cast<size_t>(ti + 1) * Train::NAME_SIZE] = 'Z';
   EXPECT_EQ(Train::getName(ti, Train::NAME_SIZE).toUtf8(), std::string(18, 'A'));
-  for (int k = 0; k < Station::NAME_BYTES; k++) Station::m_sName[static_cast<size_t>(st[0]) * Station::NAME_BYTES + k] = 'B';
+  for (int k = 0; k < Station::NAME_BYTES; k++)
+    Station::m_sName[static_cast<size_t>(st[0]) * Station::NAME_BYTES + k] = 'B';
   EXPECT_EQ(Station::getName(st[0]).toUtf8(), std::string(18, 'B'));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Panels, DumpHasOnlyTheShownWindows) {
+  mc->setScreen();
+  auto keys = [&] {
+    StateValue s = StateDump::build(*mc);
+    std::vector<std::string> k;
+    for (const auto& f : s.get("panels")->fields) k.push_back(f.first);
+    EXPECT_EQ(s.get("panelColors")->fields.size() + 1, k.size());
+    return k;
+  };
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(keys(), Keys{"train"});
+  mc->selectTrainPanel(ti);
+  mc->m_sba[10] = 1;
+  EXPECT_EQ(keys(), (Keys{"train", "trainState", "trainSpeed"}));
+  Train::m_DiaIdx[ti] = 0;
+  mc->setTrainStateC(ti, fo[0]);
+  mc->m_iWaitPassenger = 2000;
+  EXPECT_EQ(keys(), (Keys{"train", "trainState", "trainSpeed", "trainPlatform", "trainFare", "timetable"}));
+  // Above overlay level 1 the panel is not drawn.
+  mc->m_iPutChar = 2;
+  EXPECT_EQ(keys(), Keys{"train"});
+  mc->m_iPutChar = 0;
+  mc->selectTrainPanel(-1);
+  mc->m_bStation = 1;
+  mc->m_iStationIdx = st[0];
+  mc->m_iWndStation_p = 1;
+  EXPECT_EQ(keys(), (Keys{"train", "stationName", "stationCmd", "stationState"}));
+  // A station removed while its window is open: the window is not shown.
+  Station::remove(st[0]);
+  EXPECT_EQ(keys(), Keys{"train"});
+  mc->m_bFormCmd = 1;
+  mc->m_iIdx = fo[1];
+  EXPECT_EQ(keys(), (Keys{"train", "formStation", "formState"}));
+  mc->m_bDrive = 1;
+  EXPECT_EQ(keys().back(), "drive");
+}
+
+}  // namespace
+
+namespace {
+
+/// The trips' small world with two named stations: walk to station 0's cell, ride stations 0 → 1, walk on.
+class PanelsTravelers : public TripWorld {
+ protected:
+  void SetUp() override {
+    TripWorld::SetUp();
+    mc->setScreen();
+    for (int k = 0; k < 2; k++) {
+      ASSERT_EQ(Station::add(false, 2, 50 * k), k);
+      Station::setName(k, TX(k ? "終点" : "始点"));
+    }
+    std::vector<int32_t> a, b;
+    ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+    ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+    const int t = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+    plan = Destination::add(0, 0, 2, 53, {a[0], t, b[0]});
+  }
+  /// A group of np people that has walked to station 0 and waits there.
+  int waiting(int np) {
+    const int g = Traveler::add(plan, 0, np);
+    Traveler::advance(500);
+    Traveler::advance(0);
+    return g;
+  }
+  std::string waitRow(int r) const { return QVW_Text::m_sa[QVWnd::getText(mc->m_iWndStationWait, r)].toUtf8(); }
+  int plan = -1;
+};
+
+TEST_F(PanelsTravelers, WaitingPageAndPassengerRows) {
+  mc->putStationState(mc->m_iWndStationName, 0);
+  EXPECT_EQ(waitRow(0), "");
+  const int g = waiting(12);
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  mc->putStationState(mc->m_iWndStationName, 0);
+  EXPECT_EQ(QVW_Text::m_sa[QVWnd::getText(mc->m_iWndStationName, 0)].toUtf8(), "始点");
+  EXPECT_EQ(waitRow(0), "12 終点");
+  EXPECT_EQ(waitRow(1), "");
+  // On board the shown train: the passenger rows; the cache is dropped by the next boarding.
+  const int t = Train::add(0, 0, 2, 0);
+  mc->selectTrainPanel(t);
+  ASSERT_TRUE(mc->boardGroup(g, t));
+  mc->setTakeTrainInf();
+  EXPECT_FALSE(mc->m_bTrainPassenger);
+  auto rows = MainCanvas::getPassengerLines(mc->getTrainPassengerList(t));
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].text.toUtf8(), "12");
+  EXPECT_EQ(rows[0].name.toUtf8(), "終点");
+  mc->putStationState(mc->m_iWndStationName, 0);
+  EXPECT_EQ(waitRow(0), "");
+  EXPECT_EQ(mc->m_iTakeTrainNum, 12);
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ TEST_F(MapGen, CurveTurnsARecordAboutItsLastHalfCell) {
 TEST_F(MapGen, WalkerStepsBuildTheMidpointCell) {
   make(64, 64, 100);
   int y = 1050, x = 1100;
-  JArray<int32_t> m = mc->createMap_step(y, x, 0, 1);  // a whole cell east
+  std::array<int32_t, 2> m = mc->createMap_step(y, x, 0, 1);  // a whole cell east
   EXPECT_EQ(m[0], 10);
   EXPECT_EQ(m[1], 11);
   EXPECT_EQ(y, 1050);
@@ -344,6 +344,55 @@ TEST_F(MapGen, WholeMapsOverSeedsSizesAndMeshes) {
       std::array<int, 2> m = lastCell(e, ms);
       EXPECT_TRUE(m[0] == 5 || m[0] == size - 6 || m[1] == 5 || m[1] == size - 6) << seed << " " << m[0] << "," << m[1];
     }
+  }
+}
+
+/// FNV-1a 64-bit over bytes, continuing from h.
+uint64_t fnv(uint64_t h, const void* p, size_t n) {
+  const auto* b = static_cast<const unsigned char*>(p);
+  for (size_t i = 0; i < n; i++) h = (h ^ b[i]) * 1099511628211ull;
+  return h;
+}
+
+/// Everything generation leaves behind: cell types, parameters and indexes, block points and land values,
+/// the building table, the crossings and both generators.
+uint64_t worldPrint(const MainCanvas& mc) {
+  uint64_t h = 14695981039346656037ull;
+  h = fnv(h, Map::m_aTyp.data(), Map::m_aTyp.length());
+  h = fnv(h, Map::m_aPrm.data(), Map::m_aPrm.length() * sizeof(int16_t));
+  h = fnv(h, mc.m_sdwaMapIdx.data(), mc.m_sdwaMapIdx.length() * sizeof(int32_t));
+  h = fnv(h, Block::m_swaValue.data(), Block::m_swaValue.length() * sizeof(int16_t));
+  h = fnv(h, Block::m_swLV.data(), Block::m_swLV.length() * sizeof(int16_t));
+  for (int b = 0; b < Building::size(); b++) {
+    const Building* o = Building::obj[b].get();
+    int32_t v[4] = {o ? o->m_type : -1, o ? o->m_my : -1, o ? o->m_mx : -1, o ? Building::m_id[b] : -1};
+    h = fnv(h, v, sizeof v);
+  }
+  h = fnv(h, Crossing::m_my.data(), Crossing::m_my.size() * sizeof(int16_t));
+  h = fnv(h, Crossing::m_mx.data(), Crossing::m_mx.size() * sizeof(int16_t));
+  h = fnv(h, Crossing::m_aNI.data(), Crossing::m_aNI.size() * sizeof(int16_t));
+  h = fnv(h, Crossing::m_aNT.data(), Crossing::m_aNT.size() * sizeof(int16_t));
+  int32_t g[4] = {mc.RND_type, mc.RND_count, Sub::RND_type, Sub::RND_count};
+  return fnv(h, g, sizeof g);
+}
+
+TEST_F(MapGen, GeneratedWorldsRepeatBitForBit) {
+  // Whole worlds recorded once; any change to the generated map, its tables or the draw order shows here.
+  struct Case {
+    int rows, cols, ms, mode;
+    int32_t seed;
+    uint64_t print;
+  } cases[] = {
+      {256, 256, 100, 1, 1, 15870059666245757914ull},   {256, 256, 25, 1, 7, 13220943180454870464ull},
+      {256, 256, 400, 0, 3, 13542055282785177629ull},   {512, 512, 50, 1, 2, 7466495009626265824ull},
+      {1024, 1024, 25, 1, 5, 14356910983802735322ull},  {2048, 2048, 200, 1, 9, 14020602076856723033ull},
+      {384, 256, 100, 1, 4, 13132882634189081525ull},   {320, 200, 100, 1, 6, 13726028762098496234ull},
+  };
+  for (const Case& c : cases) {
+    make(c.rows, c.cols, c.ms, c.seed);
+    Crossing::init(0);
+    mc->createMap(Sub::m_iBY, Sub::m_iBX, c.mode);
+    EXPECT_EQ(worldPrint(*mc), c.print) << c.rows << "x" << c.cols << " seed " << c.seed;
   }
 }
 

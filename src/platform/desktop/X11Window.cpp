@@ -4,6 +4,8 @@
 #include <SDL_syswm.h>
 #include <dlfcn.h>
 
+#include <cstring>
+
 namespace {
 
 /// libX11's functions, loaded once.
@@ -15,6 +17,7 @@ struct X11 {
   int (*moveResizeWindow)(void*, unsigned long, int, int, unsigned, unsigned) = nullptr;
   int (*flush)(void*) = nullptr;
   unsigned long (*defaultRootWindow)(void*) = nullptr;
+  int (*defaultScreen)(void*) = nullptr;
   bool ok = false;
   X11() {
     void* lib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -25,7 +28,9 @@ struct X11 {
     moveResizeWindow = reinterpret_cast<decltype(moveResizeWindow)>(dlsym(lib, "XMoveResizeWindow"));
     flush = reinterpret_cast<decltype(flush)>(dlsym(lib, "XFlush"));
     defaultRootWindow = reinterpret_cast<decltype(defaultRootWindow)>(dlsym(lib, "XDefaultRootWindow"));
-    ok = internAtom && getWindowProperty && freeData && moveResizeWindow && flush && defaultRootWindow;
+    defaultScreen = reinterpret_cast<decltype(defaultScreen)>(dlsym(lib, "XDefaultScreen"));
+    ok = internAtom && getWindowProperty && freeData && moveResizeWindow && flush && defaultRootWindow &&
+         defaultScreen;
   }
 };
 
@@ -42,6 +47,28 @@ bool info(SDL_Window* w, void*& display, unsigned long& window) {
   display = i.info.x11.display;
   window = i.info.x11.window;
   return true;
+}
+
+/// glXCopySubBufferMESA of the display, or null where GLX does not name GLX_MESA_copy_sub_buffer.
+using CopySubBuffer = void (*)(void*, unsigned long, int, int, int, int);
+CopySubBuffer copySubBufferOf(void* display) {
+  using QueryExtensions = const char* (*)(void*, int);
+  static void* s_display = nullptr;
+  static CopySubBuffer s_copy = nullptr;
+  if (display == s_display) return s_copy;
+  s_display = display, s_copy = nullptr;
+  auto query = reinterpret_cast<QueryExtensions>(SDL_GL_GetProcAddress("glXQueryExtensionsString"));
+  const char* names = query ? query(display, x11().defaultScreen(display)) : nullptr;
+  // A name of the list, not the beginning of a longer one.
+  const char* want = "GLX_MESA_copy_sub_buffer";
+  for (const char* p = names; p && (p = std::strstr(p, want)) != nullptr; p += std::strlen(want)) {
+    char after = p[std::strlen(want)];
+    if ((p == names || p[-1] == ' ') && (after == ' ' || after == '\0')) {
+      s_copy = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
+      break;
+    }
+  }
+  return s_copy;
 }
 
 }  // namespace
@@ -72,6 +99,22 @@ bool moveResize(SDL_Window* w, int x0, int y0, int width, int height) {
   if (!info(w, d, win) || width <= 0 || height <= 0) return false;
   x11().moveResizeWindow(d, win, x0, y0, static_cast<unsigned>(width), static_cast<unsigned>(height));
   x11().flush(d);
+  return true;
+}
+
+bool canCopySubBuffer(SDL_Window* w) {
+  void* d = nullptr;
+  unsigned long win = 0;
+  return info(w, d, win) && copySubBufferOf(d) != nullptr;
+}
+
+bool copySubBuffer(SDL_Window* w, int x0, int y0, int width, int height) {
+  void* d = nullptr;
+  unsigned long win = 0;
+  if (!info(w, d, win)) return false;
+  CopySubBuffer copy = copySubBufferOf(d);
+  if (!copy) return false;
+  if (width > 0 && height > 0) copy(d, win, x0, y0, width, height);
   return true;
 }
 

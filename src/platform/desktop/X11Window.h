@@ -11,4 +11,10 @@ namespace X11Window {
 bool unmanaged(SDL_Window* w);
 /// Moves and sizes the window on an X11 display; false elsewhere.
 bool moveResize(SDL_Window* w, int x, int y, int width, int height);
+/// Whether the window's OpenGL context (current on this thread) can copy a rectangle of the back buffer
+/// to the screen (GLX_MESA_copy_sub_buffer on an X11 display).
+bool canCopySubBuffer(SDL_Window* w);
+/// Copies the rectangle of width × height pixels at (x, y) (OpenGL window coordinates, rows upwards)
+/// from the back buffer to the screen, after the drawing so far; false where canCopySubBuffer is not.
+bool copySubBuffer(SDL_Window* w, int x, int y, int width, int height);
 }  // namespace X11Window

@@ -33,6 +33,10 @@ std::atomic<bool> g_bQuit{false};
 ViewerSocket g_viewerSocket;
 GLPresenter g_presenter;        ///< the texture the pictures are shown with
 bool g_bExposed = true;         ///< the window lost its contents since the last picture
+/// Whole pictures still owed after a size change. A software renderer may learn a window's new size only
+/// from a swap, so the first picture after a resize can be drawn at the old size; a second whole picture
+/// follows it, before bands of changed rows build on what is on the screen.
+int g_iWholeAfterSize = 0;
 Graphics g_editG;               ///< the entry line is drawn here, then laid over the picture
 std::vector<uint32_t> g_frame;  ///< the picture with the entry line laid over it
 ColorKey g_colorKey;            ///< -c: black is transparent
@@ -95,7 +99,8 @@ void overlayEditLine(std::vector<uint32_t>& px, int w, int h) {
 }
 
 /// Shows a picture of w × h pixels: one texture over the whole client area, then the swap (or,
-/// without OpenGL, a copy to the window surface). Only while the entry line is open is the picture
+/// without OpenGL, a copy to the window surface). When only a band of rows changed and the display can
+/// copy part of the back buffer, only the band is drawn and copied to the screen. Only while the entry line is open is the picture
 /// copied, to lay the line over it; otherwise the pixels go to the texture from where they are.
 void presentPixels(const uint32_t* px, int w, int h) {
   if (!px || w <= 0 || h <= 0) return;
@@ -120,9 +125,17 @@ void presentPixels(const uint32_t* px, int w, int h) {
   }
   int cw = 0, ch = 0;
   SDL_GL_GetDrawableSize(g_hWnd, &cw, &ch);
-  GLPresenter::Result r = g_presenter.present(shown, w, h, cw, ch, g_bExposed);
+  GLPresenter::Result r = g_presenter.present(shown, w, h, cw, ch, g_bExposed || g_iWholeAfterSize > 0);
   g_bExposed = false;
-  if (r == GLPresenter::SWAP) SDL_GL_SwapWindow(g_hWnd);
+  if (r == GLPresenter::BAND) {
+    const int top = g_presenter.bandTop(), bottom = g_presenter.bandBottom();
+    if (X11Window::copySubBuffer(g_hWnd, 0, ch - bottom, cw, bottom - top)) return;
+    g_presenter.setBandCopies(false);  // the copy went away: whole pictures from now on
+    r = g_presenter.present(shown, w, h, cw, ch, true);
+  }
+  if (r != GLPresenter::SWAP) return;
+  SDL_GL_SwapWindow(g_hWnd);
+  if (g_iWholeAfterSize > 0 && --g_iWholeAfterSize > 0) g_platform.invalidate();
 }
 
 /// Shows the back buffer.
@@ -180,6 +193,7 @@ void copyDataLoop() {
 void onSize(int w, int h) {
   if (g_hRC) {
     SDL_GL_MakeCurrent(g_hWnd, g_hRC);
+    g_iWholeAfterSize = 2;
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -192,6 +206,7 @@ void onSize(int w, int h) {
 /// The create message: OpenGL, the game object, its drawing hooks, the start files, the worker.
 void onCreate(const CommandLine& cl) {
   if (bootOpenGL(g_hWnd)) initOpenGL();
+  if (g_hRC) g_presenter.setBandCopies(X11Window::canCopySubBuffer(g_hWnd));
   WndProc::create(cl);
   g_mcp->m_g.setPresenter([](const Graphics& g) { present(g); });
   g_mcp->m_gl.setActive(g_hRC != nullptr);
