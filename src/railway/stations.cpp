@@ -254,11 +254,7 @@ StateValue point3(int z, int y, int x) {
 /// Writes `stations`, `stbuilds`, `platforms` and `pieces`, each in slot order.
 void writeStations(const MainCanvas& mc, StateValue& s) {
   const int ym = mc.getYM();
-  StateValue st = StateValue::array();
-  for (int n = 0; n < Station::size(); n++) {
-    if (!Station::isValid(n)) continue;
-    StateValue o;
-    o.set("i", StateValue::num(n));
+  StateValue st = StateDump::slots<Station>([&](int n, StateValue& o) {
     o.set("name", StateValue::str(Station::getName(n).toUtf8()));
     o.set("loc", pair2(Station::m_y[n], Station::m_x[n]));
     o.set("yard", StateValue::num(Station::isYard(n) ? 1 : 0));
@@ -268,45 +264,29 @@ void writeStations(const MainCanvas& mc, StateValue& s) {
     o.set("pdo", StateValue::num(Station::m_PDO[n]));
     o.set("value", StateValue::num(Station::getValue(n, ym)));
     o.set("gym", StateValue::num(Station::getGYM(n)));
-    st.items.push_back(o);
-  }
+  });
   s.set("stations", st);
-  StateValue sb = StateValue::array();
-  for (int n = 0; n < StBuild::size(); n++) {
-    if (!StBuild::isValid(n)) continue;
+  StateValue sb = StateDump::slots<StBuild>([&](int n, StateValue& o) {
     const StBuild& b = *StBuild::obj[n];
-    StateValue o;
-    o.set("i", StateValue::num(n));
     o.set("st", StateValue::num(b.m_st));
     o.set("cell", pair2(b.m_my, b.m_mx));
     o.set("gym", StateValue::num(b.m_gym));
-    sb.items.push_back(o);
-  }
+  });
   s.set("stbuilds", sb);
-  StateValue fo = StateValue::array();
-  for (int n = 0; n < Form::size(); n++) {
-    if (!Form::isValid(n)) continue;
-    StateValue o;
-    o.set("i", StateValue::num(n));
+  StateValue fo = StateDump::slots<Form>([&](int n, StateValue& o) {
     o.set("st", StateValue::num(Form::m_st[n]));
     o.set("no", StateValue::num(Form::m_no[n]));
     o.set("length", StateValue::num(Form::getLength(n)));
     o.set("ends", pair2(Form::getFB(n, 0), Form::getFB(n, 1)));
-    fo.items.push_back(o);
-  }
+  });
   s.set("platforms", fo);
-  StateValue pc = StateValue::array();
-  for (int n = 0; n < FoBuild::size(); n++) {
-    if (!FoBuild::isValid(n)) continue;
-    StateValue o;
-    o.set("i", StateValue::num(n));
+  StateValue pc = StateDump::slots<FoBuild>([&](int n, StateValue& o) {
     o.set("fo", StateValue::num(FoBuild::m_fo[n]));
     o.set("typ", StateValue::num(FoBuild::m_typ[n]));
     o.set("ri", StateValue::num(FoBuild::m_ri[n]));
     o.set("f", point3(FoBuild::m_fz[n], FoBuild::m_fy[n], FoBuild::m_fx[n]));
     o.set("t", point3(FoBuild::m_tz[n], FoBuild::m_ty[n], FoBuild::m_tx[n]));
-    pc.items.push_back(o);
-  }
+  });
   s.set("pieces", pc);
 }
 

@@ -51,11 +51,7 @@ StateValue point(int z, int y, int x) {
 /// Writes `track`: segments, switches, blocks, detectors and signals in use, by index.
 void writeTrack(const MainCanvas&, StateValue& s) {
   StateValue t;
-  StateValue rails = StateValue::array();
-  for (int n = 0; n < Rail::size(); n++) {
-    if (!Rail::isValid(n)) continue;
-    StateValue r;
-    r.set("i", StateValue::num(n));
+  StateValue rails = StateDump::slots<Rail>([&](int n, StateValue& r) {
     r.set("kind", StateValue::num(Rail::m_typ[n]));
     r.set("class", StateValue::num(Rail::m_spd[n]));
     r.set("f", point(Rail::m_iFZ[n], Rail::m_iFY[n], Rail::m_iFX[n]));
@@ -63,14 +59,9 @@ void writeTrack(const MainCanvas&, StateValue& s) {
     r.set("block", StateValue::num(Rail::m_iHS[n]));
     r.set("ss", StateValue::num(Rail::m_iSS[n]));
     r.set("se", StateValue::num(Rail::m_iSE[n]));
-    rails.items.push_back(r);
-  }
+  });
   t.set("rails", rails);
-  StateValue sw = StateValue::array();
-  for (int n = 0; n < Bunki::size(); n++) {
-    if (!Bunki::isValid(n)) continue;
-    StateValue b;
-    b.set("i", StateValue::num(n));
+  StateValue sw = StateDump::slots<Bunki>([&](int n, StateValue& b) {
     b.set("p", point(Bunki::m_z[n], Bunki::m_y[n], Bunki::m_x[n]));
     StateValue label = StateValue::array();
     label.items.push_back(StateValue::num(Bunki::m_my[n]));
@@ -79,38 +70,21 @@ void writeTrack(const MainCanvas&, StateValue& s) {
     StateValue dia = StateValue::array();
     for (int k = 0; k < Bunki::SLOTS; k++) dia.items.push_back(StateValue::num(Bunki::getDia(n, k)));
     b.set("dia", dia);
-    sw.items.push_back(b);
-  }
+  });
   t.set("switches", sw);
-  StateValue blocks = StateValue::array();
-  for (int n = 0; n < Heisoku::size(); n++) {
-    if (!Heisoku::isValid(n)) continue;
-    StateValue b;
-    b.set("i", StateValue::num(n));
+  StateValue blocks = StateDump::slots<Heisoku>([&](int n, StateValue& b) {
     b.set("train", StateValue::num(Heisoku::m_ti[n]));
     b.set("si0", StateValue::num(Heisoku::m_si0[n]));
     b.set("si1", StateValue::num(Heisoku::m_si1[n]));
-    blocks.items.push_back(b);
-  }
+  });
   t.set("blocks", blocks);
-  StateValue det = StateValue::array();
-  for (int n = 0; n < Antenna::size(); n++) {
-    if (!Antenna::isValid(n)) continue;
-    StateValue a;
-    a.set("i", StateValue::num(n));
+  StateValue det = StateDump::slots<Antenna>([&](int n, StateValue& a) {
     a.set("type", StateValue::num(Antenna::m_t[n]));
     a.set("p", point(Antenna::m_z[n], Antenna::m_y[n], Antenna::m_x[n]));
-    det.items.push_back(a);
-  }
+  });
   t.set("detectors", det);
-  StateValue sig = StateValue::array();
-  for (int n = 0; n < Signal::size(); n++) {
-    if (!Signal::isValid(n)) continue;
-    StateValue a;
-    a.set("i", StateValue::num(n));
-    a.set("st", StateValue::num(Signal::m_st[n]));
-    sig.items.push_back(a);
-  }
+  StateValue sig =
+      StateDump::slots<Signal>([&](int n, StateValue& a) { a.set("st", StateValue::num(Signal::m_st[n])); });
   t.set("signals", sig);
   s.set("track", t);
 }

@@ -97,11 +97,7 @@ StateValue& field(StateValue& s, const char* name) {
 
 /// Writes `trains` (by slot), `catalogue`, `accounts.trains` and the train fields of `command`.
 void writeTrains(const MainCanvas& mc, StateValue& s) {
-  StateValue list = StateValue::array();
-  for (int ti = 0; ti < Train::size(); ti++) {
-    if (!Train::isValid(ti)) continue;
-    StateValue t;
-    t.set("i", StateValue::num(ti));
+  StateValue list = StateDump::slots<Train>([&](int ti, StateValue& t) {
     t.set("no", StateValue::num(Train::m_n[ti]));
     t.set("type", StateValue::num(Train::m_Typ[ti]));
     t.set("cars", StateValue::num(Train::obj[ti].m_rc));
@@ -113,8 +109,7 @@ void writeTrains(const MainCanvas& mc, StateValue& s) {
     t.set("gym", StateValue::num(Train::getGYM(ti)));
     std::vector<int32_t> h = Train::getHeadRZYX(ti);
     t.set("head", h.empty() ? StateValue::num(-1) : StateValue::numbers(h.begin(), h.end()));
-    list.items.push_back(t);
-  }
+  });
   s.set("trains", list);
   StateValue cat = StateValue::array();
   for (int tp = 0; tp < Train::SPEC_NAMED; tp++) {

@@ -86,6 +86,20 @@ bool add(const std::string& name, StateWriter writer, int priority = 1);
 bool addCount(const std::string& name, std::function<int64_t()> count);
 /// Builds the whole state of the game object.
 StateValue build(const MainCanvas& mc);
+/// An array of one object per slot in use of a table (Table::size(), Table::isValid(n)): the object's
+/// field "i" is the slot, then come the fields fill(n, object) sets.
+template <typename Table, typename Fill>
+StateValue slots(Fill fill) {
+  StateValue a = StateValue::array();
+  for (int n = 0; n < Table::size(); n++) {
+    if (!Table::isValid(n)) continue;
+    StateValue o;
+    o.set("i", StateValue::num(n));
+    fill(n, o);
+    a.items.push_back(std::move(o));
+  }
+  return a;
+}
 /// The map size of a game word array (its words 0, 1, 6 and 7): rows, cols, mesh, grid.
 StateValue mapSize(const int16_t* swa);
 /// A clock time in milliseconds as calendar fields: year (the first year is 1), month, day, hour, minute.

@@ -331,42 +331,27 @@ void writeTown(const MainCanvas& mc, StateValue& s) {
   cell.set("crossing", StateValue::numbers(prm, prm + 2));
   town.set("cell", cell);
 
-  StateValue crossings = StateValue::array();
-  for (int i = 0; i < Crossing::size(); i++) {
-    if (!Crossing::isValid(i)) continue;
-    StateValue c;
-    c.set("i", StateValue::num(i));
+  StateValue crossings = StateDump::slots<Crossing>([&](int i, StateValue& c) {
     int at[2] = {Crossing::m_my[i], Crossing::m_mx[i]};
     c.set("cell", StateValue::numbers(at, at + 2));
     c.set("ni", StateValue::numbers(Crossing::m_aNI.begin() + 4 * i, Crossing::m_aNI.begin() + 4 * i + 4));
     c.set("nt", StateValue::numbers(Crossing::m_aNT.begin() + 4 * i, Crossing::m_aNT.begin() + 4 * i + 4));
-    crossings.items.push_back(c);
-  }
+  });
   town.set("crossings", crossings);
 
-  StateValue agents = StateValue::array();
-  for (int i = 0; i < RoadExtend::size(); i++) {
-    if (!RoadExtend::isValid(i)) continue;
-    StateValue a;
-    a.set("i", StateValue::num(i));
+  StateValue agents = StateDump::slots<RoadExtend>([&](int i, StateValue& a) {
     a.set("sb", StateValue::num(RoadExtend::m_sb[i]));
     int at[2] = {RoadExtend::m_my[i], RoadExtend::m_mx[i]};
     a.set("cell", StateValue::numbers(at, at + 2));
     int v[2] = {RoadExtend::m_vy[i], RoadExtend::m_vx[i]};
     a.set("v", StateValue::numbers(v, v + 2));
-    agents.items.push_back(a);
-  }
+  });
   town.set("agents", agents);
-  StateValue stations = StateValue::array();
-  for (int i = 0; i < Station::size(); i++) {
-    if (!Station::isValid(i)) continue;
-    StateValue st;
-    st.set("i", StateValue::num(i));
+  StateValue stations = StateDump::slots<Station>([&](int i, StateValue& st) {
     st.set("pdh", StateValue::num(Station::m_PDH[i]));
     st.set("pdo", StateValue::num(Station::m_PDO[i]));
     st.set("plm", StateValue::num(Station::m_PLM[i]));
-    stations.items.push_back(st);
-  }
+  });
   town.set("stations", stations);
 
   int lvMax = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <set>
 
+#include "empty_map.h"
 #include "railway/Antenna.h"
 #include "railway/Form.h"
 #include "railway/Heisoku.h"
@@ -21,14 +22,9 @@ namespace {
 
 std::string name(int st) { return Station::getName(st).toUtf8(); }
 
-class Stations : public ::testing::Test {
+class Stations : public EmptyMapTest {
  protected:
-  void SetUp() override {
-    mc = std::make_unique<MainCanvas>();
-    Map::m_my = Map::m_mx = 256;
-    Map::m_ms = 100;
-    Sub::init(256, 256, 100);
-  }
+  void SetUp() override { newGame(256, 100, true); }
   void TearDown() override {
     Station::m_max = 1000;
     Form::m_max = 16384;
@@ -39,7 +35,6 @@ class Stations : public ::testing::Test {
   int piece(int x0, int x1, bool yard = false, int y = 1000) {
     return Heisoku::addFoBuild(yard, 0, y, x0, 0, y, x1, -1, -1, mc->getYM());
   }
-  std::unique_ptr<MainCanvas> mc;
 };
 
 // ---------------------------------------------------------------- names

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "base/QVJLib.h"
+#include "empty_map.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "track_invariants.h"
@@ -15,17 +16,12 @@ namespace {
 
 constexpr int REV = RAIL_REV;
 
-class Track : public ::testing::Test {
+class Track : public EmptyMapTest {
  protected:
-  void SetUp() override {
-    mc = std::make_unique<MainCanvas>();
-    Map::m_my = Map::m_mx = 8192;
-    Map::m_ms = 400;
-  }
+  void SetUp() override { newGame(8192, 400, false); }
   int lay(int spd, int fy, int fx, int ty, int tx, int fz = 0, int tz = 0, int typ = 0) {
     return mc->addRail(typ, spd, fz, fy, fx, tz, ty, tx);
   }
-  std::unique_ptr<MainCanvas> mc;
 };
 
 // ---------------------------------------------------------------- geometry of segments

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "empty_map.h"
 #include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
@@ -21,16 +22,12 @@ constexpr int32_t DAY = 24 * H;
 constexpr int32_t WEEK = 7 * DAY;
 
 /// A game object on an empty 512 × 512 map with mesh 400 and no trains.
-class EmptyMap : public ::testing::Test {
+class EmptyMap : public EmptyMapTest {
  protected:
   void SetUp() override {
-    mc = std::make_unique<MainCanvas>();
-    Map::m_my = Map::m_mx = 512;
-    Map::m_ms = 400;
-    Sub::init(512, 512, 400);
+    newGame(512, 400, true);
     Train::init();
   }
-  std::unique_ptr<MainCanvas> mc;
 };
 
 class TrainDia : public EmptyMap {

@@ -1,12 +1,14 @@
 // Trains and cars: the catalogue, buying into a slot, car geometry on the track, turning, taking off,
 // selling, block occupancy, names and the label colours of the 2D map.
+#include "railway/Train.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include "empty_map.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
-#include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVW_Text.h"
@@ -17,12 +19,10 @@ namespace {
 
 constexpr int REV = RAIL_REV;
 
-class Trains : public ::testing::Test {
+class Trains : public EmptyMapTest {
  protected:
   void SetUp() override {
-    mc = std::make_unique<MainCanvas>();
-    Map::m_my = Map::m_mx = 8192;
-    Map::m_ms = 400;
+    newGame(8192, 400, false);
     Train::init();
   }
   int lay(int fy, int fx, int ty, int tx) { return mc->addRail(0, 24, 0, fy, fx, 0, ty, tx); }
@@ -32,7 +32,6 @@ class Trains : public ::testing::Test {
     while (n-- > 0) c = Train_rs::next(c);
     return c;
   }
-  std::unique_ptr<MainCanvas> mc;
 };
 
 TEST_F(Trains, CatalogueNamesPricesSpeedsAndColours) {
