@@ -435,6 +435,12 @@ TEST_F(SaveGame, DamagedFilesAreRefusedAndChangeNothing) {
     f = good;
     f[lenAt(1) + 4 + 1] = 1;  // rows 257
     cases.push_back({"map size", f});
+    f = good;
+    f[lenAt(3) + 4] = 0x7F;  // a clock near the end of the 64-bit range
+    cases.push_back({"clock beyond year 9999", f});
+    f = good;
+    f[lenAt(3) + 4] = -1;  // a clock before the epoch
+    cases.push_back({"negative clock", f});
   }
   {
     std::vector<int8_t> f = good;
