@@ -139,12 +139,15 @@ case "$cmd" in
     fi
     "${runner[@]}" ctest --output-on-failure -j "$jobs" "$@"
     cd "$here"
-    # The fuzz programs: every seed, then about 10 s of fresh inputs each (not when ctest was given a
-    # selection of tests).
+    # The fuzz programs: every seed, then about 10 s of fresh inputs each, 20 s for the save loader, whose
+    # inputs are the largest (not when ctest was given a selection of tests).
     [ $# -gt 0 ] && exit 0
     build_fuzz
-    mapfile -t names < <(fuzz_names)
-    fuzz_all 10 "${names[@]}"
+    mapfile -t names < <(fuzz_names | grep -vx savegame)
+    status=0
+    fuzz_all 10 "${names[@]}" || status=1
+    if [ -f fuzz/savegame.cpp ]; then fuzz_all 20 savegame || status=1; fi
+    exit $status
     ;;
   fuzz)
     # ./run.sh fuzz [NAME] [SECONDS]: one program (or all of them) for SECONDS (default 300) each.
