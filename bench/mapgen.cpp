@@ -1,5 +1,7 @@
 // Map generation costs: a new game must not hold up its first paint.
 //   BM_GenerateFree/256      createMap of a free game on 256 × 256 cells: at most 10 ms
+//   BM_GenerateScenario      a new scenario world with its starter railway: at most 20 ms
+//   BM_ScenarioStage         a stage through its 32-day pre-run: at most 1.5 s (47 ms a game day)
 //   BM_NewMap8192/1 vs /2    setMapSize and createMap on 8192 × 8192 cells (2.5 m), free mode against
 //                            empty land: the town may cost at most 1.5 × the empty map, and per cell at
 //                            most twice the cost per cell of 256 × 256 (see the counters)
@@ -66,5 +68,48 @@ void BM_NewMap8192(benchmark::State& state) {
       8192.0 * 8192.0, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_NewMap8192)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+namespace {
+
+/// A scenario stage from its start to the end of the 32-day pre-run (starter railway, train and town
+/// running a day per step): at most 1.5 s, 47 ms a game day.
+void BM_ScenarioStage(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto mc = std::make_unique<MainCanvas>();
+    mc->m_sba[17] = 6;
+    mc->RND_type = 1;
+    mc->RND_count = 0;
+    state.ResumeTiming();
+    mc->startScenario(1);
+    mc->startGame(false);
+    while (mc->m_iState == 15) mc->createScenario();
+    benchmark::DoNotOptimize(mc->m_la[1]);
+    state.PauseTiming();
+    mc.reset();
+    state.ResumeTiming();
+  }
+  state.counters["s_per_day"] =
+      benchmark::Counter(32, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ScenarioStage)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+/// A new scenario world on 256 × 256 (map set-up, the town and the starter railway, before the pre-run):
+/// at most 20 ms.
+void BM_GenerateScenario(benchmark::State& state) {
+  auto mc = std::make_unique<MainCanvas>();
+  mc->m_sba[17] = 6;
+  int32_t seed = 1;
+  for (auto _ : state) {
+    mc->startScenario(1);
+    mc->RND_type = seed++;
+    mc->RND_count = 0;
+    mc->startGame(false);
+    benchmark::DoNotOptimize(Map::m_aTyp.data());
+  }
+}
+BENCHMARK(BM_GenerateScenario)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace

@@ -20,9 +20,9 @@
 
 namespace {
 
-constexpr int SIDE = 9;       // pieces per side of the octagon
-constexpr int PIECE = 1000;   // 100 m
-constexpr int DIAG = 707;     // a diagonal piece: (707, 707), about 100 m
+constexpr int SIDE = 9;      // pieces per side of the octagon
+constexpr int PIECE = 1000;  // 100 m
+constexpr int DIAG = 707;    // a diagonal piece: (707, 707), about 100 m
 
 std::unique_ptr<MainCanvas> g_mc;
 
@@ -104,7 +104,8 @@ void loop(MainCanvas& mc, int y0, int x0, int trains, int v) {
 /// The described world: `loops` loops with trains, then `idle` loops without.
 MainCanvas& world(int timesc, int loops, int trainsPerLoop, int idle, int v = 3) {
   MainCanvas& mc = fresh(timesc);
-  for (int i = 0; i < loops + idle; i++) loop(mc, 20000 + (i / 20) * 25000, 10000 + (i % 20) * 25000, i < loops ? trainsPerLoop : 0, v);
+  for (int i = 0; i < loops + idle; i++)
+    loop(mc, 20000 + (i / 20) * 25000, 10000 + (i % 20) * 25000, i < loops ? trainsPerLoop : 0, v);
   return mc;
 }
 
@@ -167,7 +168,8 @@ void BM_NightWait(benchmark::State& state) {
       int p = Heisoku::addFoBuild(false, 0, y, 4000, 0, y, 5500, -1, -1, 0);
       if (p >= 0) {
         int fo = FoBuild::m_fo[p];
-        for (int t = 0; t < 144; t++) Form::m_DD[static_cast<size_t>(fo) * 144 + t] = static_cast<int8_t>(t == 23 ? 33 : 1);
+        for (int t = 0; t < 144; t++)
+          Form::m_DD[static_cast<size_t>(fo) * 144 + t] = static_cast<int8_t>(t == 23 ? 33 : 1);
       }
       int ti = Train::add(i, 2, 6, 0);
       std::vector<int32_t> segs = Rail::getAll_RZYX(0, y, 2500);

@@ -683,6 +683,23 @@ bool SaveImage::check() {
         return fail(43, "the cars of train " + std::to_string(t) + " do not form its chain");
     }
   }
+  // Houses and offices: every such cell has exactly one building of its type, and every building stands on one.
+  {
+    const auto& bOk = valid[static_cast<int>(SaveClass::BUILDING)];
+    int64_t cells = 0;
+    const int8_t* t = m_aTyp.data();
+    for (int i = 0, n = m_aTyp.length(); i < n; i++) cells += t[i] >= 25 && t[i] <= 48;
+    std::unordered_map<int64_t, int> at;
+    for (size_t b = 0; b < bOk.size(); b++) {
+      if (!bOk[b]) continue;
+      const int64_t cell = static_cast<int64_t>(S[81].sw[b]) * m_iCols + S[82].sw[b];
+      if (t[cell] != S[80].sb[b]) return fail(80, "building " + std::to_string(b) + " stands on a cell of another type");
+      if (!at.emplace(cell, static_cast<int>(b)).second)
+        return fail(80, "two buildings on one cell (" + std::to_string(b) + ")");
+    }
+    if (static_cast<int64_t>(at.size()) != cells)
+      return fail(80, std::to_string(cells - static_cast<int64_t>(at.size())) + " house or office cells without a building");
+  }
   // A platform piece lies on its track segment: both its ends are points of the segment's plan line.
   for (int p = 0; p < m_aSize[static_cast<int>(SaveClass::FOBUILD)]; p++) {
     if (!valid[static_cast<int>(SaveClass::FOBUILD)][p]) continue;

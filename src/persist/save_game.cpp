@@ -26,6 +26,8 @@
 #include "world/Map.h"
 #include "world/Sub.h"
 #include "world/Transfer.h"
+#include "world/Traveler.h"
+#include "world/Route.h"
 
 namespace {
 
@@ -326,6 +328,32 @@ std::vector<std::unique_ptr<SaveBinding>> bindings(MainCanvas& mc) {
   b.push_back(vec(Crossing::m_aNT));
   b[103] = std::make_unique<CodedBinding<int16_t>>(Destination::m_swaC);
   b[106] = std::make_unique<CodedBinding<int16_t>>(Transfer::m_swaC);
+  // 97–107 groups, plans, legs and routes
+  {
+    auto groups = std::make_shared<InstanceGroup<Traveler>>(Traveler::obj);
+    using TB16 = InstanceBinding<Traveler, int16_t>;
+    using TB8 = InstanceBinding<Traveler, int8_t>;
+    using TB32 = InstanceBinding<Traveler, int32_t>;
+    b[97] = std::make_unique<TB16>(
+        groups, [](const Traveler& o) -> int64_t { return o.m_swDI; },
+        [](Traveler& o, int64_t v) { o.m_swDI = static_cast<int16_t>(v); }, true);
+    b[98] = std::make_unique<TB8>(
+        groups, [](const Traveler& o) -> int64_t { return o.m_sbDTI; },
+        [](Traveler& o, int64_t v) { o.m_sbDTI = static_cast<int8_t>(v); }, false);
+    b[99] = std::make_unique<TB8>(
+        groups, [](const Traveler& o) -> int64_t { return o.m_sbTRI; },
+        [](Traveler& o, int64_t v) { o.m_sbTRI = static_cast<int8_t>(v); }, false);
+    b[100] = std::make_unique<TB32>(
+        groups, [](const Traveler& o) -> int64_t { return o.m_sdwFT; },
+        [](Traveler& o, int64_t v) { o.m_sdwFT = static_cast<int32_t>(v); }, false);
+    b[101] = std::make_unique<TB16>(
+        groups, [](const Traveler& o) -> int64_t { return o.m_swNP; },
+        [](Traveler& o, int64_t v) { o.m_swNP = static_cast<int16_t>(v); }, false);
+  }
+  b[102] = vec(Destination::m_swaP);
+  b[104] = vec(Transfer::m_typ);
+  b[105] = vec(Transfer::m_swaP);
+  b[107] = vec(Route::m_sw);
   for (int k = 0; k < SaveImage::SECTIONS; k++) {
     if (b[k]) continue;
     switch (SaveImage::kSections[k].bits) {
@@ -409,6 +437,7 @@ std::vector<MTP> MainCanvas::getSaveAry() {
 
 int64_t MainCanvas::saveGameTo(DataOutputStream& out) {
   m_sba[0] = 2;
+  Traveler::syncAll();
   Map::compress();
   Block::compress();
   Destination::compress();
@@ -502,6 +531,9 @@ int MainCanvas::loadGameFrom(const ByteArray& data, int stage) {
   installMapArrays(rows, cols, std::move(ma), std::move(ba), std::move(idx), std::move(sel));
   // Installing the block arrays empties the rotation positions: the saved ones come back after it.
   Block::m_sb = img.m_aBlockSb;
+  // The leg lists of the plans and legs, decoded by the parser.
+  Destination::m_swaT.assign(img.m_aDestT.begin(), img.m_aDestT.end());
+  Transfer::m_swaR.assign(img.m_aTransR.begin(), img.m_aTransR.end());
   for (int k = 4; k < SaveImage::SECTIONS; k++) b[k]->install();
   setMeshSize(m_swa[6]);
   m_lSaveSize = img.m_lBytes;
@@ -529,6 +561,7 @@ void MainCanvas::renewLoadedWorld() {
   // The trips rebuild the destinations of the blocks, the waiting lists and the passengers here as they are
   // added.
   setMapIdxAll();
+  renewLoadedTrips();
   Map::freeCompressArea();
   Block::freeCompressArea();
   Destination::freeCompressArea();

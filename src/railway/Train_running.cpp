@@ -1,11 +1,12 @@
-/** @file Train_running.cpp  Train kinematics: line speed, braking, the next event, moving the cars, the platform ahead. */
+/** @file Train_running.cpp  Train kinematics: line speed, braking, the next event, moving the cars, the platform ahead.
+ */
 #include <algorithm>
 #include <climits>
 
 #include "base/QVJLib.h"
+#include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
-#include "railway/Form.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
@@ -209,8 +210,7 @@ void Train::searchForm(int ti) {
   const int slot = Sub::getDiaIndex();
   m_di[ti] = static_cast<int8_t>(slot - 16);
   searchForm_setNP(ti, f);
-  if ((Form::getDD(f, slot) & 31) != 0 && Form::getLength(f) >= length_cm(ti))
-    searchForm_checkBD(ti, true);
+  if ((Form::getDD(f, slot) & 31) != 0 && Form::getLength(f) >= length_cm(ti)) searchForm_checkBD(ti, true);
 }
 
 void Train::searchForm_setNP(int ti, int fi) {

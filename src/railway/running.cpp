@@ -5,7 +5,6 @@
 #include "railway/Bunki.h"
 #include "railway/Form.h"
 #include "railway/Rail.h"
-#include "railway/Form.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
@@ -279,7 +278,8 @@ const bool kDumpRegistered = StateDump::add(
         t.set("diaSize", StateValue::num(size));
         t.set("rotationDay", StateValue::num(service ? Train::getRotationDay(ti) : 0));
         StateValue dia = StateValue::array();
-        const int last = service ? std::min(size + 1, Train::DIA_SIZE - 1) : std::min<int>(Train::m_DiaIdx[ti], Train::DIA_SIZE - 1);
+        const int last =
+            service ? std::min(size + 1, Train::DIA_SIZE - 1) : std::min<int>(Train::m_DiaIdx[ti], Train::DIA_SIZE - 1);
         for (int i = 0; i <= last; i++) {
           const int64_t e[3] = {Train::getDiaFo(ti, i), Train::getDiaAr(ti, i), Train::getDiaLe(ti, i)};
           dia.items.push_back(StateValue::numbers(e, e + 3));

@@ -4,6 +4,7 @@
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "world/Traveler.h"
 #include "ui/QVWnd.h"
 
 /// The station window: the name, then the waiting or the state page; closed when its station is gone.
@@ -68,8 +69,5 @@ void MainCanvas::putFormState() {
   QVWnd2::put(m_iWndFormState);
 }
 
-/// Hook for the travelers: (next station, people) pairs waiting at a station. Empty until they land.
-std::vector<int32_t> MainCanvas::getStationWaitingList(int si) const {
-  (void)si;
-  return {};
-}
+/// (next station, people) pairs waiting at a station, by people.
+std::vector<int32_t> MainCanvas::getStationWaitingList(int si) const { return Traveler::getStationWaitingList(si); }

@@ -26,7 +26,7 @@ constexpr RuleEntry kFormRules[8] = {
 };
 constexpr RuleEntry kBunkiRules[8] = {
     {"直進　", 0x00FF00},           {"カーブ", 0xFF00FF},           {"直進(ﾘｱﾙ)", 0x00FFFF},
-    {"カーブ(ﾘｱﾙ)", 0xFFFFCC},      {"直進→カーブ", 0xFFFF00},    {"カーブ→直進", 0xFFAA00},
+    {"カーブ(ﾘｱﾙ)", 0xFFFFCC},      {"直進→カーブ", 0xFFFF00},      {"カーブ→直進", 0xFFAA00},
     {"直進→カーブ(ﾘｱﾙ)", 0xFF5500}, {"カーブ→直進(ﾘｱﾙ)", 0xFF0000},
 };
 

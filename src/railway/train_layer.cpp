@@ -35,6 +35,7 @@ void MainCanvas::renewTrainPos2D() {
     }
   }
   if (m_bTrainLock && Train::isArrange(m_iTrainIdx)) setCursorTrain();
+  if (m_bTravelerLock) setCursorTraveler();
 }
 
 /// The cars of one layer (0 ground, 1 elevated); −1: the overview's pixels (with train colouring on).

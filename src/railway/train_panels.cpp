@@ -72,7 +72,8 @@ J_String MainCanvas::getTrainListRow(int n, int c) const {
     s += ")";
   }
   s += " ";
-  s += Train::getName(ti, std::max(1, c - 16));
+  const int m = std::max(1, c - 16);
+  s += Train::isValid(ti) ? Train::getName(ti, m) : J_String(std::string(static_cast<size_t>(m), ' ').c_str());
   return s;
 }
 
@@ -271,7 +272,7 @@ void MainCanvas::putTrainPrm() {
   int ti = m_iTrainIdx;
   if (!Train::isValid(ti)) return;
   setWndItem(m_iWndTrainPrm, 1, getStringYM(Train::getGYM(ti)));
-  setWndItem(m_iWndTrainPrm, 3, LongToFundString(Train::getValue(ti, getYM()), 10));
+  setWndItem(m_iWndTrainPrm, 3, LongToFundString(Train::getValue(ti, getYM()), 11));
   setWndItem(m_iWndTrainNameA, 0, Train::getName(ti, Train::NAME_SIZE));
 }
 

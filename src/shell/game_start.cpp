@@ -123,7 +123,11 @@ bool MainCanvas::startGame_main1() {
   for (int n = 0; n < Bunki::size(); n++) Bunki::m_y[n] = -1;
   Train::init();
   RoadExtend::resize(0);
-  // The tables of trips are emptied here as they are added.
+  Traveler::init();
+  Destination::init();
+  Transfer::init();
+  Route::init();
+  m_iTravelerIdx = -1;
   for (int k = 0; k < BUY_TRAIN_CLR; k++) BuyTrainClr[k] = getBuyTrainClr(k);
   m_lAssetsT = 0;
   for (int i = 4; i <= 13; i++) m_la[i] = 0;
@@ -160,6 +164,7 @@ void MainCanvas::applyTableLimits() {
   Route::m_max = lim;
   Transfer::m_max = lim;
   Destination::m_max = lim;
+  cutTripTables();
 }
 
 /// Prepares the world for play and chooses the pre-run (scenario) or entering play.
@@ -181,6 +186,16 @@ void MainCanvas::startGame_main2() {
   m_bRepaint = true;
 }
 
+/// Undoes what a train's failed test run does in the pre-run: the pause, the selected train and its
+/// command window; the track cursor is back.
+void MainCanvas::closePreRunTrainCmd() {
+  m_sba[2] = 0;
+  m_bTrainCmd = 0;
+  m_iTrainIdx = -1;
+  m_bCursorR = 1;
+  m_bCursorM = 0;
+}
+
 /// One tick of the scenario pre-run: a day at a time, with a paint between the days for the progress.
 void MainCanvas::createScenario() {
   for (;;) {
@@ -193,9 +208,16 @@ void MainCanvas::createScenario() {
       return;
     }
     int64_t ms = remaining < 86400000 ? remaining : 86400000;
+    // Nobody can lift a pause during the pre-run: a train whose test run fills its record pauses the
+    // game (and opens its window), which would stop the pre-run for good. It runs on unpaused.
+    if (m_sba[2] != 0) closePreRunTrainCmd();
     if (nextFrame(static_cast<int>(ms / 40), true) <= 0) return;
   }
   setFund(getScenarioFund(m_sba[6]));
+  // Play starts unpaused, with the track cursor, no train selected and without the train window and its
+  // message, also when the last pre-run day paused for a train.
+  if (m_sba[2] != 0 || m_bTrainCmd) closePreRunTrainCmd();
+  m_iMsgWait = 0;
   m_iAccountWait = 0;
   m_bAccount = 0;
   m_bCStatus = 0;

@@ -31,7 +31,7 @@ bool MainCanvas::isCmdSubMenuOpen() const {
          m_bCFCCSV || m_bCFCXML || m_bCFCEtc || m_bCFunc || m_bCInfo;
 }
 
-/// The questions and purchase lists that hold the clock: 2001, 2011, 3000, 3001, 6002, 6102, 7000, 7010, 7100.
+/// The questions and purchase lists that hold the clock: 2001, 2011, 3000, 3001, 6002, 6102, 7000, 7010, 7100, 9200, 9210.
 bool MainCanvas::isConfirmCmd(int cmd) {
   switch (cmd) {
     case 2001:
@@ -43,6 +43,8 @@ bool MainCanvas::isConfirmCmd(int cmd) {
     case 7000:
     case 7010:
     case 7100:
+    case 9200:
+    case 9210:
       return true;
     default:
       return false;
@@ -133,6 +135,7 @@ void MainCanvas::execGame(int ms) {
     } else if (m_bTrainLock || m_bTravelerLock || m_bCarLock || m_bDrive) {
       checkFunctionKey(ms);
       if (m_sbaKey[5] == 1) endLock();
+      if (m_bTravelerLock) setCursorTraveler();
       step = true;
     } else if (m_bCursorM) {
       // 10. map cursor

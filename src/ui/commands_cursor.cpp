@@ -9,6 +9,7 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "world/Traveler.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
 
@@ -375,6 +376,17 @@ void MainCanvas::chooseObjectAtCursor() {
     texts.push_back(s);
     pairs.push_back(1);
     pairs.push_back(ti);
+  }
+  for (int32_t g : Traveler::searchIndex(y, x, std::max(1, Map::m_ms / 2))) {
+    const auto p = Traveler::getRYX(g);
+    J_String s = TX("旅人(");
+    s += static_cast<int32_t>(p[1]);
+    s += ",";
+    s += static_cast<int32_t>(p[0]);
+    s += ")";
+    texts.push_back(s);
+    pairs.push_back(5);
+    pairs.push_back(g);
   }
   addStationChoices(pairs, texts);
   for (int32_t b : Bunki::searchIndex(y, x)) {

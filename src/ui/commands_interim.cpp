@@ -4,7 +4,6 @@
 
 // The dispatcher's handlers below do nothing until their commands exist; the cursor modes let the
 // clock run.
-void MainCanvas::checkTravelerCmdKey(int ms) { (void)ms; }
 void MainCanvas::checkCarCmdKey(int ms) { (void)ms; }
 void MainCanvas::endLock() {
   if (m_bTrainLock) {
@@ -20,5 +19,14 @@ void MainCanvas::endLock() {
     m_bRepaint = true;
     return;
   }
-  m_bTravelerLock = m_bCarLock = m_bDrive = 0;
+  if (m_bTravelerLock) {
+    // Back to the followed group's command window.
+    m_bTravelerLock = 0;
+    m_bTravelerView = 0;
+    m_bTravelerCmd = 1;
+    m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+    m_bRepaint = true;
+    return;
+  }
+  m_bCarLock = m_bDrive = 0;
 }

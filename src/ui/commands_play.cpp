@@ -12,6 +12,10 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "world/Route.h"
+#include "world/Transfer.h"
+#include "world/Destination.h"
+#include "world/Traveler.h"
 #include "shell/state_dump.h"
 #include "ui/QVWnd.h"
 #include "world/Building.h"
@@ -488,8 +492,21 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     int8_t& open;
     int wnd;
   };
-  // Initialising, the underlay and the exchange files come with their data: the menus open and close.
-  for (Leaf l : {Leaf{m_bCFCInit, m_iWndCFCInit}, Leaf{m_bCFCDXF, m_iWndCFCDXF}, Leaf{m_bCFCCSV, m_iWndCFCCSV},
+  if (m_bCFCInit) {
+    int r = checkWndKey(m_iWndCFCInit);
+    if (r == 0) return;
+    m_bRepaint = true;
+    if (r == 1 || r == 2) {
+      m_iCmdNow = r == 1 ? 9200 : 9210;
+      putMsg(TX(r == 1 ? " 旅人を初期化します" : " 経路を初期化します"), -1);
+      startWndYesNo();
+    } else if (r < 0) {
+      closeMenu(m_bCFCInit, m_iWndCFCInit);
+    }
+    return;
+  }
+  // The underlay and the exchange files come with their data: the menus open and close.
+  for (Leaf l : {Leaf{m_bCFCDXF, m_iWndCFCDXF}, Leaf{m_bCFCCSV, m_iWndCFCCSV},
                  Leaf{m_bCFCXML, m_iWndCFCXML}}) {
     if (!l.open) continue;
     if (checkWndKey(l.wnd) < 0) {
@@ -611,7 +628,12 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
       m_bCSystem = 1;
       m_bAnyKey = 1;
     }
-    // 3 "旅人一覧" comes with the travelers.
+    else if (r == 3) {
+      // The list takes the keys at the point cursor: a chosen group opens its windows, cancel closes it.
+      closeCmdMenus();
+      m_bCursorR = 1;
+      putTraList();
+    }
   }
 }
 
@@ -620,7 +642,8 @@ void MainCanvas::putSystem() {
   auto five = [](int64_t n) { return IntToString(n, 5, ' '); };
   const int64_t left[7] = {Train::count(), Train_rs::count(), Rail::count(),  Bunki::count(),
                            Heisoku::count(), Station::count(),  Form::count()};
-  const int64_t right[7] = {0, 0, 0, 0, 0, Crossing::count(), Building::count()};
+  const int64_t right[7] = {Traveler::count(), 0, Destination::count(), Transfer::count(), Route::count(), Crossing::count(),
+                            Building::count()};
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 2 * r + 1, five(left[r]));
   for (int r = 0; r < 7; r++) setWndItem(m_iWndSystem, 14 + 2 * r + 1, five(right[r]));
   setWndItem(m_iWndSystem, 29, LongToFundString(m_lSaveSize / 1024, 7));
@@ -655,6 +678,23 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
     } else {
       m_iCmdNow = buy ? 6001 : 6101;
     }
+    return;
+  }
+  if (m_iCmdNow == 9200 || m_iCmdNow == 9210) {
+    int r = checkYesNoKey(0, 0);
+    if (r == 0) return;
+    m_iMsgWait = 0;
+    m_bRepaint = true;
+    if (r == 1) {
+      if (m_iCmdNow == 9200) {
+        Traveler::init();
+        for (int t = 0; t < Train::size(); t++) Train::clearPassenger(t);
+      } else {
+        initTrips();
+      }
+      m_iTravelerIdx = -1;
+    }
+    m_iCmdNow = 0;
     return;
   }
   if (m_iCmdNow != 7000 && m_iCmdNow != 7010 && m_iCmdNow != 7100) return;

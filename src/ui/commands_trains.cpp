@@ -204,7 +204,7 @@ void MainCanvas::checkArrowWndKey(int /*ms*/) {
 
 void MainCanvas::openTrainCmd(int ti) {
   if (!Train::isValid(ti)) return;
-  m_iTrainIdx = ti;
+  selectTrainPanel(ti);
   m_iTakeTrainNum = Train::getTakeP(ti);
   m_bTrainCmd = 1;
   m_bCursorR = 0;

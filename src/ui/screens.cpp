@@ -305,8 +305,8 @@ void MainCanvas::setScreen() {
   QVWnd2::addText(m_iWndDiaTime, F | 0, F | 0x27, WHITE, SHADOW | BLACK, TX("00:00"));
   m_iWndTravelerCmd = gameMenu(F | 39, F | 1, F | 29, F | 52, {"ロック  ", "前面展望"}, true);
   m_iWndCarCmd = gameMenu(F | 39, F | 1, F | 29, F | 52, {"ロック  ", "前面展望"}, true);
-  m_iWndTravelerPrm = QVWnd2::add(F | 39, F | 51, F | 55, F | 68, 0x004422);
-  for (int r = 0; r < 4; r++) QVWnd2::addText(m_iWndTravelerPrm, F | (2 + 13 * r), F | 2, WHITE, TX("          "));
+  m_iWndTravelerPrm = QVWnd2::add(F | 39, F | 51, F | 94, F | 100, 0x004422);
+  for (int r = 0; r < 7; r++) QVWnd2::addText(m_iWndTravelerPrm, F | (2 + 13 * r), F | 2, WHITE, TX("                  "));
   m_iWndCarPrm = QVWnd2::add(F | 39, F | 51, F | 55, F | 68, 0x004422);
   for (int r = 0; r < 4; r++) QVWnd2::addText(m_iWndCarPrm, F | (2 + 13 * r), F | 2, WHITE, TX("          "));
   m_iWndDriveStateA = QVWnd2::add(F | 12, F | 1, F | 12, F | 60);

@@ -166,6 +166,13 @@ void MainCanvas::execChoiceWnd(int k) {
   m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   const int kind = m_iaChoiceWnd[2 * k], n = m_iaChoiceWnd[2 * k + 1];
   if (kind == 1) openTrainCmd(n);
+  if (kind == 5) {
+    // "なし" (−1) only closes the list.
+    if (n >= 0) openTravelerCmd(n);
+    else m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
+    m_bRepaint = true;
+    return;
+  }
   if (kind == 3 && openStationChoice(kind, n)) {
     m_bRepaint = true;
     return;

@@ -6,3 +6,6 @@
 #include "world/Crossing.h"
 #include "world/Map.h"
 #include "world/Sub.h"
+
+#include <array>
+#include <vector>

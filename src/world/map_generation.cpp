@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "railway/Form.h"
+#include "railway/Rail.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 
@@ -126,9 +129,19 @@ void MainCanvas::createMap(int by, int bx, int mode) {
   createMap_building(r, c);
   createMap_building(r, c);
   for (int k = 0; k < 8; k++) createMap_building(cluster[k * 2], cluster[k * 2 + 1]);
+  createMap_fill();
+
+  if (mode == 0) createMap_railway(r, c);
+}
+
+/// Draws cells (row, then column) until the town has 288 buildings: a rice-field cell with a road
+/// neighbour gets a house of level 1, or an office of level 1 when RND_get(3) is 0. The roads are those
+/// noted in m_iaMapGenRoad.
+void MainCanvas::createMap_fill() {
   // The cells that qualify (rice field with a road neighbour) are kept in a bit set, so that a draw costs
   // no look at the map. Only the buildings placed here change the map from now on, each on a cell that
   // then leaves the set.
+  const int H = Map::m_my, W = Map::m_mx;
   std::vector<uint64_t> fill((static_cast<size_t>(H) * W + 63) / 64);
   for (int32_t cell : m_iaMapGenRoad) {
     int y = cell / W, x = cell % W;
@@ -158,6 +171,54 @@ void MainCanvas::createMap(int by, int bx, int mode) {
     guard.success();
     failed = 0;
   }
+}
+
+/// The station row lies 7 cells north of the centre (6 south in the northern half), its first column 4
+/// cells towards the map's middle; the line runs on from there for 107 cells along X.
+void MainCanvas::createMap_railway(int r, int c) {
+  putDT();
+  putStatus();
+  const int H = Map::m_my, W = Map::m_mx, ms = Map::m_ms;
+  const int row = r < H / 2 ? r + 7 : r - 6, d = r < H / 2 ? -1 : 1;
+  const int col = c < W / 2 ? c + 4 : c - 4, e = c < W / 2 ? 1 : -1;
+  const int Y = row * ms + ms / 2, X = col * ms;
+  constexpr int Z = 80;
+  // The ground track, paid as the laying command pays it, with its land.
+  const int fx = X - e * ms, tx = X + 106 * e * ms + e * ms;
+  int64_t price = getRailCost(0, 0, tx - fx, 24);
+  m_la[9] = m_la[9] + price;
+  addFund(-price);
+  addRail(0, 24, Z, Y, fx, Z, Y, tx);
+  // Platforms every 25 cells, each stopping every train in every slot; buildings at the first two.
+  for (int k = 0; k < 5; k++) {
+    int p = constructFoBuild(0, Z, Y, X + d * ms + 25 * k * e * ms, Z, Y, X - d * ms + 25 * k * e * ms, -1, -1);
+    if (p >= 0) {
+      int fo = FoBuild::m_fo[p];
+      Form::getDD(fo, 0);  // the rules of the platform exist
+      for (int slot = 0; slot < 144; slot++) Form::m_DD[static_cast<size_t>(fo) * 144 + slot] = 3;
+    }
+    if (k < 2) {
+      m_swa[4] = static_cast<int16_t>(row + d);
+      m_swa[5] = static_cast<int16_t>(col + 25 * k * e);
+      constructStation();
+    }
+  }
+  constructFoBuild(1, Z, Y, X + d * ms + 106 * e * ms, Z, Y, X - d * ms + 106 * e * ms, -1, -1);
+  // One train of model 0 with one car, heading along the track from its west (east) end.
+  if (buyTrain_main(0, 0, 0)) {
+    int ti = Train::toIndex(0);
+    std::vector<int32_t> at = Rail::getAll_RZYX(Z, Y, X - e * ms);
+    if (ti >= 0 && !at.empty()) {
+      int ri = at[0] & RAIL_MASK;
+      Train::setRail(ti, Z, Y, X, Rail::m_iTY[ri] - Rail::m_iFY[ri], Rail::m_iTX[ri] - Rail::m_iFX[ri]);
+    }
+  }
+  // The cursors stand on the first platform.
+  m_swa[4] = static_cast<int16_t>(row);
+  m_swa[5] = static_cast<int16_t>(col);
+  m_sdwa[12] = Z;
+  m_sdwa[13] = Y;
+  m_sdwa[14] = X;
 }
 
 /// Draws (row, then column) until 256 rice-field cells have become forest.

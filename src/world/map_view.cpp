@@ -415,9 +415,6 @@ void MainCanvas::selectRegionR(int fy, int fx, int ty, int tx) {
   m_pRailG->drawRect(px0, py0, px1 - px0 + 1, py1 - py0 + 1);
 }
 
-/// Travelling passengers as 5 × 5 squares; the passengers issue fills this in.
-void MainCanvas::putTravelers2D(Graphics& g) { (void)g; }
-
 /// Station names in the small font, from the last station to the first: "[waiting]" (waiting counts on,
 /// not for yards) and the name, b pixels left of and 5b / 2 above the station cell's corner.
 void MainCanvas::putStationNames2D(Graphics& g) {

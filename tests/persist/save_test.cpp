@@ -420,6 +420,13 @@ TEST_F(SaveGame, DamagedFilesAreRefusedAndChangeNothing) {
     f[lenAt(24) + 4] = 2;  // train 0 with 2 of its 3 cars
     cases.push_back({"car count", f});
     f = good;
+    for (int b = 0; b < Building::size(); b++)
+      if (Building::isValid(b)) {
+        f[lenAt(80) + 4 + b] = static_cast<int8_t>(Building::obj[b]->m_type == 25 ? 26 : 25);
+        break;
+      }
+    cases.push_back({"a building of another type than its cell", f});
+    f = good;
     f[lenAt(62) + 4 + 1] = 50;  // the station of platform 0
     cases.push_back({"station index", f});
     f = good;

@@ -1,4 +1,5 @@
-/** @file running_test.cpp  Train running: acceleration, line speeds, stops by day rules, reversals, blocks, switches, costs. */
+/** @file running_test.cpp  Train running: acceleration, line speeds, stops by day rules, reversals, blocks, switches,
+ * costs. */
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -150,8 +151,8 @@ TEST_F(Running, ClosedFormAdvanceEqualsFrameByFrameStepping) {
     addPlatform(0, 8000, 9500, 3);
     int ti = train(MID, 6, 0, 2000, 0, 1);
     for (int done = 0; done < 5000; done += step) run(step);
-    return State{Train::getRI(ti), Train::getRP(ti), Train::m_SP[ti], Train::m_ac[ti], Train::m_NF[ti],
-                 Train::m_NP[ti], mc->m_la[0], mc->m_la[2]};
+    return State{Train::getRI(ti), Train::getRP(ti), Train::m_SP[ti], Train::m_ac[ti],
+                 Train::m_NF[ti],  Train::m_NP[ti],  mc->m_la[0],     mc->m_la[2]};
   };
   State big = scenario(5000), small = scenario(1);
   EXPECT_EQ(big.ri, small.ri);
@@ -295,6 +296,26 @@ TEST_F(Running, SlowBrakingAndHeldTrainsStartAgain) {
   run(100);
   EXPECT_EQ(Train::m_ac[ti], 3);
   EXPECT_EQ(Train::m_SP[ti], 100 * 2048);
+}
+
+TEST_F(Running, StandingCostsFortyAFrameExceptInAYard) {
+  for (bool yard : {false, true}) {
+    build();
+    lay(CLS_MID, 0, 0, 0, 20000);
+    int p = Heisoku::addFoBuild(yard, 0, 0, 8000, 0, 0, 9500, -1, -1, 0);
+    ASSERT_GE(p, 0);
+    int fo = FoBuild::m_fo[p];
+    for (int t = 0; t < 144; t++) Form::m_DD[static_cast<size_t>(fo) * 144 + t] = 4;  // one minute
+    int ti = train(MID, 2, 0, 3000, 0, 1);
+    int frames = 0;
+    while (!Train::isStopStation(ti) && frames < 5000) run(1), frames++;
+    ASSERT_TRUE(Train::isStopStation(ti));
+    EXPECT_EQ(Train::isYard(ti), yard);
+    const int64_t before = Train::m_IncomeD[ti];
+    run(1000);
+    EXPECT_TRUE(Train::isStopStation(ti));
+    EXPECT_EQ(before - Train::m_IncomeD[ti], yard ? 0 : 40 * 1000) << yard;
+  }
 }
 
 TEST_F(Running, AFacingSwitchRoutesBySlotAndEveryWheelFollows) {

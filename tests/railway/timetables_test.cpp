@@ -43,8 +43,8 @@ class DayRules : public ::testing::Test {
 TEST_F(DayRules, ColoursOfTheRulesAndOfValuesWithout) {
   struct Case {
     int v, colour;
-  } cases[] = {{0, 0x00FF00}, {33, 0xFF00FF}, {34, 0x00FFFF}, {3, 0xFFFFCC}, {7, 0xFF0000}, {39, 0xFF0000},
-               {8, -1},       {31, -1},       {-1, -1},       {-128, 0x00FF00}};
+  } cases[] = {{0, 0x00FF00},  {33, 0xFF00FF}, {34, 0x00FFFF}, {3, 0xFFFFCC}, {7, 0xFF0000},
+               {39, 0xFF0000}, {8, -1},        {31, -1},       {-1, -1},      {-128, 0x00FF00}};
   for (const Case& c : cases) EXPECT_EQ(MainCanvas::getDiaColour(c.v), c.colour) << c.v;
 }
 
@@ -57,17 +57,17 @@ TEST_F(DayRules, CursorKeys) {
   struct Case {
     int pos, pf, ps, cont, key, want;
   } cases[] = {
-      {0, -1, 1, 0, 2, 143},      // left below 0 wraps without a range
-      {143, -1, 1, 0, 3, 0},      // right past 143 wraps without a range
-      {60, -1, 1, 0, 3, 61},      //
-      {0, 10, 1, 0, 2, 143},      // with a range start of group size 1 the cursor still wraps to 143
-      {153, 10, 1, 0, 3, 153},    // but stays within a day of the start
-      {152, 10, 1, 0, 3, 153},    //
-      {17, 6, 12, 1, 2, 17},      // continue mode: not before the range start
-      {29, 6, 12, 1, 2, 17},      //
-      {137, 6, 12, 1, 3, 149},    //
-      {149, 6, 12, 1, 3, 149},    // 161 would pass start + 143
-      {286, 143, 144, 1, 3, 286}, // the largest cursor of a range
+      {0, -1, 1, 0, 2, 143},       // left below 0 wraps without a range
+      {143, -1, 1, 0, 3, 0},       // right past 143 wraps without a range
+      {60, -1, 1, 0, 3, 61},       //
+      {0, 10, 1, 0, 2, 143},       // with a range start of group size 1 the cursor still wraps to 143
+      {153, 10, 1, 0, 3, 153},     // but stays within a day of the start
+      {152, 10, 1, 0, 3, 153},     //
+      {17, 6, 12, 1, 2, 17},       // continue mode: not before the range start
+      {29, 6, 12, 1, 2, 17},       //
+      {137, 6, 12, 1, 3, 149},     //
+      {149, 6, 12, 1, 3, 149},     // 161 would pass start + 143
+      {286, 143, 144, 1, 3, 286},  // the largest cursor of a range
   };
   for (const Case& c : cases) {
     state(c.pos, c.pf, c.ps, c.cont);
@@ -87,11 +87,11 @@ TEST_F(DayRules, ConfirmOpensARangeThenPaintsIt) {
     int from, to, value, last;  // slots from..to (mod 144) get value, the group ends get last
     int nextStart, nextPos, nextSize;
   } cases[] = {
-      {138, 5, 1, 0, 5, 138, 149, 4, 36, 6, 17, 12},   // across midnight, marked
-      {138, 5, 1, 0, 1, 138, 149, 0, 0, 6, 17, 12},    // "直進" has no mark
-      {10, 10, 1, 0, 8, 10, 10, 7, 39, 11, 11, 1},     // one slot
-      {6, 17, 12, 1, 6, 6, 17, 5, 37, 18, 29, 12},     // continue mode paints one group
-      {6, 29, 12, 1, 6, 6, 29, 5, 37, 30, 41, 12},     // two groups, each marked
+      {138, 5, 1, 0, 5, 138, 149, 4, 36, 6, 17, 12},      // across midnight, marked
+      {138, 5, 1, 0, 1, 138, 149, 0, 0, 6, 17, 12},       // "直進" has no mark
+      {10, 10, 1, 0, 8, 10, 10, 7, 39, 11, 11, 1},        // one slot
+      {6, 17, 12, 1, 6, 6, 17, 5, 37, 18, 29, 12},        // continue mode paints one group
+      {6, 29, 12, 1, 6, 6, 29, 5, 37, 30, 41, 12},        // two groups, each marked
       {100, 99, 1, 0, 2, 100, 243, 1, 1, 100, 243, 144},  // a whole day, next range on the same slot
   };
   for (const Case& c : cases) {

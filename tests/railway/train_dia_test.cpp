@@ -1,4 +1,5 @@
-/** @file train_dia_test.cpp  Recorded timetables: arrivals, departures, closing the loop, departures from day rules, queries. */
+/** @file train_dia_test.cpp  Recorded timetables: arrivals, departures, closing the loop, departures from day rules,
+ * queries. */
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -147,16 +148,16 @@ TEST(Departure, WaitsFromTheDayRules) {
     int64_t ms;
     int want;
   } cases[] = {
-      {fresh, 6, 1 * H, -(3 * H) / 40},                      // 01:00 → 04:00
-      {fresh, 23, 3 * H + 55 * M, -(5 * M) / 40},            // 03:55 (marked) → 04:00
-      {night, 141, 23 * H + 30 * M, -(90 * M) / 40},         // 23:30 → 01:00 of the next day
-      {night, 2, 20 * M, -(40 * M) / 40},                    // 00:20 → 01:00
-      {night, 10, 1 * H + 45 * M, -(5 * M) / 40},            // rule 0 next: leaves at its start
-      {night, 20, 3 * H + 25 * M, -(15 * M) / 40 + 14040},   // a timed rule next
-      {night, 30, 5 * H + 2 * M, -(8 * M) / 40},             // the value 40 ends the slot
-      {marked, 143, 23 * H + 55 * M, -360},                  // slot 143 marked: 00:00 has passed
-      {waiting, 70, 11 * H + 40 * M, -360},                  // no departure at all
-      {night, 5, 59 * M + 59000, -360},                      // the shortest wait
+      {fresh, 6, 1 * H, -(3 * H) / 40},                     // 01:00 → 04:00
+      {fresh, 23, 3 * H + 55 * M, -(5 * M) / 40},           // 03:55 (marked) → 04:00
+      {night, 141, 23 * H + 30 * M, -(90 * M) / 40},        // 23:30 → 01:00 of the next day
+      {night, 2, 20 * M, -(40 * M) / 40},                   // 00:20 → 01:00
+      {night, 10, 1 * H + 45 * M, -(5 * M) / 40},           // rule 0 next: leaves at its start
+      {night, 20, 3 * H + 25 * M, -(15 * M) / 40 + 14040},  // a timed rule next
+      {night, 30, 5 * H + 2 * M, -(8 * M) / 40},            // the value 40 ends the slot
+      {marked, 143, 23 * H + 55 * M, -360},                 // slot 143 marked: 00:00 has passed
+      {waiting, 70, 11 * H + 40 * M, -360},                 // no departure at all
+      {night, 5, 59 * M + 59000, -360},                     // the shortest wait
   };
   for (const Case& c : cases) EXPECT_EQ(Train::getDepartureWait(c.day, c.slot, c.ms), c.want) << c.slot << " " << c.ms;
 }

@@ -6,6 +6,7 @@
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
 #include "railway/Signal.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "world/Destination.h"
 #include "world/Map.h"
@@ -94,6 +95,8 @@ TEST_F(NewGame, TheNextStageStartsAfresh) {
   mc->startGame(false);
   while (mc->m_iState == 15) mc->createScenario();
   mc->startGame_main3();
+  // The starter train leaves the track: its test run would pause the game whenever its record fills.
+  Train::setNonPlacement(Train::toIndex(0));
   // Play on until October with some bookings, then clear the stage and choose the next one.
   while (mc->m_la[0] < 7808400000LL + 190LL * 86400000) ASSERT_GT(mc->nextFrame(1 << 21, true), 0);
   mc->addFund(777);
@@ -109,7 +112,9 @@ TEST_F(NewGame, TheNextStageStartsAfresh) {
   EXPECT_EQ(mc->m_iAccountWait, 0);
   while (mc->m_iState == 15) mc->createScenario();
   EXPECT_EQ(mc->m_la[1], -200000);
-  EXPECT_EQ(mc->m_iCapitalState, 4);
+  // The starter railway's book values cover the debt.
+  EXPECT_GT(mc->getAssets(), 200000);
+  EXPECT_EQ(mc->m_iCapitalState, 0);
 }
 
 TEST_F(NewGame, AStageClearedDuringAPauseStillRunsTheNextPreRun) {

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
+#include "platform/Platform.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 
 namespace {
@@ -228,6 +231,71 @@ TEST_F(MapGen, EmptyLandIsUniformRiceFieldWithoutDraws) {
   EXPECT_EQ(mc->m_la[1], 10000000);
   EXPECT_EQ(mc->RND_type, 12);
   EXPECT_EQ(mc->RND_count, 0);
+}
+
+TEST_F(MapGen, FillingUpEndsWhenTooFewCellsQualify) {
+  make(256, 256, 100, 11);
+  mc->m_iMapGenSlot = 0;
+  mc->m_iaMapGenRoad.clear();
+  mc->createMap_fill();  // no road: no cell qualifies
+  EXPECT_EQ(mc->m_iMapGenSlot, 0);
+  EXPECT_EQ(types()[4], 256 * 256);
+  EXPECT_NE(mc->RND_count, 0);
+  // One road cell: at most its four neighbours get buildings, and the loop still ends.
+  mc->createMap_road(100, 100);
+  mc->createMap_fill();
+  EXPECT_LE(mc->m_iMapGenSlot, 4);
+  EXPECT_EQ(Building::count(), mc->m_iMapGenSlot);
+  for (int b = 0; b < mc->m_iMapGenSlot; b++) {
+    int dy = Building::obj[b]->m_my - 100, dx = Building::obj[b]->m_mx - 100;
+    EXPECT_EQ(std::abs(dy) + std::abs(dx), 1) << b;
+  }
+}
+
+TEST_F(MapGen, ThirdStationOfARegionTakesItsAffixFromTheShuffleGenerator) {
+  make(256, 256, 100, 21);
+  mc->constructStations();
+  Sub::RND_type = 0;
+  Sub::RND_count = 0;
+  // Three stations south of the centre of region (3, 2): the place name, 南 + the place name, an affix.
+  int a = Station::add(false, 100, 78), b = Station::add(false, 100, 79), c = Station::add(false, 100, 80);
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(Sub::RND_count, 8 * 9);  // eight draws of RND_get(8): each adds 1 + 8
+  int32_t type = Sub::RND_type;
+  // Replayed permutation: the first affix k gives the name (a prefix for k < 5, else a suffix).
+  Sub::RND_type = 0;
+  Sub::RND_count = 0;
+  int k = Sub::RND_getAry(8)[0];
+  EXPECT_EQ(Sub::RND_type, type);
+  J_String place = Station::getName(a);
+  J_String want = k < 5 ? TX(Station::m_sPlaceAdd[k]) + place : place + TX(Station::m_sPlaceAdd[k]);
+  EXPECT_EQ(std::string(Station::getName(c)._toCP()), std::string(want._toCP()));
+  EXPECT_NE(std::string(Station::getName(b)._toCP()), std::string(place._toCP()));
+  // The game generator is not touched.
+  EXPECT_EQ(mc->RND_type, 21);
+  EXPECT_EQ(mc->RND_count, 0);
+}
+
+/// Counts the paints the game asks for.
+struct PaintCounter : Platform {
+  int paints = 0;
+  void invalidate() override { paints++; }
+};
+
+TEST_F(MapGen, ProgressIsShownOncePerForestTile) {
+  PaintCounter pc;
+  setPlatform(&pc);
+  struct Case {
+    int size, tiles;
+  } cases[] = {{256, 4}, {512, 16}};
+  for (const Case& c : cases) {
+    make(c.size, c.size, 100, 3);
+    pc.paints = 0;
+    mc->createMap(Sub::m_iBY, Sub::m_iBX, 1);
+    EXPECT_EQ(mc->m_iMapGenDone, c.tiles);
+    EXPECT_EQ(pc.paints, c.tiles);
+  }
+  setPlatform(nullptr);
 }
 
 /// The cell a walker built last, from its end record.

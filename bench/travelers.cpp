@@ -1,0 +1,147 @@
+// Passenger groups, items are game hours (90000 frames): (a) a 256 × 256 map of 10 m cells at 1/32 with
+// about 7,000 groups and the calls of 50 trains (4,000 advances a game hour), boarding and alighting at
+// 50 stations; (b) 1024 × 1024 with about 32,768 groups and 200 trains; (c) one advance in which nobody
+// changes state, over 7,000 and 32,768 riding groups (compare the two times).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "railway/Rail.h"
+#include "railway/Station.h"
+#include "railway/Train.h"
+#include "shell/MainCanvas.h"
+#include "world/Destination.h"
+#include "world/Map.h"
+#include "world/Route.h"
+#include "world/Sub.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
+
+namespace {
+
+std::unique_ptr<MainCanvas> g_mc;
+
+/// A rice-field map of side cells of 10 m at 1/32 with `stations` stations on a row and one two-car
+/// train per station pair, and trip plans: walks of up to 15 cells, and walk – ride – walk trips between
+/// neighbouring stations.
+MainCanvas& world(int side, int stations, int trains) {
+  g_mc = std::make_unique<MainCanvas>();
+  Rail::resize(0);
+  g_mc->setMeshSize(100);
+  g_mc->setMapSize(side, side);
+  g_mc->setMapTypAll(4);
+  g_mc->m_sba[17] = 6;
+  g_mc->initTimeScale();
+  Train::init();
+  Station::resize(0);
+  g_mc->initTrips();
+  g_mc->applyTableLimits();
+  for (int s = 0; s < stations; s++) Station::add(false, side / 2, 4 + s * (side - 8) / stations);
+  for (int t = 0; t < trains; t++) Train::add(t, 2, 2, 0);
+  return *g_mc;
+}
+
+struct Plans {
+  std::vector<int> walks, rides;
+};
+
+Plans plans(MainCanvas& mc, int side, int stations) {
+  Plans p;
+  std::mt19937 rnd(1);
+  for (int k = 0; k < 2000; k++) {
+    const int y = static_cast<int>(rnd() % (side - 16)), x = static_cast<int>(rnd() % (side - 16));
+    const int ty = y + static_cast<int>(rnd() % 8), tx = x + static_cast<int>(rnd() % 8);
+    std::vector<int32_t> l;
+    if (!mc.createTransferW(0, y * 100, x * 100, ty * 100, tx * 100, true, l)) continue;
+    const int d = Destination::add(y, x, ty, tx, l);
+    if (d >= 0) p.walks.push_back(d);
+  }
+  for (int s = 0; s + 1 < stations; s++)
+    for (int k = 0; k < 8; k++) {
+      const int sy = Station::m_y[s], sx = Station::m_x[s], ey = Station::m_y[s + 1], ex = Station::m_x[s + 1];
+      std::vector<int32_t> a, b;
+      if (!mc.createTransferW(1, (sy - 1 - k) * 100, sx * 100, sy * 100, sx * 100, true, a)) continue;
+      if (!mc.createTransferW(1, ey * 100, ex * 100, (ey + 1 + k) * 100, ex * 100, true, b)) continue;
+      const int t = Transfer::add(6, sy, sx, ey, ex, {Transfer::STATION + s, Transfer::STATION + s + 1});
+      const int d = Destination::add(sy - 1 - k, sx, ey + 1 + k, ex, {a[0], t, b[0]});
+      if (d >= 0) p.rides.push_back(d);
+    }
+  return p;
+}
+
+/// Adds groups up to n, delays up to four game hours; one in four rides.
+void refill(const Plans& p, int n, std::mt19937& rnd) {
+  while (Traveler::count() < n) {
+    const bool ride = rnd() % 4 == 0 && !p.rides.empty();
+    const int d = ride ? p.rides[rnd() % p.rides.size()] : p.walks[rnd() % p.walks.size()];
+    if (Traveler::add(d, -static_cast<int>(rnd() % 360000), ride ? 1 + static_cast<int>(rnd() % 20) : 1) < 0) break;
+  }
+}
+
+/// One game hour: `calls` advances; at every call one train stops at a station (alighting, boarding).
+void hour(MainCanvas& mc, int calls, int stations, std::mt19937& rnd) {
+  const int aft = 90000 / calls;
+  for (int c = 0; c < calls; c++) {
+    Traveler::advance(aft);
+    const int t = static_cast<int>(rnd() % Train::size());
+    const int s = static_cast<int>(rnd() % (stations - 1));
+    for (int32_t g : Traveler::getRiders(t, s + 1)) {
+      Train::m_iPassenger[t] -= Traveler::obj[g].m_swNP;
+      Traveler::alight(g, t);
+    }
+    for (int32_t g : Traveler::getWaiters(s))
+      if (!mc.boardGroup(g, t)) break;
+  }
+}
+
+/// args: map side, stations, trains, groups, advances a game hour.
+void BM_Passengers(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0)), stations = static_cast<int>(state.range(1));
+  const int trains = static_cast<int>(state.range(2)), groups = static_cast<int>(state.range(3));
+  const int calls = static_cast<int>(state.range(4));
+  MainCanvas& mc = world(side, stations, trains);
+  const Plans p = plans(mc, side, stations);
+  std::mt19937 rnd(2);
+  // Three game days warm.
+  for (int h = 0; h < 72; h++) {
+    if (h % 2 == 0) refill(p, groups, rnd);
+    hour(mc, calls, stations, rnd);
+  }
+  int h = 0;
+  const int64_t handled0 = Traveler::m_lHandled;
+  for (auto _ : state) {
+    if (h++ % 2 == 0) refill(p, groups, rnd);
+    hour(mc, calls, stations, rnd);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["groups"] = Traveler::count();
+  state.counters["handled/h"] = static_cast<double>(Traveler::m_lHandled - handled0) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Passengers)
+    ->ArgNames({"side", "stations", "trains", "groups", "calls"})
+    ->Args({256, 50, 50, 7000, 4000})
+    ->Args({1024, 200, 200, 32768, 16000})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(24);
+
+/// One advance of one frame over n groups that all ride trains: nothing changes state.
+void BM_IdlePass(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  MainCanvas& mc = world(1024, 200, 200);
+  const Plans p = plans(mc, 1024, 200);
+  for (int k = 0; Traveler::count() < n; k++) {
+    const int g = Traveler::add(p.rides[k % p.rides.size()], 0, 1);
+    if (g < 0) break;
+    Traveler::obj[g].m_sbDTI = 1;
+    Traveler::obj[g].m_sbTRI = 1;
+    Traveler::obj[g].m_sdwFT = -1 - g % 200;
+  }
+  Traveler::init_ary();
+  for (auto _ : state) Traveler::advance(1);
+  state.counters["groups"] = Traveler::count();
+}
+BENCHMARK(BM_IdlePass)->Arg(7000)->Arg(32768)->Unit(benchmark::kNanosecond);
+
+}  // namespace

@@ -1,0 +1,275 @@
+/** @file travelers.cpp  Departures of the two-hour step, boarding, alighting and fares. */
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "base/J_String.h"
+#include "railway/Station.h"
+#include "railway/Train.h"
+#include "shell/MainCanvas.h"
+#include "world/Block.h"
+#include "world/Building.h"
+#include "world/Destination.h"
+#include "world/Map.h"
+#include "world/Sub.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
+
+const int16_t MainCanvas::HOUSE_PROFILE[24] = {1, 1, 1, 1, 5, 10, 30, 50, 40, 20, 10, 5, 5, 5, 5, 5, 5, 5, 5, 5, 4, 3, 2, 1};
+const int16_t MainCanvas::OFFICE_PROFILE[24] = {5, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 5, 10, 15, 15, 20, 30, 45, 50, 50, 40, 30, 25, 10};
+
+// ===================================================================== departures
+
+void MainCanvas::depart() {
+  const int h = static_cast<int>((m_la[0] / 3600000) % 24) & ~1;
+  DepartWave wave{m_la[0], {}};
+  for (int n = Block::size() - 1; n >= 0; n--) {
+    const int a = RND_get(2);
+    DepartRec r{n, a, Block::getHP(n), Block::getHOut(n), 0, -1, Block::getOP(n), Block::getOOut(n), 0, -1};
+    int w = (Block::getHP(n) * 16 - Block::getHOut(n)) * HOUSE_PROFILE[(h + a) % 24];
+    r.hw = w;
+    if (w > 100) {
+      r.hn = (RND_get(w / 2) + w / 2) / 50;
+      departH(n, r.hn, a);
+    }
+    w = (Block::getOP(n) * 16 - Block::getOOut(n)) * OFFICE_PROFILE[(h + a) % 24];
+    r.ow = w;
+    if (w > 100) {
+      r.on = (RND_get(w / 2) + w / 2) / 50;
+      departO(n, r.on, a);
+    }
+    if (r.hp > 0 || r.op > 0) wave.blocks.push_back(r);
+  }
+  m_aDepartWaves.push_back(std::move(wave));
+  if (m_aDepartWaves.size() > 12) m_aDepartWaves.erase(m_aDepartWaves.begin());
+}
+
+void MainCanvas::departH(int n, int p, int ha) { departMain(n, p, ha, true); }
+void MainCanvas::departO(int n, int p, int ha) { departMain(n, p, ha, false); }
+
+void MainCanvas::departMain(int n, int p, int ha, bool house) {
+  if (!Block::isValid(n)) return;
+  const int tries = house ? 4 : 8;
+  int8_t& pos = Block::m_sb[2 * n + (house ? 0 : 1)];
+  for (int k = 0; k < tries && p > 0; k++) {
+    const int at = pos & 7;
+    int d = Destination::getSlot(n, house, at);
+    if (Destination::isValid(d)) pos = static_cast<int8_t>((at + 1) & 7);
+    if (d < -1) {
+      Destination::setSlot(n, house, at, d + 1);
+      pos = static_cast<int8_t>((at + 1) & 7);
+      return;
+    }
+    if (d == -1) {
+      if (k >= 1 && at > 2) return;
+      int target;
+      if (at == 3) {
+        target = house ? rndHouse() : rndOffice();
+        p = p / 2 + 1;
+      } else {
+        target = house ? rndOffice() : rndHouse();
+      }
+      const int tb = toBl_Bu(target);
+      const int e = tb < 0 ? -1 : (house ? searchDestinationH(n, tb) : searchDestinationO(n, tb));
+      if (e >= 0) {
+        d = e;
+      } else {
+        const bool hb = Block::getHP(n) >= Block::getOP(n);
+        const bool force = at == 0 && (house ? hb : !hb);
+        d = createDestination_b(house ? rndHouse(n) : rndOffice(n), target, at == 1, force);
+        if (d < 0) {
+          Destination::setSlot(n, house, at, -8);
+          pos = static_cast<int8_t>((at + 1) & 7);
+          return;
+        }
+        Destination::setSlot(n, house, at, d);
+        pos = static_cast<int8_t>((at + 2) & 7);
+      }
+    }
+    if (!Destination::isTrain(d)) p = p / 2 + 1;
+    p -= createTraveler(d, p, ha);
+  }
+}
+
+int MainCanvas::createTraveler(int d, int p, int ha) {
+  if (d < 0 || !Destination::isValid(d)) return 0;
+  const int tb = Destination::getBI(d, 1), fb = Destination::getBI(d, 0);
+  if (tb < 0 || fb < 0) return 0;
+  for (int32_t si : Destination::getStationList(d)) p = std::min(p, 9999 - WaitingRide::get(si).getNum());
+  const bool toHouse = Map::isHouse(Map::getTyp(Destination::getTY(d), Destination::getTX(d)));
+  p = std::min(p, toHouse ? Block::resHInRest(tb) : Block::resOInRest(tb));
+  if (p <= 0) return 0;
+  if (toHouse) Block::addHIn(tb, p);
+  else Block::addOIn(tb, p);
+  if (Map::isHouse(Map::getTyp(Destination::getFY(d), Destination::getFX(d)))) Block::addHOut(fb, p);
+  else Block::addOOut(fb, p);
+  if (!Destination::isWalk(d)) return p;
+  if (!Destination::isTrain(d)) p = 1;
+  const int ft = -RND_get(180000) - ha * 180000;
+  if (Traveler::add(d, ft, p) == -2) putMsg(TX("旅人ユニット数上限！"), 1000);
+  return p;
+}
+
+int MainCanvas::rndHouse() { return Building::nextHouse(); }
+int MainCanvas::rndOffice() { return Building::nextOffice(); }
+int MainCanvas::rndHouse(int n) { return rndBuilding(n, true); }
+int MainCanvas::rndOffice(int n) { return rndBuilding(n, false); }
+
+int MainCanvas::rndBuilding(int n, bool house) {
+  const int bms = Map::m_bms;
+  if (!Block::isValid(n) || bms <= 0 || Sub::m_iBX <= 0) return -1;
+  const int by = n / Sub::m_iBX, bx = n % Sub::m_iBX;
+  const JArray<int32_t> order = Sub::RND_getAry(bms * bms);
+  for (int i = 0; i < order.length(); i++) {
+    const int my = by * bms + order[i] / bms, mx = bx * bms + order[i] % bms;
+    const int t = Map::getTyp(my, mx);
+    if (house ? Map::isHouse(t) : Map::isOffice(t)) return searchBuilding(my, mx);
+  }
+  return -1;
+}
+
+int MainCanvas::toBl_Bu(int b) const {
+  if (!Building::isValid(b) || Map::m_bms <= 0) return -1;
+  return Block::getN(Building::obj[b]->m_my / Map::m_bms, Building::obj[b]->m_mx / Map::m_bms);
+}
+
+// ===================================================================== boarding
+
+void MainCanvas::takeTrain(int ti) {
+  if (m_iTravelerIdx >= 0 && m_iTravelerIdx == Traveler::m_iMergedFrom && !Traveler::isValid(m_iTravelerIdx)) {
+    m_iTravelerIdx = Traveler::m_iMergedTo;
+    Traveler::m_iMergedFrom = Traveler::m_iMergedTo = -1;
+  }
+  if (!Train::isService(ti) || Train::m_NF[ti] < 0) return;
+  const int s = Train::getFormStation(Train::m_NF[ti]);
+  if (!Station::isValid(s)) return;
+  int boarded = 0, hp = 0, op = 0;
+  std::unordered_map<int, int> first;
+  for (int32_t g : Traveler::getWaiters(s)) {
+    if (!Traveler::isWaiting(g)) continue;
+    Traveler& o = Traveler::obj[g];
+    const int tn = Destination::getTI(o.m_swDI, o.m_sbDTI);
+    const int nx = Transfer::getRI(tn, o.m_sbTRI + 1);
+    if (nx < 0) continue;
+    const int next = nx - Transfer::STATION;
+    auto it = first.find(next);
+    if (it == first.end()) it = first.emplace(next, Train::searchFirstArrive(s, next)).first;
+    if (it->second != ti) continue;
+    if (!boardGroup(g, ti)) break;
+    const Traveler& b = Traveler::obj[g];
+    boarded += b.m_swNP;
+    if (b.m_sbTRI == 1) {
+      if (Map::isHouse(Map::getTyp(Destination::getFY(b.m_swDI), Destination::getFX(b.m_swDI)))) hp += b.m_swNP;
+      else op += b.m_swNP;
+    }
+  }
+  Station::m_PTM[s] += boarded;
+  Station::m_PDH[s] += hp;
+  Station::m_PDO[s] += op;
+  checkOvercrowd(s, ti);
+  setTakeTrainInf();
+}
+
+bool MainCanvas::boardGroup(int g, int ti) {
+  Traveler& o = Traveler::obj[g];
+  const int added = Train::addPassenger(ti, o.m_swNP);
+  if (added == 0) return false;
+  if (added < o.m_swNP) {
+    const int c = Traveler::createClone(g, o.m_swNP - added);
+    if (c < 0) {
+      Train::m_iPassenger[ti] -= added;
+      return false;
+    }
+    Traveler::obj[g].m_swNP = static_cast<int16_t>(added);
+    Traveler::board(g, ti);
+    Traveler::indexWaiting(c);
+  } else {
+    Traveler::board(g, ti);
+  }
+  return true;
+}
+
+void MainCanvas::checkOvercrowd(int s, int ti) {
+  const int cars = Train::obj[ti].m_rc > 0 ? Train::obj[ti].m_rc : 1;
+  const int per = Train::m_iPassenger[ti] / cars;
+  if (per > 128) {
+    Station::m_PDH[s] = 128 - per;
+  } else {
+    Station::m_PDH[s] = std::max(0, Station::m_PDH[s]);
+    Station::m_PDO[s] = std::max(0, Station::m_PDO[s]);
+  }
+}
+
+int64_t MainCanvas::getFare(double L, int64_t dt, int64_t P, int s, int64_t* v) {
+  *v = 0;
+  if (dt <= 0 || L <= 0) return 0;
+  const int64_t pw = int64_t{1} << std::clamp(s - 1, 0, 30);
+  *v = static_cast<int64_t>(L * static_cast<double>(pw) * 360000.0 / static_cast<double>(dt));
+  return static_cast<int64_t>(static_cast<double>(*v) * L * static_cast<double>(P) * 2.0 / 40000.0);
+}
+
+void MainCanvas::trainGetOff(int ti, int st) {
+  if (!Train::isValid(ti)) return;
+  const int64_t dt = m_la[0] - Train::m_lLastMS[ti];
+  Train::m_lLastMS[ti] = m_la[0];
+  if (!Train::isService(ti)) return;
+  const int from = Train::getStartStation(ti);
+  float L = 0;
+  if (Station::isValid(from) && Station::isValid(st)) {
+    const float dy = static_cast<float>(Station::m_y[st] - Station::m_y[from]);
+    const float dx = static_cast<float>(Station::m_x[st] - Station::m_x[from]);
+    L = std::sqrt(dy * dy + dx * dx);
+  }
+  const int64_t P = Train::m_iPassenger[ti];
+  int64_t v = 0;
+  const int64_t fare = getFare(L, dt, P, m_sba[17], &v);
+  if (fare != 0) {
+    addFund(fare);
+    m_la[11] += fare;
+    Train::m_IncomeD[ti] += fare * 300000;
+    Train::m_IncomeM[ti] += fare * 300000;
+    Train::m_IncomeY[ti] += fare * 300000;
+  }
+  if (ti == m_iTrainIdx && P > 0) {
+    const J_String t = getFareText(L, v, P, fare);
+    setWndItem(m_iWndTrainPassenger, 0, t);
+    m_iWaitPassenger = 2000;
+  }
+  int off = 0, hp = 0, op = 0;
+  if (Station::isValid(st)) {
+    for (int32_t g : Traveler::getRiders(ti, st)) {
+      const int np = Traveler::obj[g].m_swNP;
+      const int d = Traveler::obj[g].m_swDI;
+      off += np;
+      Train::m_iPassenger[ti] = std::max(0, Train::m_iPassenger[ti] - np);
+      if (Traveler::alight(g, ti)) {
+        if (Map::isHouse(Map::getTyp(Destination::getTY(d), Destination::getTX(d)))) hp += np;
+        else op += np;
+      }
+    }
+    Station::m_PTM[st] += off;
+    Station::m_PDH[st] += hp;
+    Station::m_PDO[st] += op;
+  }
+  if (P > 0) {
+    m_aRides.push_back({m_la[0], ti, from, st, static_cast<int64_t>(L * 1000.0f), dt, v, P, fare, off, m_la[11]});
+    if (m_aRides.size() > 256) m_aRides.erase(m_aRides.begin());
+    m_lRideCount++;
+  }
+  setTakeTrainInf();
+}
+
+J_String MainCanvas::getFareText(double L, int64_t v, int64_t P, int64_t fare) {
+  const int k = static_cast<int>(L / 4);
+  J_String t;
+  t += static_cast<int32_t>(k / 1000);
+  t += ".";
+  t += IntToString(k % 1000, 3, '0');
+  t += "x";
+  t += static_cast<int64_t>(v / 10);
+  t += "x";
+  t += static_cast<int64_t>(P);
+  t += "=";
+  t += static_cast<int64_t>(fare);
+  return t;
+}

@@ -1,0 +1,87 @@
+// Saved games keep the groups, plans, legs and routes: after loading the waiting lists, the riders, the
+// train loads and the blocks' plan slots are rebuilt and the groups go on as before.
+#include <gtest/gtest.h>
+
+#include "../world/trip_world.h"
+
+#include <memory>
+#include <vector>
+
+#include "persist/DataOutputStream.h"
+#include "platform/Platform.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "railway/Rail.h"
+#include "railway/Train.h"
+#include "shell/MainCanvas.h"
+#include "world/Destination.h"
+#include "world/Route.h"
+#include "world/Transfer.h"
+#include "world/Traveler.h"
+
+namespace {
+
+class TravelersSave : public TripWorld {
+ protected:
+  void SetUp() override {
+    setPlatform(&platform);
+    TripWorld::SetUp();
+  }
+  void TearDown() override {
+    TripWorld::TearDown();
+    setPlatform(nullptr);
+  }
+  HeadlessPlatform platform;
+};
+
+TEST_F(TravelersSave, GroupsPlansAndTheirListsComeBack) {
+  const int t = Train::add(0, 0, 2, 0);
+  // A walking plan, and a train plan whose groups wait and ride.
+  mc->constructBuilding2(3, 3, 30, 0, -1);
+  const int dw = mc->createDestination(3, 3, 5, 8, true, false);
+  std::vector<int32_t> a, b;
+  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  const int walker = Traveler::add(dw, -300, 1);
+  const int rider = Traveler::add(dt, 0, 9), waiter = Traveler::add(dt, 0, 4);
+  Traveler::advance(500);
+  Traveler::advance(0);  // the two join at station 0
+  ASSERT_TRUE(mc->boardGroup(waiter, t));
+  const int late = Traveler::add(dt, 0, 6);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_TRUE(Traveler::isWaiting(late));
+  (void)rider;
+  const int32_t walkerFT = Traveler::getFT(walker);
+  const int plans = Destination::count(), legs = Transfer::count(), routes = Route::count();
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  const ByteArray file = out.toByteArray();
+  // Another world in between.
+  mc->initTrips();
+  Train::m_iPassenger[t] = 0;
+  ASSERT_EQ(mc->loadGameFrom(file, 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(Destination::count(), plans);
+  EXPECT_EQ(Transfer::count(), legs);
+  EXPECT_EQ(Route::count(), routes);
+  EXPECT_EQ(Traveler::count(), 3);
+  EXPECT_EQ(Traveler::getFT(walker), walkerFT);
+  EXPECT_EQ(Traveler::isTrain(waiter), t);
+  EXPECT_EQ(Train::m_iPassenger[t], 13);
+  EXPECT_EQ(Traveler::getRiders(t, 1), (std::vector<int32_t>{waiter}));
+  EXPECT_EQ(Traveler::getWaiters(0), (std::vector<int32_t>{late}));
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 6);
+  // The plan starting at the house is in its block's house slots again.
+  EXPECT_EQ(mc->searchDestinationH(Destination::getBI(dw, 0), Destination::getBI(dw, 1)), dw);
+  // Groups go on: a later arrival joins the waiting one; the walker arrives.
+  const int next = Traveler::add(dt, 0, 2);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  EXPECT_FALSE(Traveler::isValid(next));
+  EXPECT_EQ(Traveler::obj[late].m_swNP, 8);
+  Traveler::advance(10000);
+  EXPECT_FALSE(Traveler::isValid(walker));
+}
+
+}  // namespace
