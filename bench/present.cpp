@@ -75,8 +75,8 @@ void BM_PresentBefore(benchmark::State& state) {
 BENCHMARK(BM_PresentBefore)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
 
 /// The present call of the game with range(0) rows changed from one frame to the next: 720 (a scrolled
-/// map), 16 (the clock in play), 0 (a repeated paint, forced as after an expose). The target: at least
-/// 3 times cheaper than BM_PresentBefore in play.
+/// map), 16 (the clock in play), 0 (a repeated paint, forced as after an expose), always drawn whole as
+/// on a display that cannot copy a band (the game's window takes BM_PresentBand's path).
 void BM_Present(benchmark::State& state) {
   if (!glxContext().ok) {
     state.SkipWithError("no X display with GLX (run under xvfb-run)");

@@ -2,6 +2,9 @@
 # The real window: what it shows is exactly the back buffer (read back with XGetImage and compared with a
 # PrintScreen shot of it), Alt+Enter goes full screen and back to the same size, PrintScreen writes a PNG
 # of the client size into $XDG_PICTURES_DIR, and a folder that cannot be written gives the failure text.
+# The notice of each shot comes and goes as a band of rows drawn and copied to the screen on its own, so
+# the comparison after it also proves that the bands and the whole pictures before them (at every size)
+# fit together exactly.
 set -u
 ensen="$1"
 here="$(cd "$(dirname "$0")" && pwd)"

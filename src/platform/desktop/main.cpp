@@ -33,10 +33,22 @@ std::atomic<bool> g_bQuit{false};
 ViewerSocket g_viewerSocket;
 GLPresenter g_presenter;        ///< the texture the pictures are shown with
 bool g_bExposed = true;         ///< the window lost its contents since the last picture
-/// Whole pictures still owed after a size change. A software renderer may learn a window's new size only
-/// from a swap, so the first picture after a resize can be drawn at the old size; a second whole picture
-/// follows it, before bands of changed rows build on what is on the screen.
+/// Whole pictures are drawn after a size change until one is seen at the new size. A software renderer
+/// learns a window's new size late (after one or more swaps), and a picture drawn at the old size must
+/// not stay on the screen under bands of changed rows. Counts down the tries left.
 int g_iWholeAfterSize = 0;
+
+/// Whether the back buffer reaches the viewport's top-right pixel: reading pixels clips to the buffer,
+/// so a buffer still of a smaller size leaves the sentinel's alpha of 0 (the window has no alpha).
+bool backBufferFills(int vw, int vh) {
+  uint8_t px[4] = {0, 0, 0, 0};
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadBuffer(GL_BACK);
+  glReadPixels(vw - 1, vh - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  glPopClientAttrib();
+  return px[3] != 0;
+}
 Graphics g_editG;               ///< the entry line is drawn here, then laid over the picture
 std::vector<uint32_t> g_frame;  ///< the picture with the entry line laid over it
 ColorKey g_colorKey;            ///< -c: black is transparent
@@ -134,8 +146,10 @@ void presentPixels(const uint32_t* px, int w, int h) {
     r = g_presenter.present(shown, w, h, cw, ch, true);
   }
   if (r != GLPresenter::SWAP) return;
+  const bool again = g_iWholeAfterSize > 0 && !backBufferFills(cw, ch) && --g_iWholeAfterSize > 0;
+  if (g_iWholeAfterSize > 0 && !again) g_iWholeAfterSize = 0;
   SDL_GL_SwapWindow(g_hWnd);
-  if (g_iWholeAfterSize > 0 && --g_iWholeAfterSize > 0) g_platform.invalidate();
+  if (again) g_platform.invalidate();
 }
 
 /// Shows the back buffer.
@@ -193,7 +207,7 @@ void copyDataLoop() {
 void onSize(int w, int h) {
   if (g_hRC) {
     SDL_GL_MakeCurrent(g_hWnd, g_hRC);
-    g_iWholeAfterSize = 2;
+    g_iWholeAfterSize = 100;
     glViewport(0, 0, w, h);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
