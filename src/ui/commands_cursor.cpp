@@ -9,9 +9,9 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
-#include "world/Traveler.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
+#include "world/Traveler.h"
 
 namespace {
 
@@ -454,4 +454,32 @@ int MainCanvas::checkArrowKey() {
   }
   if (m_sbaKey[5] == 1 || m_iMouseR == 1) return -1;
   return 0;
+}
+
+/// Ends following a train, a group or a car: a followed train or group gets its command window back, with
+/// the clock held.
+void MainCanvas::endLock() {
+  if (m_bTrainLock) {
+    // Back to the followed train's command window, the clock held.
+    m_bTrainLock = 0;
+    if (Train::isValid(m_iTrainIdx)) {
+      m_bTrainCmd = 1;
+      m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+      putTrainPrm();
+    } else {
+      m_bCursorR = 1;
+    }
+    m_bRepaint = true;
+    return;
+  }
+  if (m_bTravelerLock) {
+    // Back to the followed group's command window.
+    m_bTravelerLock = 0;
+    m_bTravelerView = 0;
+    m_bTravelerCmd = 1;
+    m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
+    m_bRepaint = true;
+    return;
+  }
+  m_bCarLock = m_bDrive = 0;
 }
