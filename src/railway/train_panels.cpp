@@ -122,6 +122,12 @@ int MainCanvas::checkTrainListKey() {
     if (scrolled) putTrainList();
     m_bRepaint = true;
   }
+  return answerListKey();
+}
+
+/// Select or a left click answers a list window (1; a click is marked as used), cancel or a right press
+/// closes it (−1); otherwise 0.
+int MainCanvas::answerListKey() {
   bool click = isMouseClickL();
   if (m_sbaKey[4] == 1 || click) {
     if (click) m_bMouseClick = 1;
@@ -172,13 +178,7 @@ int MainCanvas::checkBuyTrainListKey() {
     highlight(n, c);
     m_bRepaint = true;
   }
-  bool click = isMouseClickL();
-  if (m_sbaKey[4] == 1 || click) {
-    if (click) m_bMouseClick = 1;
-    return 1;
-  }
-  if (m_sbaKey[5] == 1 || m_iMouseR == 1) return -1;
-  return 0;
+  return answerListKey();
 }
 
 // ===================================================================== purchase parameters
