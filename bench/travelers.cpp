@@ -6,6 +6,7 @@
 // three game days warm and game days as items, with its travelers and without (the trains alone).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -165,20 +166,31 @@ void BM_WholeStep(benchmark::State& state) {
       state.SkipWithError("the step stopped");
       return;
     }
-  const int service = line_world::inService();
+  const int service = line_world::inService(), buildings = Building::count();
+  const double days = static_cast<double>(state.iterations());
+  const double fares = static_cast<double>(mc->m_la[11] - fares0) / days;
+  const double handled = static_cast<double>(Traveler::m_lHandled - handled0) / days;
   int riding = 0;
   for (int g = 0; g < Traveler::size(); g++) riding += Traveler::isTrain(g) >= 0;
+  // Groups over one more day (not timed), every two hours: the count swings with the hourly profiles.
+  int most = 0;
+  double mean = 0;
+  for (int h = 0; h < 24; h += 2) {
+    line_world::run(*mc, 180000);
+    most = std::max(most, Traveler::count());
+    mean += Traveler::count() / 12.0;
+  }
   state.SetItemsProcessed(state.iterations());
   state.counters["days/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["trains"] = built.trains;
   state.counters["service"] = service;
   state.counters["stations"] = built.stations;
-  state.counters["buildings"] = Building::count();
-  state.counters["groups"] = Traveler::count();
+  state.counters["buildings"] = buildings;
+  state.counters["groups"] = mean;
+  state.counters["groups_max"] = most;
   state.counters["riding"] = riding;
-  state.counters["fares/day"] = static_cast<double>(mc->m_la[11] - fares0) / static_cast<double>(state.iterations());
-  state.counters["handled/day"] =
-      static_cast<double>(Traveler::m_lHandled - handled0) / static_cast<double>(state.iterations());
+  state.counters["fares/day"] = fares;
+  state.counters["handled/day"] = handled;
 }
 BENCHMARK(BM_WholeStep)
     ->ArgNames({"side", "nets", "town"})
