@@ -273,13 +273,6 @@ void Train::renewHeisoku() {
 
 // ===================================================================== state
 
-bool Train::isTestRun(int ti) {
-  if (!isValid(ti)) return true;
-  int i = m_DiaIdx[ti];
-  if (i < 0 || i >= DIA_SIZE - 1) return true;
-  return m_aDiaLe[static_cast<size_t>(ti) * DIA_SIZE + i + 1] == -2;
-}
-
 void Train::clearDia(int ti) {
   if (ti < 0 || ti >= size()) return;
   m_DiaIdx[ti] = -1;
