@@ -181,7 +181,7 @@ void BM_WholeStep(benchmark::State& state) {
     mean += Traveler::count() / 12.0;
   }
   state.SetItemsProcessed(state.iterations());
-  state.counters["days/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["days/s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
   state.counters["trains"] = built.trains;
   state.counters["service"] = service;
   state.counters["stations"] = built.stations;

@@ -1,11 +1,14 @@
 // A railway town built in code, for the whole-step benchmark and its check: an empty-land game of 10 m
 // cells at 1/32 with networks of long 中速 loops. A loop is two rows 250 m apart, joined at both ends by
 // 45° bends around a short north–south piece; 24 stations lie 190 m apart along it (11 on each row, one
-// on each end piece), every platform 60 m with every slot 停車 and a departure mark, a signal 40 m past
-// each platform centre. A two-car 中速 train takes two slots from station to station, so it runs the loop
-// in 8 hours and its test run closes after a day. Ten trains stand before every other station of a row.
-// A network stacks loops 30 m apart: the bottom row of one loop and the top row of the next share their
-// stations, so groups change trains there. Around every station stand houses and offices.
+// on each end piece), every platform 60 m with every slot 停車 and a departure mark, a signal at each
+// platform's far end. A two-car 中速 train takes two slots (11 minutes running, then the wait for the mark)
+// from station to station, so it runs the loop in 8 hours and its test run closes after a day. Up to ten
+// trains a loop stand before every second station of a row (not its end ones), never two on neighbouring
+// stops. A network stacks five loops 30 m apart: the bottom row of one loop and the top row of the next
+// share their stations, so groups change trains there. The town (houses and offices around every
+// station) is added once the trains are in service: before that every trip plan fails and the blocks
+// wait a long time before they try again.
 #pragma once
 
 #include <algorithm>
@@ -29,14 +32,14 @@
 
 namespace line_world {
 
-constexpr int D = 1900;       // station centre to station centre along the track
-constexpr int HALF = 300;     // half a platform
-constexpr int SIG = 300;      // signal past a station centre: at the platform's far end
-constexpr int G = 2500;       // the rows of a loop
-constexpr int GAP = 300;      // the bottom row of a loop to the top row of the next
-constexpr int DIAG = 707;     // a 45° piece
-constexpr int END = 357;      // the last station centre of a row to the row's end
-constexpr int TRAIN = 950;    // a key point before a station centre: placed trains stand after it
+constexpr int D = 1900;                     // station centre to station centre along the track
+constexpr int HALF = 300;                   // half a platform
+constexpr int SIG = 300;                    // signal past a station centre: at the platform's far end
+constexpr int G = 2500;                     // the rows of a loop
+constexpr int GAP = 300;                    // the bottom row of a loop to the top row of the next
+constexpr int DIAG = 707;                   // a 45° piece
+constexpr int END = 357;                    // the last station centre of a row to the row's end
+constexpr int TRAIN = 950;                  // a key point before a station centre: placed trains stand after it
 constexpr int NET_H = 5 * (G + GAP) - GAP;  // a network of five loops, north to south
 constexpr int NET_W = 2 * DIAG + 2 * END + 10 * D;
 
@@ -201,8 +204,7 @@ inline void network(MainCanvas& mc, int oy, int ox, int trainsPerLoop, Built& bu
 inline std::unique_ptr<MainCanvas> build(int side, int nets, int trainsPerLoop, Built& built) {
   auto mc = emptyLand(side);
   const int w = side * 100 / nets;
-  for (int n = 0; n < nets; n++)
-    network(*mc, (side * 100 - NET_H) / 2, n * w + (w - NET_W) / 2, trainsPerLoop, built);
+  for (int n = 0; n < nets; n++) network(*mc, (side * 100 - NET_H) / 2, n * w + (w - NET_W) / 2, trainsPerLoop, built);
   built.stations = Station::count();
   return mc;
 }

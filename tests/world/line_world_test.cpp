@@ -1,9 +1,9 @@
 // The railway town of the whole-step benchmark runs as a game: its trains close their test runs and serve
 // the town, groups ride and change trains, and fares are booked. A smaller copy of it (two trains a loop,
 // a sparser town) keeps the check quick; the benchmark uses the same builder.
-#include <gtest/gtest.h>
-
 #include "line_world.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
