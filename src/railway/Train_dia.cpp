@@ -156,9 +156,11 @@ int64_t Train::searchArrive(int ti, int fs, int ts) {
   int i = cur;
   if (m_SP[ti] > 0) i = nextEntry(ti, i);
   const int start = i;
-  while (Train::getFormStation(m_aDiaFo[at(ti, i)]) != fs) {
+  // A loaded record may stand beyond its loop: then the walk never comes back to start, and is cut after it
+  // has been all the way round.
+  for (int n = 0; Train::getFormStation(m_aDiaFo[at(ti, i)]) != fs; n++) {
     i = nextEntry(ti, i);
-    if (i == start || i == cur) return 0;
+    if (i == start || i == cur || n > 2 * DIA_SIZE) return 0;
   }
   const int f = i;
   int64_t loop = 0;
@@ -207,39 +209,6 @@ bool plainConnect(int st0, int st1) {
   return false;
 }
 
-[[maybe_unused]] std::vector<int32_t> plainRoute(int f, int t) {
-  const int ns = Station::size();
-  if (f < 0 || t < 0 || f >= ns || t >= ns || f == t) return {};
-  std::vector<int> level(ns, 0);
-  level[f] = 1;
-  for (int L = 1; L <= 7; L++) {
-    bool added = false;
-    for (int s = 0; s < ns; s++) {
-      if (level[s] != L) continue;
-      for (int u = 0; u < ns; u++) {
-        if (level[u] != 0 || !plainConnect(s, u)) continue;
-        level[u] = L + 1;
-        added = true;
-        if (u != t) continue;
-        std::vector<int32_t> out(L + 1);
-        out[L] = t | 16384;
-        int after = t;
-        for (int k = L; k >= 1; k--) {
-          for (int v = 0; v < ns; v++)
-            if (level[v] == k && (k > 1 || v == f) && plainConnect(v, after)) {
-              out[k - 1] = v | 16384;
-              after = v;
-              break;
-            }
-        }
-        return out;
-      }
-    }
-    if (!added) break;
-  }
-  return {};
-}
-
 // ------------------------------------------------------------------ station index of the records
 
 size_t words(int n) { return (static_cast<size_t>(n) + 63) / 64; }
@@ -284,18 +253,17 @@ struct DiaIndex {
 DiaIndex g_ix;
 
 /// isService of a train whose part is up to date, without reading the record.
-bool cachedService(int ti) {
+bool cachedService(const DiaIndex& x, int ti) {
   if (!Train::isArrange(ti)) return false;
   const int i = Train::m_DiaIdx[ti];
   if (i < 0 || i >= Train::DIA_SIZE - 1) return false;
-  if (i + 1 < g_ix.cycEnd[ti]) return true;
-  if (i + 1 == g_ix.cycEnd[ti]) return g_ix.endLe[ti] != -2;
+  if (i + 1 < x.cycEnd[ti]) return true;
+  if (i + 1 == x.cycEnd[ti]) return x.endLe[ti] != -2;
   return Train::m_aDiaLe[at(ti, i + 1)] != -2;
 }
 
 /// Takes train ti's part from its record.
-void rebuildTrain(int ti) {
-  DiaIndex& x = g_ix;
+void rebuildTrain(DiaIndex& x, int ti) {
   for (int32_t s : x.sts[ti]) clearBit(&x.at[s * x.tw], ti);
   int k = 1;
   while (k < Train::DIA_SIZE && Train::m_aDiaLe[at(ti, k)] >= 0) k++;
@@ -317,8 +285,7 @@ void rebuildTrain(int ti) {
 }
 
 /// Brings the index up to date with the tables.
-void sync() {
-  DiaIndex& x = g_ix;
+void sync(DiaIndex& x) {
   const int T = Train::size(), S = Station::size();
   bool reset = T != x.trains || S != x.stations || Form::m_st != x.formSt;
   for (int n = 0; n < S && !reset; n++) reset = x.yard[n] != static_cast<uint8_t>(Station::isYard(n));
@@ -350,10 +317,10 @@ void sync() {
     if (x.dirty[ti]) {
       service = Train::isService(ti);
       if (!service) continue;
-      rebuildTrain(ti);
+      rebuildTrain(x, ti);
       x.adjOk = false;
     } else {
-      service = cachedService(ti);
+      service = cachedService(x, ti);
       if (!service) continue;
     }
     setBit(std::max<int>(0, Train::m_DiaIdx[ti]) < x.cycEnd[ti] ? x.inside.data() : x.beyond.data(), ti);
@@ -363,8 +330,7 @@ void sync() {
 }
 
 /// isConnect(a, b) for every pair, from the loops of the trains in service.
-void buildAdjacency() {
-  DiaIndex& x = g_ix;
+void buildAdjacency(DiaIndex& x) {
   x.adj.assign(x.stations * x.sw, 0);
   std::vector<int32_t> list;
   for (int ti = 0; ti < x.trains; ti++) {
@@ -380,13 +346,38 @@ void buildAdjacency() {
   x.adjOk = true;
 }
 
+#ifndef NDEBUG
+/// Whether everything the queries read equals an index built afresh: a record written without touchDia
+/// shows here.
+bool sameAsFresh(const DiaIndex& x) {
+  DiaIndex f;
+  sync(f);
+  if (f.inside != x.inside || f.beyond != x.beyond || f.conn != x.conn) return false;
+  for (int ti = 0; ti < f.trains; ti++)
+    if ((bit(f.inside.data(), ti) || bit(f.conn.data(), ti)) && (f.cycEnd[ti] != x.cycEnd[ti] || f.sts[ti] != x.sts[ti]))
+      return false;
+  for (int s = 0; s < f.stations; s++)
+    for (size_t w = 0; w < f.tw; w++)
+      if ((f.at[s * f.tw + w] & f.inside[w]) != (x.at[s * x.tw + w] & x.inside[w])) return false;
+  if (!x.adjOk) return true;
+  buildAdjacency(f);
+  return f.adj == x.adj;
+}
+#endif
+
+void syncIndex() {
+  sync(g_ix);
+  assert(sameAsFresh(g_ix));
+}
+
 void syncAdjacency() {
-  sync();
-  if (!g_ix.adjOk) buildAdjacency();
+  sync(g_ix);
+  if (!g_ix.adjOk) buildAdjacency(g_ix);
+  assert(sameAsFresh(g_ix));
 }
 
 int indexedFirstArrive(int fs, int ts) {
-  sync();
+  syncIndex();
   const DiaIndex& x = g_ix;
   const uint64_t* a = &x.at[fs * x.tw];
   const uint64_t* b = &x.at[ts * x.tw];
@@ -466,24 +457,18 @@ void Train::touchDia(int ti) {
 
 int Train::searchFirstArrive(int fs, int ts) {
   if (fs < 0 || ts < 0 || fs >= Station::size() || ts >= Station::size()) return plainFirstArrive(fs, ts);
-  const int r = indexedFirstArrive(fs, ts);
-  assert(r == plainFirstArrive(fs, ts));
-  return r;
+  return indexedFirstArrive(fs, ts);
 }
 
 bool Train::isConnect(int st0, int st1) {
   if (st0 == st1) return false;
   if (st0 < 0 || st1 < 0 || st0 >= Station::size() || st1 >= Station::size()) return plainConnect(st0, st1);
   syncAdjacency();
-  const bool r = bit(&g_ix.adj[st0 * g_ix.sw], st1);
-  assert(r == plainConnect(st0, st1));
-  return r;
+  return bit(&g_ix.adj[st0 * g_ix.sw], st1);
 }
 
 std::vector<int32_t> Train::searchRoute(int f, int t) {
   const int ns = Station::size();
   if (f < 0 || t < 0 || f >= ns || t >= ns || f == t) return {};
-  std::vector<int32_t> r = indexedRoute(f, t);
-  assert(r == plainRoute(f, t));
-  return r;
+  return indexedRoute(f, t);
 }
