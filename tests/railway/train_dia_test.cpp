@@ -202,6 +202,7 @@ class TrainQueries : public EmptyMap {
     }
     Train::m_DiaIdx[ti] = static_cast<int16_t>(close ? 0 : i - 1);
     Train::m_lLastMS[ti] = 1 * H;
+    Train::touchDia(ti);
     return ti;
   }
   int fo[4] = {}, st[4] = {};
