@@ -1,6 +1,7 @@
 /** @file savegame.cpp  Fuzz target: bytes of a saved game through the loader. A refused file leaves the game as
  *  it was; an accepted one is installed, keeps the rules of the track network and saves again to the same
  *  content (apart from the pause bits and the saved-game flag). */
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,6 +45,7 @@ bool sameContent(const SaveImage& a, const SaveImage& b) {
       int64_t u = x.at(i), v = y.at(i);
       if (k == 0 && i == 0) continue;  // saving sets the saved-game flag
       if (k == 0 && i == 2) u &= 1;    // only the player's pause bit survives a load
+      if (k == 0 && i == 20) u = std::max<int64_t>(u, 0);  // loading raises the stage cleared to stage 0
       // Free slots of the object tables keep nothing but their marker.
       if (k >= 76 && k <= 78 && a.m_aSec[75].sw[i] < 0) continue;
       if (k >= 80 && k <= 82 && !(a.m_aSec[80].sb[i] >= 25 && a.m_aSec[80].sb[i] <= 48)) continue;

@@ -379,8 +379,8 @@ void syncAdjacency() {
 int indexedFirstArrive(int fs, int ts) {
   syncIndex();
   const DiaIndex& x = g_ix;
-  const uint64_t* a = &x.at[fs * x.tw];
-  const uint64_t* b = &x.at[ts * x.tw];
+  const uint64_t* a = x.at.data() + fs * x.tw;
+  const uint64_t* b = x.at.data() + ts * x.tw;
   int best = -1;
   int64_t bt = 0;
   for (size_t w = x.tw; w-- > 0;) {
