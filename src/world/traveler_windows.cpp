@@ -127,6 +127,9 @@ void writeTravel(const MainCanvas& mc, StateValue& s) {
     e.set("pos", num(o.m_sbTRI));
     e.set("ft", num(Traveler::getFT(g)));
     e.set("np", num(o.m_swNP));
+    StateValue ryx = StateValue::array();
+    for (int32_t v : Traveler::getRYX(g)) ryx.items.push_back(num(v));
+    e.set("ryx", ryx);
     groups.items.push_back(e);
   }
   t.set("groups", groups);
