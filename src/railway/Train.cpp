@@ -80,6 +80,8 @@ bool Train::resize(int n) {
 }
 
 void Train::init_ary() {
+  // The records may have been written as a whole (loading).
+  touchDia(-1);
   s_free.clear();
   s_count = 0;
   s_noIdx.assign(static_cast<size_t>(m_max), -1);
@@ -279,6 +281,7 @@ void Train::clearDia(int ti) {
   const size_t b = static_cast<size_t>(ti) * DIA_SIZE;
   std::fill_n(m_aDiaAr.begin() + b, DIA_SIZE, -2);
   std::fill_n(m_aDiaLe.begin() + b, DIA_SIZE, -2);
+  touchDia(ti);
 }
 
 bool Train::isOnTheRail(int ti) { return isArrange(ti) && getRP(ti) > 0; }

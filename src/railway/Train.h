@@ -113,6 +113,11 @@ class Train {
   }
   /// Clears the timetable record: m_DiaIdx −1, every arrival and departure −2.
   static void clearDia(int ti);
+  /// Marks train ti's timetable record as changed (every train when ti lies outside the store): the station
+  /// index of the queries below is brought up to date before their next answer. Every code that writes
+  /// m_aDiaFo or m_aDiaLe other than through arrive, leave and clearDia calls it (m_DiaIdx, m_NF, the
+  /// platforms' stations and the yards are read live).
+  static void touchDia(int ti);
   static bool isOnTheRail(int ti);
   static bool isOnTheWay(int ti);
   static bool isStopStation(int ti);

@@ -277,6 +277,10 @@ void writePanels(const MainCanvas& mc, StateValue& s) {
     addWindow(p, c, mc.m_iWndForm_p == 1 ? "formAssets" : "formState",
               mc.m_iWndForm_p == 1 ? mc.m_iWndFormAssets : mc.m_iWndFormState);
   }
+  if (mc.m_bTravelerCmd) {
+    addWindow(p, c, "travelerCmd", mc.m_iWndTravelerCmd);
+    addWindow(p, c, "travelerPrm", mc.m_iWndTravelerPrm);
+  }
   if (mc.m_bDrive) addWindow(p, c, "drive", mc.m_iWndDriveStateA);
   s.set("panels", p);
   s.set("panelColors", c);

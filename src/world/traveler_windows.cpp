@@ -106,10 +106,12 @@ void MainCanvas::putTravelers2D(Graphics& g) {
 #include "world/Transfer.h"
 
 namespace {
+/// Every entry of every station's waiting list, whatever group it names: a list that kept a group which
+/// boarded, was freed or waits elsewhere shows here.
 int64_t countWaitingGroups() {
   int64_t n = 0;
   for (const WaitingRide& w : WaitingRide::obj)
-    for (int16_t g : w.m_swT) n += Traveler::isWaiting(g);
+    for (int16_t g : w.m_swT) n += g >= 0;
   return n;
 }
 
@@ -127,6 +129,9 @@ void writeTravel(const MainCanvas& mc, StateValue& s) {
     e.set("pos", num(o.m_sbTRI));
     e.set("ft", num(Traveler::getFT(g)));
     e.set("np", num(o.m_swNP));
+    StateValue ryx = StateValue::array();
+    for (int32_t v : Traveler::getRYX(g)) ryx.items.push_back(num(v));
+    e.set("ryx", ryx);
     groups.items.push_back(e);
   }
   t.set("groups", groups);
