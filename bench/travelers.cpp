@@ -155,7 +155,7 @@ void BM_WholeStep(benchmark::State& state) {
   constexpr int64_t DAY = 2160000;
   // The test runs close within the first day and a half; the town comes once the trains serve it.
   for (int h = 0; h < 36 && line_world::inService() < built.trains; h += 2) line_world::run(*mc, 180000);
-  if (state.range(2) != 0) line_world::town(*mc, 60, built);
+  if (state.range(2) != 0) line_world::town(*mc, line_world::TOWN, built);
   if (!line_world::run(*mc, 3 * DAY)) {
     state.SkipWithError("the step stopped while warming up");
     return;

@@ -40,6 +40,7 @@ constexpr int GAP = 300;                    // the bottom row of a loop to the t
 constexpr int DIAG = 707;                   // a 45° piece
 constexpr int END = 357;                    // the last station centre of a row to the row's end
 constexpr int TRAIN = 950;                  // a key point before a station centre: placed trains stand after it
+constexpr int TOWN = 60;                    // the benchmark's town: tries a station
 constexpr int NET_H = 5 * (G + GAP) - GAP;  // a network of five loops, north to south
 constexpr int NET_W = 2 * DIAG + 2 * END + 10 * D;
 
