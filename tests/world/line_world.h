@@ -67,6 +67,11 @@ inline std::unique_ptr<MainCanvas> emptyLand(int side) {
   Destination::init();
   Transfer::init();
   Route::init();
+  // The rotating scan for homes and offices and the second generator outlive a game: they start where a
+  // fresh process starts, so that the world does not depend on what ran before it.
+  Building::m_ni = 0;
+  Sub::RND_type = 0;
+  Sub::RND_count = 0;
   mc->m_la[0] = 7808400000LL;
   mc->initTimeScale();
   mc->createMap(Sub::m_iBY, Sub::m_iBX, 2);
