@@ -215,7 +215,7 @@ inline std::unique_ptr<MainCanvas> build(int side, int nets, int trainsPerLoop, 
   return mc;
 }
 
-/// The town: `perStation` tries to put a house or an office (in turn, levels 5–8) on a free rice-field
+/// The town: `perStation` tries to put a house or an office (in turn, levels 9–12) on a free rice-field
 /// cell within 10 cells north–south and 8 east–west of every station.
 inline void town(MainCanvas& mc, int perStation, Built& built) {
   std::mt19937 rnd(1);
@@ -225,7 +225,7 @@ inline void town(MainCanvas& mc, int perStation, Built& built) {
     for (int k = 0; k < perStation; k++) {
       const int by = my + static_cast<int>(rnd() % 21) - 10, bx = mx + static_cast<int>(rnd() % 17) - 8;
       if (!Map::isInMap(by, bx) || mc.getMapTyp(by, bx) != 4) continue;
-      const int typ = k % 2 == 0 ? 29 + static_cast<int>(rnd() % 4) : 41 + static_cast<int>(rnd() % 4);
+      const int typ = k % 2 == 0 ? 33 + static_cast<int>(rnd() % 4) : 45 + static_cast<int>(rnd() % 4);
       built.buildings += mc.constructBuilding(by, bx, typ, -1) >= 0;
     }
   }
