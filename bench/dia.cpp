@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "../tests/railway/dia_plain.h"
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
@@ -66,57 +67,6 @@ std::vector<std::pair<int, int>> pairs(int n) {
   return p;
 }
 
-// ---- the plain scans
-
-int plainFirstArrive(int fs, int ts) {
-  int best = -1;
-  int64_t bt = 0;
-  for (int ti = Train::size() - 1; ti >= 0; ti--) {
-    const int64_t t = Train::searchArrive(ti, fs, ts);
-    if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
-  }
-  return best;
-}
-
-bool plainConnect(int a, int b) {
-  if (a == b) return false;
-  for (int ti = 0; ti < Train::size(); ti++)
-    if (Train::isConnect(ti, a, b)) return true;
-  return false;
-}
-
-std::vector<int32_t> plainRoute(int f, int t) {
-  const int ns = Station::size();
-  if (f < 0 || t < 0 || f >= ns || t >= ns || f == t) return {};
-  std::vector<int> level(ns, 0);
-  level[f] = 1;
-  for (int L = 1; L <= 7; L++) {
-    bool added = false;
-    for (int s = 0; s < ns; s++) {
-      if (level[s] != L) continue;
-      for (int u = 0; u < ns; u++) {
-        if (level[u] != 0 || !plainConnect(s, u)) continue;
-        level[u] = L + 1;
-        added = true;
-        if (u != t) continue;
-        std::vector<int32_t> out(L + 1);
-        out[L] = t | 16384;
-        int after = t;
-        for (int k = L; k >= 1; k--)
-          for (int v = 0; v < ns; v++)
-            if (level[v] == k && (k > 1 || v == f) && plainConnect(v, after)) {
-              out[k - 1] = v | 16384;
-              after = v;
-              break;
-            }
-        return out;
-      }
-    }
-    if (!added) break;
-  }
-  return {};
-}
-
 // ---- cases: arg 0 = stations and trains, arg 1 = 0 plain, 1 kept index, 2 kept index with a touched train
 
 void BM_FirstArrive(benchmark::State& state) {
@@ -128,7 +78,7 @@ void BM_FirstArrive(benchmark::State& state) {
   for (auto _ : state) {
     const auto [a, b] = p[i++ % p.size()];
     if (mode == 2) Train::touchDia(static_cast<int>(i % n));
-    const int r = mode == 0 ? plainFirstArrive(a, b) : Train::searchFirstArrive(a, b);
+    const int r = mode == 0 ? dia_plain::firstArrive(a, b) : Train::searchFirstArrive(a, b);
     found += r >= 0;
     benchmark::DoNotOptimize(r);
   }
@@ -145,7 +95,7 @@ void BM_Route(benchmark::State& state) {
   for (auto _ : state) {
     const auto [a, b] = p[i++ % p.size()];
     if (mode == 2) Train::touchDia(static_cast<int>(i % n));
-    const std::vector<int32_t> r = mode == 0 ? plainRoute(a, b) : Train::searchRoute(a, b);
+    const std::vector<int32_t> r = mode == 0 ? dia_plain::route(a, b) : Train::searchRoute(a, b);
     legs += static_cast<double>(r.size());
     benchmark::DoNotOptimize(r.data());
   }

@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "dia_plain.h"
 #include "empty_map.h"
 #include "railway/Form.h"
 #include "railway/Station.h"
@@ -19,59 +20,6 @@ constexpr int32_t H = 3600000;
 constexpr int32_t DAY = 24 * H;
 constexpr int32_t WEEK = 7 * DAY;
 constexpr int N = Train::DIA_SIZE;
-
-// ------------------------------------------------------------------ plain scans
-
-int plainFirstArrive(int fs, int ts) {
-  int best = -1;
-  int64_t bt = 0;
-  for (int ti = Train::size() - 1; ti >= 0; ti--) {
-    const int64_t t = Train::searchArrive(ti, fs, ts);
-    if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
-  }
-  return best;
-}
-
-bool plainConnect(int a, int b) {
-  if (a == b) return false;
-  for (int ti = 0; ti < Train::size(); ti++)
-    if (Train::isConnect(ti, a, b)) return true;
-  return false;
-}
-
-/// Breadth-first over the stations; edge(a, b) is plainConnect (asked once per pair beforehand).
-template <class Edge>
-std::vector<int32_t> plainRoute(int f, int t, Edge edge) {
-  const int ns = Station::size();
-  if (f < 0 || t < 0 || f >= ns || t >= ns || f == t) return {};
-  std::vector<int> level(ns, 0);
-  level[f] = 1;
-  for (int L = 1; L <= 7; L++) {
-    bool added = false;
-    for (int s = 0; s < ns; s++) {
-      if (level[s] != L) continue;
-      for (int u = 0; u < ns; u++) {
-        if (level[u] != 0 || !edge(s, u)) continue;
-        level[u] = L + 1;
-        added = true;
-        if (u != t) continue;
-        std::vector<int32_t> out(L + 1);
-        out[L] = t | 16384;
-        int after = t;
-        for (int k = L; k >= 1; k--)
-          for (int v = 0; v < ns; v++)
-            if (level[v] == k && (k > 1 || v == f) && edge(v, after)) {
-              out[k - 1] = v | 16384;
-              after = v;
-              break;
-            }
-        return out;
-      }
-    }
-    if (!added) break;
-  }
-  return {};
-}
 
 // ------------------------------------------------------------------ random worlds
 
@@ -260,8 +208,8 @@ class DiaIndex : public EmptyMapTest {
   void compare(int pairs, int routes, const char* when) {
     const int ns = Station::size();
     const auto check = [&](int a, int b) {
-      ASSERT_EQ(Train::searchFirstArrive(a, b), plainFirstArrive(a, b)) << when << ": " << a << " → " << b;
-      ASSERT_EQ(Train::isConnect(a, b), plainConnect(a, b)) << when << ": " << a << " – " << b;
+      ASSERT_EQ(Train::searchFirstArrive(a, b), dia_plain::firstArrive(a, b)) << when << ": " << a << " → " << b;
+      ASSERT_EQ(Train::isConnect(a, b), dia_plain::connect(a, b)) << when << ": " << a << " – " << b;
     };
     if (pairs < 0) {
       for (int a = -1; a <= ns; a++)
@@ -272,11 +220,11 @@ class DiaIndex : public EmptyMapTest {
     if (routes == 0) return;
     std::vector<uint8_t> conn(static_cast<size_t>(ns) * ns);
     for (int a = 0; a < ns; a++)
-      for (int b = 0; b < ns; b++) conn[a * ns + b] = plainConnect(a, b);
+      for (int b = 0; b < ns; b++) conn[a * ns + b] = dia_plain::connect(a, b);
     const auto edge = [&](int a, int b) { return conn[a * ns + b] != 0; };
     for (int i = 0; i < routes; i++) {
       const int a = pick(ns + 1) - (i == 0 ? 1 : 0), b = pick(ns);
-      ASSERT_EQ(Train::searchRoute(a, b), plainRoute(a, b, edge)) << when << ": " << a << " ⇒ " << b;
+      ASSERT_EQ(Train::searchRoute(a, b), dia_plain::route(a, b, edge)) << when << ": " << a << " ⇒ " << b;
     }
   }
 
