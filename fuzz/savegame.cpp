@@ -3,6 +3,7 @@
  *  content (apart from the pause bits, the saved-game flag and what loading drops of the trip tables) and
  *  that save loads back to the same bytes. */
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,11 +33,12 @@ bool sameArray(const JArray<T>& a, const JArray<T>& b) {
   return a.length() == b.length() && (a.length() == 0 || std::memcmp(a.data(), b.data(), sizeof(T) * a.length()) == 0);
 }
 
-/// The trip tables of the accepted image a and its re-save b. Loading frees a group whose plan is free; a
-/// table above the limit of the map height is cut, and then a leg listing a free route, a plan listing a free
-/// leg and a group on a free plan go as well. So: b's tables are no longer than a's; every group, plan, leg
-/// and route in use in b is in use in a with the same fields (plans and legs with the same decoded lists);
-/// and one in use in a within b's table is in use in b unless that rule took it.
+/// The trip tables of the accepted image a and its re-save b. Loading frees a group whose plan is free and a
+/// group riding a train that does not exist; a table above the limit of the map height is cut, and then a leg
+/// listing a free route, a plan listing a free leg and a group on a free plan go as well. So: b's tables are
+/// no longer than a's; every group, plan, leg and route in use in b is in use in a with the same fields (plans
+/// and legs with the same decoded lists); and one in use in a within b's table is in use in b unless one of
+/// those rules took it.
 bool tripsKept(const SaveImage& a, const SaveImage& b) {
   const auto &A = a.m_aSec, &B = b.m_aSec;
   const int nr = B[107].length() / 5, nt = B[104].length(), nd = B[102].length() / 4, ng = B[97].length();
@@ -84,7 +86,13 @@ bool tripsKept(const SaveImage& a, const SaveImage& b) {
           A[100].sdw[g] != B[100].sdw[g] || A[101].sw[g] != B[101].sw[g])
         return false;
     } else if (plan >= 0 && planB(plan)) {
-      return false;
+      // On a train leg a negative time other than waiting means riding train −1 − time.
+      const int leg = A[98].sb[g];
+      const int tn = leg >= 0 && leg < 8 ? b.m_aDestT[8 * plan + leg] : -1;
+      const int64_t ft = A[100].sdw[g], train = -1 - ft;
+      const bool riding = legB(tn) && B[104].sb[tn] == 6 && ft < 0 && ft != INT32_MIN;
+      const bool trainB = train >= 0 && train < B[23].length() && B[23].sw[static_cast<int>(train)] >= 0;
+      if (!riding || trainB) return false;
     }
   }
   return true;

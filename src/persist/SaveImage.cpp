@@ -574,7 +574,8 @@ bool SaveImage::check() {
   mark(SaveClass::ROADEXTEND, [&](int i) { return S[92].sw[i] >= 0; });
   mark(SaveClass::TRAVELER, [&](int i) { return S[97].sw[i] != -1; });
   mark(SaveClass::DESTINATION, [](int) { return true; });
-  mark(SaveClass::TRANSFER, [&](int i) { return S[104].sb[i] != -1; });
+  // A leg is in use while its type is not negative, as the game reads it (any negative type is a free slot).
+  mark(SaveClass::TRANSFER, [&](int i) { return S[104].sb[i] >= 0; });
   mark(SaveClass::ROUTE, [](int) { return true; });
   mark(SaveClass::CROSSING, [&](int i) { return S[108].sw[i] >= 0; });
   m_aSize[static_cast<int>(SaveClass::BLOCK)] = m_aValid[static_cast<int>(SaveClass::BLOCK)] = m_iBlocks;

@@ -72,6 +72,14 @@ const bool kDumpRegistered = StateDump::add("ui", [](const MainCanvas& mc, State
   ui.set("yesno", StateValue::num(mc.m_bYesNo));
   ui.set("yesnoRow", StateValue::num(mc.m_iYesNoY));
   ui.set("choice", StateValue::num(mc.m_iWndChoice));
+  StateValue entries = StateValue::array();
+  if (mc.m_iWndChoice >= 0)
+    for (int k = 0; k < QVWnd::getTextCount(mc.m_iWndChoice); k++) {
+      const int i = QVWnd::getText(mc.m_iWndChoice, k);
+      if (i < 0) break;
+      entries.items.push_back(StateValue::str(QVW_Text::m_sa[i].toUtf8()));
+    }
+  ui.set("choiceTexts", entries);
   s.set("ui", ui);
 });
 

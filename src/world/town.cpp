@@ -10,6 +10,7 @@
 #include "world/Block.h"
 #include "world/Building.h"
 #include "world/Crossing.h"
+#include "world/Destination.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 
@@ -327,6 +328,10 @@ void writeTown(const MainCanvas& mc, StateValue& s) {
   cell.set("op", StateValue::num(Block::getOP(n)));
   int traffic[4] = {Block::getHIn(n), Block::getHOut(n), Block::getOIn(n), Block::getOOut(n)};
   cell.set("traffic", StateValue::numbers(traffic, traffic + 4));
+  int plans[2][8];
+  for (int i = 0; i < 8; i++) plans[0][i] = Destination::getSlot(n, true, i), plans[1][i] = Destination::getSlot(n, false, i);
+  cell.set("plansH", StateValue::numbers(plans[0], plans[0] + 8));
+  cell.set("plansO", StateValue::numbers(plans[1], plans[1] + 8));
   int prm[2] = {map ? Map::getPrm(my, mx, 0) : -1, map ? Map::getPrm(my, mx, 1) : -1};
   cell.set("crossing", StateValue::numbers(prm, prm + 2));
   town.set("cell", cell);

@@ -4,10 +4,12 @@
 
 #include "../world/trip_world.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "persist/DataOutputStream.h"
+#include "persist/SaveImage.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "railway/Rail.h"
@@ -82,6 +84,81 @@ TEST_F(TravelersSave, GroupsPlansAndTheirListsComeBack) {
   EXPECT_EQ(Traveler::obj[late].m_swNP, 8);
   Traveler::advance(10000);
   EXPECT_FALSE(Traveler::isValid(walker));
+}
+
+/// A leg whose type byte is negative is a free slot to the game, whatever the value; a file whose plan names
+/// such a leg is refused (loaded, the plan would name a free leg and the game's own save would be refused),
+/// while a free slot marked so loads and saves back as an ordinary free slot.
+TEST_F(TravelersSave, ALegWithANegativeTypeIsFree) {
+  std::vector<int32_t> a, b;
+  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+  const int spare = Transfer::add(6, 7, 0, 7, 50, {Transfer::STATION, Transfer::STATION + 1});
+  ASSERT_GE(Destination::add(0, 0, 2, 53, {a[0], leg, b[0]}), 0);
+  Transfer::remove(spare);
+  ASSERT_FALSE(Transfer::isValid(spare));
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  const ByteArray saved = out.toByteArray();
+  const std::vector<int8_t> good(saved.begin(), saved.end());
+  SaveImage img;
+  ASSERT_TRUE(img.parse(saved)) << img.error();
+  size_t at = 0;
+  for (int k = 0; k < 104; k++) at += static_cast<size_t>(img.m_aSecBytes[k]);
+  at += std::strlen(SaveImage::kSections[104].name) + 1 + 4;  // the name, its zero byte, the length
+  auto withType = [&](int n, int8_t v) {
+    std::vector<int8_t> f = good;
+    f[at + static_cast<size_t>(n)] = v;
+    return ByteArray(f.data(), static_cast<int>(f.size()));
+  };
+  SaveImage bad;
+  EXPECT_FALSE(bad.parse(withType(leg, -5)));
+  EXPECT_NE(bad.error().find("is no transfer"), std::string::npos) << bad.error();
+  EXPECT_EQ(mc->loadGameFrom(withType(leg, -5), 0), MainCanvas::LOAD_REFUSED);
+  ASSERT_EQ(mc->loadGameFrom(withType(spare, -5), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_FALSE(Transfer::isValid(spare));
+  DataOutputStream again;
+  mc->saveGameTo(again);
+  SaveImage back;
+  EXPECT_TRUE(back.parse(again.toByteArray())) << back.error();
+  EXPECT_EQ(back.m_aSec[104].sb[spare], -1);
+}
+
+/// A saved group riding a train that the file does not hold is dropped on loading; the others stay.
+TEST_F(TravelersSave, AGroupRidingAMissingTrainIsDropped) {
+  const int t = Train::add(0, 0, 2, 0);
+  std::vector<int32_t> a, b;
+  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  const int rider = Traveler::add(dt, 0, 9), waiter = Traveler::add(dt, 0, 4);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_TRUE(mc->boardGroup(waiter, t));
+  const int late = Traveler::add(dt, 0, 6);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_EQ(Traveler::isTrain(waiter), t);
+  ASSERT_TRUE(Traveler::isWaiting(late));
+  (void)rider;
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  const ByteArray saved = out.toByteArray();
+  std::vector<int8_t> f(saved.begin(), saved.end());
+  SaveImage img;
+  ASSERT_TRUE(img.parse(saved)) << img.error();
+  size_t at = 0;
+  for (int k = 0; k < 100; k++) at += static_cast<size_t>(img.m_aSecBytes[k]);
+  at += std::strlen(SaveImage::kSections[100].name) + 1 + 4 + 4 * static_cast<size_t>(waiter);
+  const int32_t ft = -1 - 99;  // riding train 99
+  for (int i = 0; i < 4; i++) f[at + i] = static_cast<int8_t>(static_cast<uint32_t>(ft) >> (24 - 8 * i));
+  ASSERT_EQ(mc->loadGameFrom(ByteArray(f.data(), static_cast<int>(f.size())), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_FALSE(Traveler::isValid(waiter));
+  EXPECT_EQ(Train::m_iPassenger[t], 0);
+  EXPECT_TRUE(Traveler::isWaiting(late));
+  EXPECT_EQ(Traveler::count(), 1);
 }
 
 }  // namespace
