@@ -62,6 +62,7 @@ struct World {
       Train::m_aDiaAr[i] = static_cast<int32_t>(rng() % 604800000);
       Train::m_aDiaLe[i] = static_cast<int32_t>(rng() % 604800000);
     }
+    Train::touchDia(-1);
     DataOutputStream out;
     mc->saveGameTo(out);
     ByteArray a = out.toByteArray();

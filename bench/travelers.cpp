@@ -1,9 +1,12 @@
 // Passenger groups, items are game hours (90000 frames): (a) a 256 × 256 map of 10 m cells at 1/32 with
 // about 7,000 groups and the calls of 50 trains (4,000 advances a game hour), boarding and alighting at
 // 50 stations; (b) 1024 × 1024 with about 32,768 groups and 200 trains; (c) one advance in which nobody
-// changes state, over 7,000 and 32,768 riding groups (compare the two times).
+// changes state, over 7,000 and 32,768 riding groups (compare the two times). The whole step: the game's
+// own step at the top speed over a real railway town (tests/world/line_world.h), the trains' test runs, then
+// three game days warm and game days as items, with its travelers and without (the trains alone).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "world/Sub.h"
 #include "world/Transfer.h"
 #include "world/Traveler.h"
+#include "../tests/world/line_world.h"
 
 namespace {
 
@@ -143,5 +147,59 @@ void BM_IdlePass(benchmark::State& state) {
   state.counters["groups"] = Traveler::count();
 }
 BENCHMARK(BM_IdlePass)->Arg(7000)->Arg(32768)->Unit(benchmark::kNanosecond);
+
+/// One game day through the game's step. args: map side, networks of 50 trains, town (1) or trains only.
+void BM_WholeStep(benchmark::State& state) {
+  line_world::Built built;
+  auto mc = line_world::build(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 10, built);
+  constexpr int64_t DAY = 2160000;
+  // The test runs close within the first day and a half; the town comes once the trains serve it.
+  for (int h = 0; h < 36 && line_world::inService() < built.trains; h += 2) line_world::run(*mc, 180000);
+  if (state.range(2) != 0) line_world::town(*mc, line_world::TOWN, built);
+  if (!line_world::run(*mc, 3 * DAY)) {
+    state.SkipWithError("the step stopped while warming up");
+    return;
+  }
+  const int64_t fares0 = mc->m_la[11], handled0 = Traveler::m_lHandled;
+  for (auto _ : state)
+    if (!line_world::run(*mc, DAY)) {
+      state.SkipWithError("the step stopped");
+      return;
+    }
+  const int service = line_world::inService(), buildings = Building::count();
+  const double days = static_cast<double>(state.iterations());
+  const double fares = static_cast<double>(mc->m_la[11] - fares0) / days;
+  const double handled = static_cast<double>(Traveler::m_lHandled - handled0) / days;
+  int riding = 0;
+  for (int g = 0; g < Traveler::size(); g++) riding += Traveler::isTrain(g) >= 0;
+  // Groups over one more day (not timed), every two hours: the count swings with the hourly profiles.
+  int most = 0;
+  double mean = 0;
+  for (int h = 0; h < 24; h += 2) {
+    line_world::run(*mc, 180000);
+    most = std::max(most, Traveler::count());
+    mean += Traveler::count() / 12.0;
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["days/s"] = benchmark::Counter(days, benchmark::Counter::kIsRate);
+  state.counters["trains"] = built.trains;
+  state.counters["service"] = service;
+  state.counters["stations"] = built.stations;
+  state.counters["buildings"] = buildings;
+  state.counters["groups"] = mean;
+  state.counters["groups_max"] = most;
+  state.counters["riding"] = riding;
+  state.counters["fares/day"] = fares;
+  state.counters["handled/day"] = handled;
+}
+BENCHMARK(BM_WholeStep)
+    ->ArgNames({"side", "nets", "town"})
+    ->Args({256, 1, 1})
+    ->Args({256, 1, 0})
+    ->Args({1024, 4, 1})
+    ->Args({1024, 4, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2);
 
 }  // namespace

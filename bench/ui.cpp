@@ -104,6 +104,7 @@ std::unique_ptr<MainCanvas> panelGame(int entries, int people) {
   }
   Train::m_aDiaLe[static_cast<size_t>(ti) * Train::DIA_SIZE + n] = -1;
   Train::m_DiaIdx[ti] = static_cast<int16_t>(n / 2);
+  Train::touchDia(ti);
   // Riders: groups that walked to station 0 and boarded, each riding to one of the other stations.
   std::vector<int32_t> walkIn;
   m.createTransferW(1, 0, 0, 200, 0, true, walkIn);

@@ -2,6 +2,7 @@
  *  it was; an accepted one is installed, keeps the rules of the track network, saves again to the same
  *  content (apart from the pause bits, the saved-game flag and what loading drops of the trip tables) and
  *  that save loads back to the same bytes. */
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -110,6 +111,7 @@ bool sameContent(const SaveImage& a, const SaveImage& b) {
       int64_t u = x.at(i), v = y.at(i);
       if (k == 0 && i == 0) continue;  // saving sets the saved-game flag
       if (k == 0 && i == 2) u &= 1;    // only the player's pause bit survives a load
+      if (k == 0 && i == 20) u = std::max<int64_t>(u, 0);  // loading raises the stage cleared to stage 0
       // Free slots of the object tables keep nothing but their marker.
       if (k >= 76 && k <= 78 && a.m_aSec[75].sw[i] < 0) continue;
       if (k >= 80 && k <= 82 && !(a.m_aSec[80].sb[i] >= 25 && a.m_aSec[80].sb[i] <= 48)) continue;

@@ -80,6 +80,8 @@ bool Train::resize(int n) {
 }
 
 void Train::init_ary() {
+  // The records may have been written as a whole (loading).
+  touchDia(-1);
   s_free.clear();
   s_count = 0;
   s_noIdx.assign(static_cast<size_t>(m_max), -1);
@@ -273,19 +275,13 @@ void Train::renewHeisoku() {
 
 // ===================================================================== state
 
-bool Train::isTestRun(int ti) {
-  if (!isValid(ti)) return true;
-  int i = m_DiaIdx[ti];
-  if (i < 0 || i >= DIA_SIZE - 1) return true;
-  return m_aDiaLe[static_cast<size_t>(ti) * DIA_SIZE + i + 1] == -2;
-}
-
 void Train::clearDia(int ti) {
   if (ti < 0 || ti >= size()) return;
   m_DiaIdx[ti] = -1;
   const size_t b = static_cast<size_t>(ti) * DIA_SIZE;
   std::fill_n(m_aDiaAr.begin() + b, DIA_SIZE, -2);
   std::fill_n(m_aDiaLe.begin() + b, DIA_SIZE, -2);
+  touchDia(ti);
 }
 
 bool Train::isOnTheRail(int ti) { return isArrange(ti) && getRP(ti) > 0; }

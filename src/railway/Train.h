@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/J_String.h"
+#include "railway/Form.h"
 #include "railway/FreeSlots.h"
 
 /// Trains as a structure of static arrays indexed by train slot ti, plus one object per slot in `obj`
@@ -102,10 +103,21 @@ class Train {
   static bool isNonPurchaseFromNo(int no) { return isNonPurchase(toIndex(no)); }
   /// Placed and with a recorded timetable.
   static bool isService(int ti) { return isArrange(ti) && !isTestRun(ti); }
-  /// The timetable record is still being recorded (or was cleared).
-  static bool isTestRun(int ti);
+  /// The timetable record is still being recorded (or was cleared). Inline: the timetable searches ask it
+  /// of every train for every waiting group.
+  static bool isTestRun(int ti) {
+    if (!isValid(ti)) return true;
+    const int i = m_DiaIdx[ti];
+    if (i < 0 || i >= DIA_SIZE - 1) return true;
+    return m_aDiaLe[static_cast<size_t>(ti) * DIA_SIZE + i + 1] == -2;
+  }
   /// Clears the timetable record: m_DiaIdx −1, every arrival and departure −2.
   static void clearDia(int ti);
+  /// Marks train ti's timetable record as changed (every train when ti lies outside the store): the station
+  /// index of the queries below is brought up to date before their next answer. Every code that writes
+  /// m_aDiaFo or m_aDiaLe other than through arrive, leave and clearDia calls it (m_DiaIdx, m_NF, the
+  /// platforms' stations and the yards are read live).
+  static void touchDia(int ti);
   static bool isOnTheRail(int ti);
   static bool isOnTheWay(int ti);
   static bool isStopStation(int ti);
@@ -153,8 +165,8 @@ class Train {
   /// Position in the panel's list of arrivals (even) and departures (odd), and its minute of the day.
   static int getDiaIdx2(int ti);
   static int32_t getDiaMin2(int ti, int d);
-  /// Station of a platform, −1 none.
-  static int getFormStation(int fo);
+  /// Station of a platform, −1 none. Inline: the timetable searches ask it for every entry they walk.
+  static int getFormStation(int fo) { return Form::isValid(fo) ? Form::m_st[fo] : -1; }
 
   // ---- running ----
   /// Acceleration and braking of every train: (m_timesc / 48)² × 2 fine units per frame per frame.

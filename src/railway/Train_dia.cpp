@@ -1,5 +1,7 @@
 /** @file Train_dia.cpp  Recorded train timetables: arrivals, departures, closing the loop, and the queries on them. */
 #include <algorithm>
+#include <bit>
+#include <cassert>
 
 #include "railway/Form.h"
 #include "railway/Station.h"
@@ -30,6 +32,7 @@ bool Train::arrive(int ti, int32_t ms, int fo) {
   m_aDiaFo[at(ti, i)] = static_cast<int16_t>(fo);
   m_aDiaAr[at(ti, i)] = ms;
   m_DiaIdx[ti] = static_cast<int16_t>(i);
+  touchDia(ti);
   return i < DIA_SIZE - 1;
 }
 
@@ -55,9 +58,11 @@ bool Train::leave(int ti, int32_t ms) {
     m_aDiaLe[at(ti, c - l - 1)] = -1;
     m_aDiaAr[at(ti, 0)] = ar;
     m_DiaIdx[ti] = 0;
+    touchDia(ti);
     return true;
   }
   m_aDiaLe[at(ti, c)] = msw;
+  touchDia(ti);
   return true;
 }
 
@@ -151,9 +156,11 @@ int64_t Train::searchArrive(int ti, int fs, int ts) {
   int i = cur;
   if (m_SP[ti] > 0) i = nextEntry(ti, i);
   const int start = i;
-  while (Train::getFormStation(m_aDiaFo[at(ti, i)]) != fs) {
+  // A loaded record may stand beyond its loop: then the walk never comes back to start, and is cut after it
+  // has been all the way round.
+  for (int n = 0; Train::getFormStation(m_aDiaFo[at(ti, i)]) != fs; n++) {
     i = nextEntry(ti, i);
-    if (i == start || i == cur) return 0;
+    if (i == start || i == cur || n > 2 * DIA_SIZE) return 0;
   }
   const int f = i;
   int64_t loop = 0;
@@ -166,16 +173,6 @@ int64_t Train::searchArrive(int ti, int fs, int ts) {
     if (st == fs) return 0;
   }
   return 0;
-}
-
-int Train::searchFirstArrive(int fs, int ts) {
-  int best = -1;
-  int64_t bt = 0;
-  for (int ti = size() - 1; ti >= 0; ti--) {
-    const int64_t t = searchArrive(ti, fs, ts);
-    if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
-  }
-  return best;
 }
 
 bool Train::isConnect(int n, int st0, int st1) {
@@ -191,43 +188,287 @@ bool Train::isConnect(int n, int st0, int st1) {
   return false;
 }
 
+// ------------------------------------------------------------------ the same queries by plain scans
+
+namespace {
+
+int plainFirstArrive(int fs, int ts) {
+  int best = -1;
+  int64_t bt = 0;
+  for (int ti = Train::size() - 1; ti >= 0; ti--) {
+    const int64_t t = Train::searchArrive(ti, fs, ts);
+    if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
+  }
+  return best;
+}
+
+bool plainConnect(int st0, int st1) {
+  if (st0 == st1) return false;
+  for (int ti = 0; ti < Train::size(); ti++)
+    if (Train::isConnect(ti, st0, st1)) return true;
+  return false;
+}
+
+// ------------------------------------------------------------------ station index of the records
+
+size_t words(int n) { return (static_cast<size_t>(n) + 63) / 64; }
+bool bit(const uint64_t* b, int i) { return (b[i >> 6] >> (i & 63)) & 1; }
+void setBit(uint64_t* b, int i) { b[i >> 6] |= uint64_t{1} << (i & 63); }
+void clearBit(uint64_t* b, int i) { b[i >> 6] &= ~(uint64_t{1} << (i & 63)); }
+
+/// What the queries keep between record changes.
+///
+/// A train's part is its cycle: entries 0 .. cycEnd − 1, where cycEnd is the first entry from 1 on with a
+/// negative departure (DIA_SIZE when none). From any entry inside it the next-entry walk of searchArrive
+/// stays inside it, so a train in service standing inside its cycle can only answer a pair of stations its
+/// cycle holds; one standing beyond it (possible only in a loaded record) is always asked. isConnect's
+/// loop is the same cycle unless entry 0's departure is negative (then it is empty).
+///
+/// The part depends on the platforms and departures of the record only: it is rebuilt when the train was
+/// marked (touchDia) and is in service. Whether a train is in service is derived on every query from
+/// m_n, m_NF and m_DiaIdx, which are read live, and the cycle's end. The platforms' stations and the yards
+/// are compared with the copies taken at the last rebuild; any difference rebuilds everything.
+struct DiaIndex {
+  int trains = -1, stations = -1;
+  size_t tw = 0, sw = 0;          ///< words of a set over trains, over stations
+  std::vector<int16_t> formSt;    ///< Form::m_st at the last rebuild
+  std::vector<uint8_t> yard;      ///< Station::isYard at the last rebuild
+  bool allDirty = true;
+  std::vector<uint8_t> dirty;     ///< per train: record marked since its part was taken
+  std::vector<int16_t> cycEnd;    ///< per train
+  std::vector<int32_t> endLe;     ///< per train: departure of entry cycEnd (when below DIA_SIZE)
+  std::vector<uint8_t> loopOk;    ///< per train: entry 0's departure is not negative
+  std::vector<std::vector<int32_t>> sts;  ///< per train: the cycle's stations (0 .. stations − 1), ascending
+  std::vector<uint64_t> at;       ///< per station, a set over trains: the cycles holding the station
+  std::vector<uint64_t> inside;   ///< trains in service standing inside their cycle
+  std::vector<uint64_t> beyond;   ///< trains in service standing beyond their cycle
+  std::vector<uint64_t> conn;     ///< trains in service with a loop
+  std::vector<uint64_t> adjFrom;  ///< conn when the adjacency was built
+  bool adjOk = false;
+  std::vector<uint64_t> adj;      ///< per station, a set over stations: isConnect
+  std::vector<int32_t> seen;      ///< scratch: stamp per station
+  int32_t stamp = 0;
+};
+
+DiaIndex g_ix;
+
+/// isService of a train whose part is up to date, without reading the record.
+bool cachedService(const DiaIndex& x, int ti) {
+  if (!Train::isArrange(ti)) return false;
+  const int i = Train::m_DiaIdx[ti];
+  if (i < 0 || i >= Train::DIA_SIZE - 1) return false;
+  if (i + 1 < x.cycEnd[ti]) return true;
+  if (i + 1 == x.cycEnd[ti]) return x.endLe[ti] != -2;
+  return Train::m_aDiaLe[at(ti, i + 1)] != -2;
+}
+
+/// Takes train ti's part from its record.
+void rebuildTrain(DiaIndex& x, int ti) {
+  for (int32_t s : x.sts[ti]) clearBit(&x.at[s * x.tw], ti);
+  int k = 1;
+  while (k < Train::DIA_SIZE && Train::m_aDiaLe[at(ti, k)] >= 0) k++;
+  x.cycEnd[ti] = static_cast<int16_t>(k);
+  x.endLe[ti] = k < Train::DIA_SIZE ? Train::m_aDiaLe[at(ti, k)] : 0;
+  x.loopOk[ti] = Train::m_aDiaLe[at(ti, 0)] >= 0;
+  std::vector<int32_t>& out = x.sts[ti];
+  out.clear();
+  if (++x.stamp == INT32_MAX) std::fill(x.seen.begin(), x.seen.end(), 0), x.stamp = 1;
+  for (int e = 0; e < k; e++) {
+    const int st = Train::getFormStation(Train::m_aDiaFo[at(ti, e)]);
+    if (st < 0 || st >= x.stations || x.seen[st] == x.stamp) continue;
+    x.seen[st] = x.stamp;
+    out.push_back(st);
+  }
+  std::sort(out.begin(), out.end());
+  for (int32_t s : out) setBit(&x.at[s * x.tw], ti);
+  x.dirty[ti] = 0;
+}
+
+/// Brings the index up to date with the tables.
+void sync(DiaIndex& x) {
+  const int T = Train::size(), S = Station::size();
+  bool reset = T != x.trains || S != x.stations || Form::m_st != x.formSt;
+  for (int n = 0; n < S && !reset; n++) reset = x.yard[n] != static_cast<uint8_t>(Station::isYard(n));
+  if (reset) {
+    x.trains = T, x.stations = S;
+    x.tw = words(T), x.sw = words(S);
+    x.formSt = Form::m_st;
+    x.yard.resize(S);
+    for (int n = 0; n < S; n++) x.yard[n] = Station::isYard(n);
+    x.dirty.assign(T, 1);
+    x.cycEnd.assign(T, 0);
+    x.endLe.assign(T, 0);
+    x.loopOk.assign(T, 0);
+    x.sts.assign(T, {});
+    x.at.assign(S * x.tw, 0);
+    x.seen.assign(S, 0);
+    x.stamp = 0;
+    x.adjOk = false;
+    x.allDirty = false;
+  } else if (x.allDirty) {
+    std::fill(x.dirty.begin(), x.dirty.end(), 1);
+    x.allDirty = false;
+  }
+  x.inside.assign(x.tw, 0);
+  x.beyond.assign(x.tw, 0);
+  x.conn.assign(x.tw, 0);
+  for (int ti = 0; ti < T; ti++) {
+    bool service;
+    if (x.dirty[ti]) {
+      service = Train::isService(ti);
+      if (!service) continue;
+      rebuildTrain(x, ti);
+      x.adjOk = false;
+    } else {
+      service = cachedService(x, ti);
+      if (!service) continue;
+    }
+    setBit(std::max<int>(0, Train::m_DiaIdx[ti]) < x.cycEnd[ti] ? x.inside.data() : x.beyond.data(), ti);
+    if (x.loopOk[ti]) setBit(x.conn.data(), ti);
+  }
+  if (x.conn != x.adjFrom) x.adjOk = false;
+}
+
+/// isConnect(a, b) for every pair, from the loops of the trains in service.
+void buildAdjacency(DiaIndex& x) {
+  x.adj.assign(x.stations * x.sw, 0);
+  std::vector<int32_t> list;
+  for (int ti = 0; ti < x.trains; ti++) {
+    if (!bit(x.conn.data(), ti)) continue;
+    list.clear();
+    for (int32_t s : x.sts[ti])
+      if (!x.yard[s]) list.push_back(s);
+    for (int32_t a : list)
+      for (int32_t b : list)
+        if (a != b) setBit(&x.adj[a * x.sw], b);
+  }
+  x.adjFrom = x.conn;
+  x.adjOk = true;
+}
+
+#ifndef NDEBUG
+/// Whether everything the queries read equals an index built afresh: a record written without touchDia
+/// shows here.
+bool sameAsFresh(const DiaIndex& x) {
+  DiaIndex f;
+  sync(f);
+  if (f.inside != x.inside || f.beyond != x.beyond || f.conn != x.conn) return false;
+  for (int ti = 0; ti < f.trains; ti++)
+    if ((bit(f.inside.data(), ti) || bit(f.conn.data(), ti)) && (f.cycEnd[ti] != x.cycEnd[ti] || f.sts[ti] != x.sts[ti]))
+      return false;
+  for (int s = 0; s < f.stations; s++)
+    for (size_t w = 0; w < f.tw; w++)
+      if ((f.at[s * f.tw + w] & f.inside[w]) != (x.at[s * x.tw + w] & x.inside[w])) return false;
+  if (!x.adjOk) return true;
+  buildAdjacency(f);
+  return f.adj == x.adj;
+}
+#endif
+
+void syncIndex() {
+  sync(g_ix);
+  assert(sameAsFresh(g_ix));
+}
+
+void syncAdjacency() {
+  sync(g_ix);
+  if (!g_ix.adjOk) buildAdjacency(g_ix);
+  assert(sameAsFresh(g_ix));
+}
+
+int indexedFirstArrive(int fs, int ts) {
+  syncIndex();
+  const DiaIndex& x = g_ix;
+  const uint64_t* a = x.at.data() + fs * x.tw;
+  const uint64_t* b = x.at.data() + ts * x.tw;
+  int best = -1;
+  int64_t bt = 0;
+  for (size_t w = x.tw; w-- > 0;) {
+    uint64_t m = (a[w] & b[w] & x.inside[w]) | x.beyond[w];
+    while (m != 0) {
+      const int k = 63 - std::countl_zero(m);
+      m &= ~(uint64_t{1} << k);
+      const int ti = static_cast<int>(w * 64) + k;
+      const int64_t t = Train::searchArrive(ti, fs, ts);
+      if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
+    }
+  }
+  return best;
+}
+
+/// Lowest station of set `in` connected to station s; −1 none.
+int firstConnected(const uint64_t* in, int s) {
+  const DiaIndex& x = g_ix;
+  const uint64_t* r = &x.adj[s * x.sw];
+  for (size_t w = 0; w < x.sw; w++)
+    if (const uint64_t m = in[w] & r[w]) return static_cast<int>(w * 64) + std::countr_zero(m);
+  return -1;
+}
+
+std::vector<int32_t> indexedRoute(int f, int t) {
+  syncAdjacency();
+  const DiaIndex& x = g_ix;
+  const size_t sw = x.sw;
+  // Stations still without a level, and the stations of each level 1 .. 8.
+  std::vector<uint64_t> unset(sw, ~uint64_t{0});
+  if (x.stations % 64 != 0) unset[sw - 1] = (uint64_t{1} << (x.stations % 64)) - 1;
+  clearBit(unset.data(), f);
+  std::vector<uint64_t> level(9 * sw, 0);
+  setBit(&level[1 * sw], f);
+  for (int L = 1; L <= 7; L++) {
+    bool added = false;
+    const uint64_t* cur = &level[L * sw];
+    uint64_t* next = &level[(L + 1) * sw];
+    for (size_t ws = 0; ws < sw; ws++)
+      for (uint64_t ms = cur[ws]; ms != 0; ms &= ms - 1) {
+        const int s = static_cast<int>(ws * 64) + std::countr_zero(ms);
+        const uint64_t* r = &x.adj[s * sw];
+        for (size_t wu = 0; wu < sw; wu++)
+          for (uint64_t mu = r[wu] & unset[wu]; mu != 0; mu &= mu - 1) {
+            const int u = static_cast<int>(wu * 64) + std::countr_zero(mu);
+            clearBit(unset.data(), u);
+            setBit(next, u);
+            added = true;
+            if (u != t) continue;
+            // Walking back from t: the lowest-numbered station of each level connected to the one after it.
+            std::vector<int32_t> out(L + 1);
+            out[L] = t | 16384;
+            int after = t;
+            for (int k = L; k >= 1; k--) {
+              const int v = firstConnected(&level[k * sw], after);
+              if (v < 0) continue;
+              out[k - 1] = v | 16384;
+              after = v;
+            }
+            return out;
+          }
+      }
+    if (!added) break;
+  }
+  return {};
+}
+
+}  // namespace
+
+void Train::touchDia(int ti) {
+  if (ti >= 0 && ti < static_cast<int>(g_ix.dirty.size())) g_ix.dirty[ti] = 1;
+  else g_ix.allDirty = true;
+}
+
+int Train::searchFirstArrive(int fs, int ts) {
+  if (fs < 0 || ts < 0 || fs >= Station::size() || ts >= Station::size()) return plainFirstArrive(fs, ts);
+  return indexedFirstArrive(fs, ts);
+}
+
 bool Train::isConnect(int st0, int st1) {
   if (st0 == st1) return false;
-  for (int ti = 0; ti < size(); ti++)
-    if (isConnect(ti, st0, st1)) return true;
-  return false;
+  if (st0 < 0 || st1 < 0 || st0 >= Station::size() || st1 >= Station::size()) return plainConnect(st0, st1);
+  syncAdjacency();
+  return bit(&g_ix.adj[st0 * g_ix.sw], st1);
 }
 
 std::vector<int32_t> Train::searchRoute(int f, int t) {
   const int ns = Station::size();
   if (f < 0 || t < 0 || f >= ns || t >= ns || f == t) return {};
-  std::vector<int> level(ns, 0);
-  level[f] = 1;
-  for (int L = 1; L <= 7; L++) {
-    bool added = false;
-    for (int s = 0; s < ns; s++) {
-      if (level[s] != L) continue;
-      for (int u = 0; u < ns; u++) {
-        if (level[u] != 0 || !isConnect(s, u)) continue;
-        level[u] = L + 1;
-        added = true;
-        if (u != t) continue;
-        // Walking back from t: the lowest-numbered station of each level connected to the one after it.
-        std::vector<int32_t> out(L + 1);
-        out[L] = t | 16384;
-        int after = t;
-        for (int k = L; k >= 1; k--) {
-          for (int v = 0; v < ns; v++)
-            if (level[v] == k && (k > 1 || v == f) && isConnect(v, after)) {
-              out[k - 1] = v | 16384;
-              after = v;
-              break;
-            }
-        }
-        return out;
-      }
-    }
-    if (!added) break;
-  }
-  return {};
+  return indexedRoute(f, t);
 }

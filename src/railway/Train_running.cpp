@@ -35,8 +35,6 @@ bool Rail::isStopForm(int fo) {
   return false;
 }
 
-int Train::getFormStation(int fo) { return Form::isValid(fo) ? Form::m_st[fo] : -1; }
-
 int Train::getAcceleration() {
   int64_t s = m_timesc / 48;
   return static_cast<int>(s * s * 2);

@@ -191,6 +191,7 @@ void MainCanvas::stopAtForm(int ti) {
   if (!Train::arrive(ti, static_cast<int32_t>(getDiaRecordTime()), f)) {
     putMsg(TX("ダイヤを組めません"), -1);
     Train::m_DiaIdx[ti] = 0;
+    Train::touchDia(ti);
     openTrainCmd(ti);
     m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   }

@@ -56,6 +56,7 @@ class Panels : public ::testing::Test {
     const size_t k = static_cast<size_t>(ti) * Train::DIA_SIZE + i;
     Train::m_aDiaAr[k] = Train::m_aDiaLe[k] = -2;
     Train::m_DiaIdx[ti] = static_cast<int16_t>(idx);
+    Train::touchDia(ti);
   }
   std::vector<std::string> lines(int rows, std::vector<int>* colors = nullptr) const {
     std::vector<std::string> out;

@@ -268,6 +268,7 @@ TEST_F(Running, AWaitAtABlockWithAPlatformAheadRecordsNoDeparture) {
   Train::m_aDiaAr[a * Train::DIA_SIZE] = 1000;
   Train::m_aDiaLe[a * Train::DIA_SIZE] = 5000;
   Train::m_DiaIdx[a] = 0;
+  Train::touchDia(a);
   ASSERT_TRUE(Train::isTestRun(a));
   int frames = 0;
   while (Train::m_SP[a] >= 0 && frames < 5000) run(10), frames += 10;
@@ -349,6 +350,7 @@ TEST_F(Running, AFullRecordStopsTheGameAtTheTrain) {
     Train::m_aDiaLe[ti * Train::DIA_SIZE + i] = i * 60000 + 1000;
   }
   Train::m_DiaIdx[ti] = 1022;
+  Train::touchDia(ti);
   ASSERT_TRUE(Train::isTestRun(ti));
   int frames = 0;
   while (!Train::isStopStation(ti) && frames < 5000) run(10), frames += 10;

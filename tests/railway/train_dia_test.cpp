@@ -202,6 +202,7 @@ class TrainQueries : public EmptyMap {
     }
     Train::m_DiaIdx[ti] = static_cast<int16_t>(close ? 0 : i - 1);
     Train::m_lLastMS[ti] = 1 * H;
+    Train::touchDia(ti);
     return ti;
   }
   int fo[4] = {}, st[4] = {};
@@ -235,6 +236,73 @@ TEST_F(TrainQueries, ConnectionsArrivalsAndChains) {
   EXPECT_TRUE(Train::isTestRun(c));
   EXPECT_FALSE(Train::isConnect(c, st[0], st[2]));
   EXPECT_EQ(Train::searchArrive(c, st[0], st[2]), 0);
+}
+
+/// Connections of small line-ups of trains: station indexes 0..3 of the fixture (3 is the yard); a loop
+/// given with a leading '-' stays in its test run.
+TEST_F(TrainQueries, EdgeCasesOfConnections) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> loops;
+    std::vector<bool> testRun;
+    int a, b;
+    bool connected;
+    int first;    // index into loops of the train offered from a to b, −1 none
+    int chain;    // stations in searchRoute(a, b), 0 none
+  } cases[] = {
+      {"same station", {{0, 1}}, {false}, 0, 0, false, -1, 0},
+      {"test runs only", {{0, 2}, {2, 0}}, {true, true}, 0, 2, false, -1, 0},
+      {"a yard never connects (the train still goes there)", {{0, 3, 1}}, {false}, 0, 3, false, 0, 0},
+      {"the others on a yard's loop do", {{0, 3, 1}}, {false}, 0, 1, true, 0, 2},
+      {"back at the boarding station first", {{0, 1, 0, 2}}, {false}, 0, 2, true, -1, 2},
+      {"the later train is not offered", {{0, 1, 0, 2}, {2, 1}}, {false, false}, 1, 2, true, 0, 2},
+      {"two trains, one change", {{0, 1}, {1, 2}}, {false, false}, 0, 2, false, -1, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::vector<int> ti;
+    for (size_t k = 0; k < c.loops.size(); k++) ti.push_back(loop(c.loops[k], !c.testRun[k]));
+    EXPECT_EQ(Train::isConnect(st[c.a], st[c.b]), c.connected);
+    EXPECT_EQ(Train::searchFirstArrive(st[c.a], st[c.b]), c.first < 0 ? -1 : ti[c.first]);
+    EXPECT_EQ(Train::searchRoute(st[c.a], st[c.b]).size(), static_cast<size_t>(c.chain));
+  }
+}
+
+/// The kept connections follow the record, the placement and the stations.
+TEST_F(TrainQueries, ConnectionsFollowTheChanges) {
+  const int a = loop({0, 1});
+  ASSERT_TRUE(Train::isConnect(st[0], st[1]));
+  // Off the track and back.
+  Train::setNonPlacement(a);
+  EXPECT_FALSE(Train::isConnect(st[0], st[1]));
+  EXPECT_EQ(Train::searchFirstArrive(st[0], st[1]), -1);
+  ASSERT_TRUE(Train::setRail(a, 0, 20000, 1000, 0, 5000));
+  EXPECT_TRUE(Train::isConnect(st[0], st[1]));
+  EXPECT_EQ(Train::searchFirstArrive(st[0], st[1]), a);
+  // An arrival that does not match starts a test run; the loop recorded again connects again.
+  Train::arrive(a, 5 * H, fo[2]);
+  EXPECT_FALSE(Train::isConnect(st[0], st[1]));
+  EXPECT_TRUE(Train::searchRoute(st[0], st[1]).empty());
+  for (int day = 0; day < 3 && Train::isTestRun(a); day++)
+    for (int k = 0; k < 2; k++) {
+      const int32_t t = day * DAY + (6 + 6 * k) * H;
+      Train::arrive(a, t, fo[2 - k]);
+      Train::leave(a, t + M);
+    }
+  ASSERT_TRUE(Train::isService(a));
+  EXPECT_TRUE(Train::isConnect(st[1], st[2]));
+  EXPECT_FALSE(Train::isConnect(st[0], st[1]));
+  EXPECT_EQ(Train::searchRoute(st[2], st[1]), (std::vector<int32_t>{st[2] | 16384, st[1] | 16384}));
+  // The platform goes: its entries belong to no station.
+  Form::remove(fo[1]);
+  EXPECT_FALSE(Train::isConnect(st[1], st[2]));
+  EXPECT_EQ(Train::searchFirstArrive(st[2], st[1]), -1);
+  // A sold train connects nothing.
+  const int b = loop({0, 2});
+  ASSERT_TRUE(Train::isConnect(st[0], st[2]));
+  Train::sell(b);
+  EXPECT_FALSE(Train::isConnect(st[0], st[2]));
 }
 
 }  // namespace

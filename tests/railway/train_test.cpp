@@ -339,6 +339,7 @@ TEST_F(TrainsDrawn, LabelsShowTheSlotOrTheLoad) {
   // In service (a recorded loop), 128 people on two cars: 64 per car, white on grey.
   Train::m_DiaIdx[0] = 0;
   Train::m_aDiaLe[1] = 1000;
+  Train::touchDia(0);
   Train::addPassenger(0, 128);
   EXPECT_EQ(mc->getTrainLabel(0, fc, sc).toUtf8(), "128");
   EXPECT_EQ(fc, 0xFFFFFF);

@@ -325,6 +325,7 @@ TEST_F(Travelers, AtAStopTheRidersAlightAndPayTheFare) {
   Train::m_aDiaLe[b] = Train::m_aDiaLe[b + 1] = 1000;
   Train::m_aDiaLe[b + 2] = -1;
   Train::m_DiaIdx[t] = 1;
+  Train::touchDia(t);
   ASSERT_TRUE(Train::isService(t));
   ASSERT_EQ(Train::getStartStation(t), 0);
   // 100 people ride to station 1 on a plan that walks on from there to an office.
@@ -388,6 +389,7 @@ TEST_F(Travelers, AtAStopTheRidersAlightAndPayTheFare) {
   EXPECT_EQ(mc->m_aRides.back().from, -1);
   // A test run only keeps the time of the stop.
   Train::m_aDiaLe[b + 2] = -2;
+  Train::touchDia(t);
   ASSERT_FALSE(Train::isService(t));
   mc->m_la[0] += 360000;
   mc->trainGetOff(t, 1);
@@ -412,6 +414,7 @@ TEST_F(Travelers, BoardingTakesTheGroupsForWhichThisTrainComesFirst) {
   }
   Train::m_aDiaLe[b + 2] = -1;
   Train::m_DiaIdx[t] = 0;
+  Train::touchDia(t);
   ASSERT_TRUE(Train::isService(t));
   ASSERT_EQ(Train::searchFirstArrive(0, 1), t);
   mc->constructBuilding2(10, 9, 30, 0, -1);
