@@ -20,6 +20,7 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "world/Block.h"
 #include "world/Destination.h"
 #include "world/Map.h"
 #include "world/Route.h"
@@ -179,6 +180,28 @@ double cpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+/// A digest of every group, every station's waiting list and every block's traffic counters and plan
+/// slots: equal before and after a change that must not alter outcomes.
+double passengerDigest() {
+  uint64_t h = 1469598103934665603ULL;
+  auto mix = [&](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ULL; };
+  for (int g = 0; g < Traveler::size(); g++) {
+    const Traveler& o = Traveler::obj[g];
+    mix(o.m_swDI);
+    mix(o.m_sbDTI);
+    mix(o.m_sbTRI);
+    mix(Traveler::getFT(g));
+    mix(o.m_swNP);
+  }
+  for (const WaitingRide& w : WaitingRide::obj)
+    for (int16_t g : w.m_swT) mix(g);
+  for (int n = 0; n < Block::size(); n++) {
+    for (int i = 0; i < 4; i++) mix(Block::m_sw[4 * n + i]);
+    for (int i = 0; i < 8; i++) mix(Block::m_swaDH[8 * n + i] * 65536 + Block::m_swaDO[8 * n + i]);
+  }
+  return static_cast<double>((h >> 40) % 1000000);
+}
+
 /// One game day through the game's step. args: map side, networks of 50 trains, town (1) or trains only.
 void BM_WholeStep(benchmark::State& state) {
   const int side = static_cast<int>(state.range(0));
@@ -203,7 +226,7 @@ void BM_WholeStep(benchmark::State& state) {
   const int service = line_world::inService(), buildings = Building::count();
   const double days = static_cast<double>(state.iterations());
   const double msPerDay = (cpu1 - cpu0) / days;
-  const double digest = trainDigest();
+  const double digest = trainDigest(), passengers = passengerDigest();
   const double fares = static_cast<double>(mc->m_la[11] - fares0) / days;
   const double handled = static_cast<double>(Traveler::m_lHandled - handled0) / days;
   int riding = 0;
@@ -229,6 +252,8 @@ void BM_WholeStep(benchmark::State& state) {
   state.counters["handled/day"] = handled;
   state.counters["ms/day"] = msPerDay;
   state.counters["train_digest"] = digest;
+  state.counters["passenger_digest"] = passengers;
+  state.counters["funds"] = static_cast<double>(mc->m_la[1] % 1000000000);
   if (state.range(2) == 0) {
     g_trainsMsPerDay[side] = msPerDay;
   } else if (g_trainsMsPerDay.count(side) != 0) {
