@@ -365,13 +365,24 @@ bool sameAsFresh(const DiaIndex& x) {
 }
 #endif
 
-void syncIndex() {
+/// Open runs of queries (Train::DiaBatch) and whether the index was brought up to date inside them.
+int g_batch = 0;
+bool g_batchSynced = false;
+
+/// sync, once a run of queries.
+void syncOnce() {
+  if (g_batch > 0 && g_batchSynced) return;
   sync(g_ix);
+  g_batchSynced = g_batch > 0;
+}
+
+void syncIndex() {
+  syncOnce();
   assert(sameAsFresh(g_ix));
 }
 
 void syncAdjacency() {
-  sync(g_ix);
+  syncOnce();
   if (!g_ix.adjOk) buildAdjacency(g_ix);
   assert(sameAsFresh(g_ix));
 }
@@ -453,6 +464,15 @@ std::vector<int32_t> indexedRoute(int f, int t) {
 void Train::touchDia(int ti) {
   if (ti >= 0 && ti < static_cast<int>(g_ix.dirty.size())) g_ix.dirty[ti] = 1;
   else g_ix.allDirty = true;
+  g_batchSynced = false;
+}
+
+Train::DiaBatch::DiaBatch() {
+  if (g_batch++ == 0) g_batchSynced = false;
+}
+
+Train::DiaBatch::~DiaBatch() {
+  if (--g_batch == 0) g_batchSynced = false;
 }
 
 int Train::searchFirstArrive(int fs, int ts) {

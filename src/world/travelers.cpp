@@ -48,6 +48,8 @@ int waitingPeople(int si) {
 }  // namespace
 
 void MainCanvas::depart() {
+  // Departures plan trips but change no train record or placement.
+  const Train::DiaBatch batch;
   g_wait.on = true;
   g_wait.known.assign(g_wait.known.size(), 0);
   const int h = static_cast<int>((m_la[0] / 3600000) % 24) & ~1;
@@ -174,6 +176,8 @@ void MainCanvas::takeTrain(int ti) {
   const int s = Train::getFormStation(Train::m_NF[ti]);
   if (!Station::isValid(s)) return;
   int boarded = 0, hp = 0, op = 0;
+  // Boarding changes no train record or placement: one station index update serves the whole stop.
+  const Train::DiaBatch batch;
   std::unordered_map<int, int> first;
   for (int32_t g : Traveler::getWaiters(s)) {
     if (!Traveler::isWaiting(g)) continue;
