@@ -3,10 +3,15 @@
 // 50 stations; (b) 1024 × 1024 with about 32,768 groups and 200 trains; (c) one advance in which nobody
 // changes state, over 7,000 and 32,768 riding groups (compare the two times). The whole step: the game's
 // own step at the top speed over a real railway town (tests/world/line_world.h), the trains' test runs, then
-// three game days warm and game days as items, with its travelers and without (the trains alone).
+// three game days warm and game days as items, without its town (the trains alone) and with it. The
+// passenger work a game hour (passengers_ms/h, CPU time) is the whole step less the trains alone of the
+// same side: the trains run the same either way (train_digest is equal in the two cases).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <map>
 #include <memory>
 #include <random>
 #include <vector>
@@ -15,6 +20,7 @@
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
+#include "world/Block.h"
 #include "world/Destination.h"
 #include "world/Map.h"
 #include "world/Route.h"
@@ -148,26 +154,79 @@ void BM_IdlePass(benchmark::State& state) {
 }
 BENCHMARK(BM_IdlePass)->Arg(7000)->Arg(32768)->Unit(benchmark::kNanosecond);
 
+/// Milliseconds a game day of the trains alone, by map side (the trains-only case runs first).
+std::map<int, double> g_trainsMsPerDay;
+
+/// A digest of where every train stands and what it has recorded: equal in the two cases of one side
+/// when the passengers leave the trains untouched.
+double trainDigest() {
+  uint64_t h = 1469598103934665603ULL;
+  auto mix = [&](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ULL; };
+  for (int ti = 0; ti < Train::size(); ti++) {
+    mix(Train::m_NP[ti]);
+    mix(Train::m_SP[ti]);
+    mix(Train::m_ac[ti]);
+    mix(Train::m_DiaIdx[ti]);
+    mix(Train::m_lLastMS[ti]);
+  }
+  for (int32_t v : Train::m_aDiaLe) mix(v);
+  return static_cast<double>((h >> 40) % 1000000);
+}
+
+/// CPU time of this thread in milliseconds.
+double cpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+/// A digest of every group, every station's waiting list and every block's traffic counters and plan
+/// slots: equal before and after a change that must not alter outcomes.
+double passengerDigest() {
+  uint64_t h = 1469598103934665603ULL;
+  auto mix = [&](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ULL; };
+  for (int g = 0; g < Traveler::size(); g++) {
+    const Traveler& o = Traveler::obj[g];
+    mix(o.m_swDI);
+    mix(o.m_sbDTI);
+    mix(o.m_sbTRI);
+    mix(Traveler::getFT(g));
+    mix(o.m_swNP);
+  }
+  for (const WaitingRide& w : WaitingRide::obj)
+    for (int16_t g : w.m_swT) mix(g);
+  for (int n = 0; n < Block::size(); n++) {
+    for (int i = 0; i < 4; i++) mix(Block::m_sw[4 * n + i]);
+    for (int i = 0; i < 8; i++) mix(Block::m_swaDH[8 * n + i] * 65536 + Block::m_swaDO[8 * n + i]);
+  }
+  return static_cast<double>((h >> 40) % 1000000);
+}
+
 /// One game day through the game's step. args: map side, networks of 50 trains, town (1) or trains only.
 void BM_WholeStep(benchmark::State& state) {
+  const int side = static_cast<int>(state.range(0));
   line_world::Built built;
-  auto mc = line_world::build(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), 10, built);
+  auto mc = line_world::build(side, static_cast<int>(state.range(1)), 10, built);
   constexpr int64_t DAY = 2160000;
   // The test runs close within the first day and a half; the town comes once the trains serve it.
-  for (int h = 0; h < 36 && line_world::inService() < built.trains; h += 2) line_world::run(*mc, 180000);
+  for (int h = 0; h < 48 && line_world::inService() < built.trains; h += 2) line_world::run(*mc, 180000);
   if (state.range(2) != 0) line_world::town(*mc, line_world::TOWN, built);
   if (!line_world::run(*mc, 3 * DAY)) {
     state.SkipWithError("the step stopped while warming up");
     return;
   }
   const int64_t fares0 = mc->m_la[11], handled0 = Traveler::m_lHandled;
+  const double cpu0 = cpuMs();
   for (auto _ : state)
     if (!line_world::run(*mc, DAY)) {
       state.SkipWithError("the step stopped");
       return;
     }
+  const double cpu1 = cpuMs();
   const int service = line_world::inService(), buildings = Building::count();
   const double days = static_cast<double>(state.iterations());
+  const double msPerDay = (cpu1 - cpu0) / days;
+  const double digest = trainDigest(), passengers = passengerDigest();
   const double fares = static_cast<double>(mc->m_la[11] - fares0) / days;
   const double handled = static_cast<double>(Traveler::m_lHandled - handled0) / days;
   int riding = 0;
@@ -191,13 +250,23 @@ void BM_WholeStep(benchmark::State& state) {
   state.counters["riding"] = riding;
   state.counters["fares/day"] = fares;
   state.counters["handled/day"] = handled;
+  state.counters["ms/day"] = msPerDay;
+  state.counters["train_digest"] = digest;
+  state.counters["passenger_digest"] = passengers;
+  state.counters["funds"] = static_cast<double>(mc->m_la[1] % 1000000000);
+  if (state.range(2) == 0) {
+    g_trainsMsPerDay[side] = msPerDay;
+  } else if (g_trainsMsPerDay.count(side) != 0) {
+    // Passenger work: the whole step less the same railway without the town, a game hour.
+    state.counters["passengers_ms/h"] = (msPerDay - g_trainsMsPerDay[side]) / 24;
+  }
 }
 BENCHMARK(BM_WholeStep)
     ->ArgNames({"side", "nets", "town"})
-    ->Args({256, 1, 1})
     ->Args({256, 1, 0})
-    ->Args({1024, 4, 1})
+    ->Args({256, 1, 1})
     ->Args({1024, 4, 0})
+    ->Args({1024, 4, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(2);

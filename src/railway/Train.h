@@ -118,6 +118,15 @@ class Train {
   /// m_aDiaFo or m_aDiaLe other than through arrive, leave and clearDia calls it (m_DiaIdx, m_NF, the
   /// platforms' stations and the yards are read live).
   static void touchDia(int ti);
+  /// A run of trip queries between which no record, placement, platform station or yard changes (the
+  /// boarding of one stop, one departure wave): the station index is brought up to date at the first query
+  /// only. A touchDia inside the run makes the next query bring it up to date again. Runs may nest.
+  struct DiaBatch {
+    DiaBatch();
+    ~DiaBatch();
+    DiaBatch(const DiaBatch&) = delete;
+    DiaBatch& operator=(const DiaBatch&) = delete;
+  };
   static bool isOnTheRail(int ti);
   static bool isOnTheWay(int ti);
   static bool isStopStation(int ti);

@@ -239,6 +239,7 @@ struct DiaIndex {
   std::vector<int32_t> endLe;     ///< per train: departure of entry cycEnd (when below DIA_SIZE)
   std::vector<uint8_t> loopOk;    ///< per train: entry 0's departure is not negative
   std::vector<std::vector<int32_t>> sts;  ///< per train: the cycle's stations (0 .. stations − 1), ascending
+  std::vector<std::vector<int16_t>> entrySt;  ///< per train: getFormStation of each cycle entry, in order
   std::vector<uint64_t> at;       ///< per station, a set over trains: the cycles holding the station
   std::vector<uint64_t> inside;   ///< trains in service standing inside their cycle
   std::vector<uint64_t> beyond;   ///< trains in service standing beyond their cycle
@@ -272,9 +273,12 @@ void rebuildTrain(DiaIndex& x, int ti) {
   x.loopOk[ti] = Train::m_aDiaLe[at(ti, 0)] >= 0;
   std::vector<int32_t>& out = x.sts[ti];
   out.clear();
+  std::vector<int16_t>& es = x.entrySt[ti];
+  es.resize(k);
   if (++x.stamp == INT32_MAX) std::fill(x.seen.begin(), x.seen.end(), 0), x.stamp = 1;
   for (int e = 0; e < k; e++) {
     const int st = Train::getFormStation(Train::m_aDiaFo[at(ti, e)]);
+    es[e] = static_cast<int16_t>(st);
     if (st < 0 || st >= x.stations || x.seen[st] == x.stamp) continue;
     x.seen[st] = x.stamp;
     out.push_back(st);
@@ -300,6 +304,7 @@ void sync(DiaIndex& x) {
     x.endLe.assign(T, 0);
     x.loopOk.assign(T, 0);
     x.sts.assign(T, {});
+    x.entrySt.assign(T, {});
     x.at.assign(S * x.tw, 0);
     x.seen.assign(S, 0);
     x.stamp = 0;
@@ -354,7 +359,7 @@ bool sameAsFresh(const DiaIndex& x) {
   sync(f);
   if (f.inside != x.inside || f.beyond != x.beyond || f.conn != x.conn) return false;
   for (int ti = 0; ti < f.trains; ti++)
-    if ((bit(f.inside.data(), ti) || bit(f.conn.data(), ti)) && (f.cycEnd[ti] != x.cycEnd[ti] || f.sts[ti] != x.sts[ti]))
+    if ((bit(f.inside.data(), ti) || bit(f.conn.data(), ti)) && (f.cycEnd[ti] != x.cycEnd[ti] || f.sts[ti] != x.sts[ti] || f.entrySt[ti] != x.entrySt[ti]))
       return false;
   for (int s = 0; s < f.stations; s++)
     for (size_t w = 0; w < f.tw; w++)
@@ -365,15 +370,52 @@ bool sameAsFresh(const DiaIndex& x) {
 }
 #endif
 
-void syncIndex() {
+/// Open runs of queries (Train::DiaBatch) and whether the index was brought up to date inside them.
+int g_batch = 0;
+bool g_batchSynced = false;
+
+/// sync, once a run of queries.
+void syncOnce() {
+  if (g_batch > 0 && g_batchSynced) return;
   sync(g_ix);
+  g_batchSynced = g_batch > 0;
+}
+
+void syncIndex() {
+  syncOnce();
   assert(sameAsFresh(g_ix));
 }
 
 void syncAdjacency() {
-  sync(g_ix);
+  syncOnce();
   if (!g_ix.adjOk) buildAdjacency(g_ix);
   assert(sameAsFresh(g_ix));
+}
+
+/// Train::searchArrive of a train in service standing inside its cycle, from the kept stations of the
+/// cycle's entries: inside the cycle the next entry after i is i + 1, and 0 after the cycle's last.
+int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
+  const int16_t* st = x.entrySt[ti].data();
+  const int n = x.cycEnd[ti];
+  auto next = [n](int i) { return i + 1 == n ? 0 : i + 1; };
+  const int cur = std::max<int>(0, Train::m_DiaIdx[ti]);
+  int i = cur;
+  if (Train::m_SP[ti] > 0) i = next(i);
+  const int start = i;
+  for (int k = 0; st[i] != fs; k++) {
+    i = next(i);
+    if (i == start || i == cur || k > 2 * Train::DIA_SIZE) return 0;
+  }
+  const int f = i;
+  int64_t loop = 0;
+  for (int k = 0; k < Train::DIA_SIZE + 1; k++) {
+    i = next(i);
+    if (i == cur) loop = static_cast<int64_t>(Train::getRotationDay(ti)) * DAY;
+    if (i == f) return 0;
+    if (st[i] == ts) return Train::getArriveDT(ti, i) + loop;
+    if (st[i] == fs) return 0;
+  }
+  return 0;
 }
 
 int indexedFirstArrive(int fs, int ts) {
@@ -384,12 +426,14 @@ int indexedFirstArrive(int fs, int ts) {
   int best = -1;
   int64_t bt = 0;
   for (size_t w = x.tw; w-- > 0;) {
-    uint64_t m = (a[w] & b[w] & x.inside[w]) | x.beyond[w];
+    const uint64_t in = a[w] & b[w] & x.inside[w];
+    uint64_t m = in | x.beyond[w];
     while (m != 0) {
       const int k = 63 - std::countl_zero(m);
       m &= ~(uint64_t{1} << k);
       const int ti = static_cast<int>(w * 64) + k;
-      const int64_t t = Train::searchArrive(ti, fs, ts);
+      const int64_t t = (in >> k) & 1 ? cycleArrive(x, ti, fs, ts) : Train::searchArrive(ti, fs, ts);
+      assert(t == Train::searchArrive(ti, fs, ts));
       if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
     }
   }
@@ -453,6 +497,15 @@ std::vector<int32_t> indexedRoute(int f, int t) {
 void Train::touchDia(int ti) {
   if (ti >= 0 && ti < static_cast<int>(g_ix.dirty.size())) g_ix.dirty[ti] = 1;
   else g_ix.allDirty = true;
+  g_batchSynced = false;
+}
+
+Train::DiaBatch::DiaBatch() {
+  if (g_batch++ == 0) g_batchSynced = false;
+}
+
+Train::DiaBatch::~DiaBatch() {
+  if (--g_batch == 0) g_batchSynced = false;
 }
 
 int Train::searchFirstArrive(int fs, int ts) {

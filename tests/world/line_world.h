@@ -1,17 +1,20 @@
 // A railway town built in code, for the whole-step benchmark and its check: an empty-land game of 10 m
 // cells at 1/32 with networks of long 中速 loops. A loop is two rows 250 m apart, joined at both ends by
 // 45° bends around a short north–south piece; 24 stations lie 190 m apart along it (11 on each row, one
-// on each end piece), every platform 60 m with every slot 停車 and a departure mark, a signal at each
-// platform's far end. A two-car 中速 train takes two slots (11 minutes running, then the wait for the mark)
-// from station to station, so it runs the loop in 8 hours and its test run closes after a day. Up to ten
-// trains a loop stand before every second station of a row (not its end ones), never two on neighbouring
-// stops. A network stacks five loops 30 m apart: the bottom row of one loop and the top row of the next
-// share their stations, so groups change trains there. The town (houses and offices around every
-// station) is added once the trains are in service: before that every trip plan fails and the blocks
-// wait a long time before they try again.
+// on each end piece), every platform 60 m and 停車 in every slot, with the departure mark in every third
+// slot (a train every 30 minutes), a signal at each platform's far end. A two-car 中速 train takes three
+// slots (11 minutes running, then the wait for the mark) from station to station, so it runs the loop in
+// 12 hours and its test run closes after about a day. Up to ten trains a loop stand before every second
+// station of a row (not its end ones), never two on neighbouring stops. A network stacks five loops 30 m
+// apart: the bottom row of one loop and the top row of the next share their stations, so groups change
+// trains there. Networks stand side by side 30 m apart, and the facing end stations of a loop and of the
+// same loop of the next network are one station, so every station reaches every other. The town (houses
+// and offices within the station radius of every station) is added once the trains are in service:
+// before that every trip plan fails and the blocks wait a long time before they try again.
 #pragma once
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <vector>
@@ -40,7 +43,9 @@ constexpr int GAP = 300;                    // the bottom row of a loop to the t
 constexpr int DIAG = 707;                   // a 45° piece
 constexpr int END = 357;                    // the last station centre of a row to the row's end
 constexpr int TRAIN = 950;                  // a key point before a station centre: placed trains stand after it
-constexpr int TOWN = 60;                    // the benchmark's town: tries a station
+constexpr int TOWN = 40;                    // the benchmark's town: tries a station
+constexpr int REACH = 15;                   // town cells lie within this many cells (Manhattan) of their station
+constexpr int MARK = 3;                     // every third 10-minute slot carries the departure mark
 constexpr int NET_H = 5 * (G + GAP) - GAP;  // a network of five loops, north to south
 constexpr int NET_W = 2 * DIAG + 2 * END + 10 * D;
 
@@ -115,8 +120,10 @@ struct Stop {
 }  // namespace detail
 
 /// Builds one network of five loops with its north-west corner at R position (oy, ox) and
-/// `trainsPerLoop` trains (at most 10) on each loop, and a station building for every station.
-inline void network(MainCanvas& mc, int oy, int ox, int trainsPerLoop, Built& built) {
+/// `trainsPerLoop` trains (at most 10) on each loop, and a station building for every station. ends[l]:
+/// the east end station of loop l of the network to the west (−1: none), which loop l's west end joins;
+/// on return, this network's east end stations.
+inline void network(MainCanvas& mc, int oy, int ox, int trainsPerLoop, std::vector<int>& ends, Built& built) {
   using detail::Stop;
   const int x0 = ox + DIAG, x1 = x0 + 2 * END + 10 * D;  // row ends
   std::vector<Stop> stops;
@@ -155,7 +162,9 @@ inline void network(MainCanvas& mc, int oy, int ox, int trainsPerLoop, Built& bu
       s.train = k % 2 == 1 && t < trainsPerLoop && (++t, true);
       stops.push_back(s);
     }
-    stops.push_back({false, x0 - DIAG, vc, -1});
+    Stop w{false, x0 - DIAG, vc, -1};
+    w.si = ends[l];
+    stops.push_back(w);
     // Platforms, rules and signals of this loop; the bottom row's stations are shared with the next.
     for (size_t i = stops.size() - 24; i < stops.size(); i++) {
       Stop& s = stops[i];
@@ -165,9 +174,10 @@ inline void network(MainCanvas& mc, int oy, int ox, int trainsPerLoop, Built& bu
       if (p < 0) continue;
       built.platforms++;
       const int fo = FoBuild::m_fo[p];
-      for (int slot = 0; slot < 144; slot++) Form::m_DD[static_cast<size_t>(fo) * 144 + slot] = 34;
+      for (int slot = 0; slot < 144; slot++) Form::m_DD[static_cast<size_t>(fo) * 144 + slot] = slot % MARK == 0 ? 34 : 2;
       s.si = Form::m_st[fo];
       if (s.horizontal && s.dir < 0) shared[(s.c - x0 - END) / D] = s.si;
+      if (!s.horizontal && s.dir > 0) ends[l] = s.si;
       const int g = s.c + s.dir * SIG;
       const bool ok = s.horizontal ? mc.setSignal(0, s.fixed, g) : mc.setSignal(0, g, s.fixed);
       built.signals += ok;
@@ -206,17 +216,19 @@ inline void network(MainCanvas& mc, int oy, int ox, int trainsPerLoop, Built& bu
 }
 
 /// The railway of the benchmark's world: `nets` networks side by side (each 50 trains when trainsPerLoop
-/// is 10) on a map of side × side cells, centred north to south.
+/// is 10) on a map of side × side cells, centred.
 inline std::unique_ptr<MainCanvas> build(int side, int nets, int trainsPerLoop, Built& built) {
   auto mc = emptyLand(side);
-  const int w = side * 100 / nets;
-  for (int n = 0; n < nets; n++) network(*mc, (side * 100 - NET_H) / 2, n * w + (w - NET_W) / 2, trainsPerLoop, built);
+  const int x0 = (side * 100 - nets * NET_W - (nets - 1) * GAP) / 2;
+  std::vector<int> ends(5, -1);
+  for (int n = 0; n < nets; n++) network(*mc, (side * 100 - NET_H) / 2, x0 + n * (NET_W + GAP), trainsPerLoop, ends, built);
   built.stations = Station::count();
   return mc;
 }
 
 /// The town: `perStation` tries to put a house or an office (in turn, levels 9–12) on a free rice-field
-/// cell within 10 cells north–south and 8 east–west of every station.
+/// cell within 10 cells north–south and 8 east–west of every station and within REACH cells of it, so that
+/// every building has a station within the station radius (15 cells at 1/32).
 inline void town(MainCanvas& mc, int perStation, Built& built) {
   std::mt19937 rnd(1);
   for (int st = 0; st < Station::size(); st++) {
@@ -224,6 +236,7 @@ inline void town(MainCanvas& mc, int perStation, Built& built) {
     const int my = Station::m_y[st], mx = Station::m_x[st];
     for (int k = 0; k < perStation; k++) {
       const int by = my + static_cast<int>(rnd() % 21) - 10, bx = mx + static_cast<int>(rnd() % 17) - 8;
+      if (std::abs(by - my) + std::abs(bx - mx) > REACH) continue;
       if (!Map::isInMap(by, bx) || mc.getMapTyp(by, bx) != 4) continue;
       const int typ = k % 2 == 0 ? 33 + static_cast<int>(rnd() % 4) : 45 + static_cast<int>(rnd() % 4);
       built.buildings += mc.constructBuilding(by, bx, typ, -1) >= 0;

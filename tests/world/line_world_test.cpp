@@ -34,15 +34,15 @@ TEST_F(LineWorld, TrainsServeTheTownAndGroupsRideAndPay) {
   EXPECT_EQ(line_world::inService(), 50);
   EXPECT_EQ(mc->m_la[11], 0);  // nobody rode a test run
   line_world::town(*mc, line_world::TOWN, built);
-  EXPECT_GT(built.buildings, 3000);
+  EXPECT_GT(built.buildings, 2000);
   const int64_t fares0 = mc->m_la[11];
   ASSERT_TRUE(line_world::run(*mc, 6 * 90000));
   EXPECT_EQ(line_world::inService(), 50);
   int riding = 0;
   for (int g = 0; g < Traveler::size(); g++) riding += Traveler::isTrain(g) >= 0;
-  EXPECT_GT(Traveler::count(), 1000);
-  EXPECT_GT(riding, 100);
-  EXPECT_GT(mc->m_la[11], fares0 + 10000);
+  EXPECT_GT(Traveler::count(), 2000);
+  EXPECT_GT(riding, 200);
+  EXPECT_GT(mc->m_la[11], fares0 + 1000);
   // Some planned rides change trains at a shared station: their train leg lists three stations or more.
   int changing = 0;
   for (int t = 0; t < Transfer::size(); t++) changing += Transfer::isTrain(t) && Transfer::getRI(t, 2) >= 0;
