@@ -78,7 +78,7 @@ void BM_FirstArrive(benchmark::State& state) {
   for (auto _ : state) {
     const auto [a, b] = p[i++ % p.size()];
     if (mode == 2) Train::touchDia(static_cast<int>(i % n));
-    const int r = mode == 0 ? dia_plain::firstArrive(a, b) : Train::searchFirstArrive(a, b);
+    const int r = mode == 0 ? Train::scanFirstArrive(a, b) : Train::searchFirstArrive(a, b);
     found += r >= 0;
     benchmark::DoNotOptimize(r);
   }

@@ -166,6 +166,10 @@ class Train {
   static int64_t searchArrive(int ti, int fs, int ts);
   /// The train with the earliest positive searchArrive (the higher slot on equal times); −1 none.
   static int searchFirstArrive(int fs, int ts);
+  /// searchFirstArrive and isConnect(st0, st1) by plain scans over every train: what the kept station
+  /// index answers, and its answer for station numbers outside the store.
+  static int scanFirstArrive(int fs, int ts);
+  static bool scanConnect(int st0, int st1);
   /// Whether train n's loop serves both stations (neither a yard); whether any train's does.
   static bool isConnect(int n, int st0, int st1);
   static bool isConnect(int st0, int st1);

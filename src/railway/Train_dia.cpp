@@ -150,29 +150,41 @@ static int nextEntry(int ti, int i) {
   return i;
 }
 
-int64_t Train::searchArrive(int ti, int fs, int ts) {
-  if (!isValid(ti) || !isService(ti)) return 0;
-  const int cur = std::max<int>(0, m_DiaIdx[ti]);
+namespace {
+
+/// The walk of searchArrive over a train's entries: next(i) is the entry after i, station(i) its station.
+template <class Next, class StationOf>
+int64_t walkArrive(int ti, int fs, int ts, Next next, StationOf station) {
+  const int cur = std::max<int>(0, Train::m_DiaIdx[ti]);
   int i = cur;
-  if (m_SP[ti] > 0) i = nextEntry(ti, i);
+  if (Train::m_SP[ti] > 0) i = next(i);
   const int start = i;
   // A loaded record may stand beyond its loop: then the walk never comes back to start, and is cut after it
   // has been all the way round.
-  for (int n = 0; Train::getFormStation(m_aDiaFo[at(ti, i)]) != fs; n++) {
-    i = nextEntry(ti, i);
-    if (i == start || i == cur || n > 2 * DIA_SIZE) return 0;
+  for (int n = 0; station(i) != fs; n++) {
+    i = next(i);
+    if (i == start || i == cur || n > 2 * Train::DIA_SIZE) return 0;
   }
   const int f = i;
   int64_t loop = 0;
-  for (int n = 0; n < DIA_SIZE + 1; n++) {
-    i = nextEntry(ti, i);
-    if (i == cur) loop = static_cast<int64_t>(getRotationDay(ti)) * DAY;
+  for (int n = 0; n < Train::DIA_SIZE + 1; n++) {
+    i = next(i);
+    if (i == cur) loop = static_cast<int64_t>(Train::getRotationDay(ti)) * DAY;
     if (i == f) return 0;
-    const int st = Train::getFormStation(m_aDiaFo[at(ti, i)]);
-    if (st == ts) return getArriveDT(ti, i) + loop;
+    const int st = station(i);
+    if (st == ts) return Train::getArriveDT(ti, i) + loop;
     if (st == fs) return 0;
   }
   return 0;
+}
+
+}  // namespace
+
+int64_t Train::searchArrive(int ti, int fs, int ts) {
+  if (!isValid(ti) || !isService(ti)) return 0;
+  return walkArrive(
+      ti, fs, ts, [ti](int i) { return nextEntry(ti, i); },
+      [ti](int i) { return Train::getFormStation(m_aDiaFo[at(ti, i)]); });
 }
 
 bool Train::isConnect(int n, int st0, int st1) {
@@ -190,24 +202,24 @@ bool Train::isConnect(int n, int st0, int st1) {
 
 // ------------------------------------------------------------------ the same queries by plain scans
 
-namespace {
-
-int plainFirstArrive(int fs, int ts) {
+int Train::scanFirstArrive(int fs, int ts) {
   int best = -1;
   int64_t bt = 0;
-  for (int ti = Train::size() - 1; ti >= 0; ti--) {
-    const int64_t t = Train::searchArrive(ti, fs, ts);
+  for (int ti = size() - 1; ti >= 0; ti--) {
+    const int64_t t = searchArrive(ti, fs, ts);
     if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
   }
   return best;
 }
 
-bool plainConnect(int st0, int st1) {
+bool Train::scanConnect(int st0, int st1) {
   if (st0 == st1) return false;
-  for (int ti = 0; ti < Train::size(); ti++)
-    if (Train::isConnect(ti, st0, st1)) return true;
+  for (int ti = 0; ti < size(); ti++)
+    if (isConnect(ti, st0, st1)) return true;
   return false;
 }
+
+namespace {
 
 // ------------------------------------------------------------------ station index of the records
 
@@ -397,25 +409,8 @@ void syncAdjacency() {
 int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
   const int16_t* st = x.entrySt[ti].data();
   const int n = x.cycEnd[ti];
-  auto next = [n](int i) { return i + 1 == n ? 0 : i + 1; };
-  const int cur = std::max<int>(0, Train::m_DiaIdx[ti]);
-  int i = cur;
-  if (Train::m_SP[ti] > 0) i = next(i);
-  const int start = i;
-  for (int k = 0; st[i] != fs; k++) {
-    i = next(i);
-    if (i == start || i == cur || k > 2 * Train::DIA_SIZE) return 0;
-  }
-  const int f = i;
-  int64_t loop = 0;
-  for (int k = 0; k < Train::DIA_SIZE + 1; k++) {
-    i = next(i);
-    if (i == cur) loop = static_cast<int64_t>(Train::getRotationDay(ti)) * DAY;
-    if (i == f) return 0;
-    if (st[i] == ts) return Train::getArriveDT(ti, i) + loop;
-    if (st[i] == fs) return 0;
-  }
-  return 0;
+  return walkArrive(
+      ti, fs, ts, [n](int i) { return i + 1 == n ? 0 : i + 1; }, [st](int i) { return st[i]; });
 }
 
 int indexedFirstArrive(int fs, int ts) {
@@ -509,13 +504,13 @@ Train::DiaBatch::~DiaBatch() {
 }
 
 int Train::searchFirstArrive(int fs, int ts) {
-  if (fs < 0 || ts < 0 || fs >= Station::size() || ts >= Station::size()) return plainFirstArrive(fs, ts);
+  if (fs < 0 || ts < 0 || fs >= Station::size() || ts >= Station::size()) return scanFirstArrive(fs, ts);
   return indexedFirstArrive(fs, ts);
 }
 
 bool Train::isConnect(int st0, int st1) {
   if (st0 == st1) return false;
-  if (st0 < 0 || st1 < 0 || st0 >= Station::size() || st1 >= Station::size()) return plainConnect(st0, st1);
+  if (st0 < 0 || st1 < 0 || st0 >= Station::size() || st1 >= Station::size()) return scanConnect(st0, st1);
   syncAdjacency();
   return bit(&g_ix.adj[st0 * g_ix.sw], st1);
 }

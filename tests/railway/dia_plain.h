@@ -1,5 +1,6 @@
 /** @file dia_plain.h  The trip queries on the trains' records done by plain scans over every train and
- * station: the reference the kept station index is checked and timed against. */
+ * station (with Train::scanFirstArrive and Train::scanConnect): the reference the kept station index is
+ * checked and timed against. */
 #pragma once
 
 #include <cstdint>
@@ -9,25 +10,6 @@
 #include "railway/Train.h"
 
 namespace dia_plain {
-
-/// The train whose next arrival at ts after boarding at fs comes first; on equal times the higher slot.
-inline int firstArrive(int fs, int ts) {
-  int best = -1;
-  int64_t bt = 0;
-  for (int ti = Train::size() - 1; ti >= 0; ti--) {
-    const int64_t t = Train::searchArrive(ti, fs, ts);
-    if (t > 0 && (best < 0 || t < bt)) best = ti, bt = t;
-  }
-  return best;
-}
-
-/// Whether any train's loop serves both stations.
-inline bool connect(int a, int b) {
-  if (a == b) return false;
-  for (int ti = 0; ti < Train::size(); ti++)
-    if (Train::isConnect(ti, a, b)) return true;
-  return false;
-}
 
 /// Breadth-first over the stations with edge(a, b) as the connection test.
 template <class Edge>
@@ -63,6 +45,6 @@ std::vector<int32_t> route(int f, int t, Edge edge) {
   return {};
 }
 
-inline std::vector<int32_t> route(int f, int t) { return route(f, t, connect); }
+inline std::vector<int32_t> route(int f, int t) { return route(f, t, Train::scanConnect); }
 
 }  // namespace dia_plain

@@ -208,8 +208,8 @@ class DiaIndex : public EmptyMapTest {
   void compare(int pairs, int routes, const char* when) {
     const int ns = Station::size();
     const auto check = [&](int a, int b) {
-      ASSERT_EQ(Train::searchFirstArrive(a, b), dia_plain::firstArrive(a, b)) << when << ": " << a << " → " << b;
-      ASSERT_EQ(Train::isConnect(a, b), dia_plain::connect(a, b)) << when << ": " << a << " – " << b;
+      ASSERT_EQ(Train::searchFirstArrive(a, b), Train::scanFirstArrive(a, b)) << when << ": " << a << " → " << b;
+      ASSERT_EQ(Train::isConnect(a, b), Train::scanConnect(a, b)) << when << ": " << a << " – " << b;
     };
     if (pairs < 0) {
       for (int a = -1; a <= ns; a++)
@@ -220,7 +220,7 @@ class DiaIndex : public EmptyMapTest {
     if (routes == 0) return;
     std::vector<uint8_t> conn(static_cast<size_t>(ns) * ns);
     for (int a = 0; a < ns; a++)
-      for (int b = 0; b < ns; b++) conn[a * ns + b] = dia_plain::connect(a, b);
+      for (int b = 0; b < ns; b++) conn[a * ns + b] = Train::scanConnect(a, b);
     const auto edge = [&](int a, int b) { return conn[a * ns + b] != 0; };
     for (int i = 0; i < routes; i++) {
       const int a = pick(ns + 1) - (i == 0 ? 1 : 0), b = pick(ns);
