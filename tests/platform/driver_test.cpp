@@ -5,7 +5,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "platform/ViewerSocket.h"
 #include "shell/MainCanvas.h"
@@ -180,4 +185,41 @@ TEST(Driver, CopyDataLinesReachTheGameAsDatagramsOfTheViewerSocket) {
   EXPECT_EQ(g_mcp->m_la[0], 160);
   EXPECT_EQ(d.runLine("copydata", 4), 0);  // an empty payload empties the records
   EXPECT_EQ(g_mcp->m_sCopyData.toUtf8(), "");
+}
+
+// An include runs the lines of its file in place, found beside the including file; its errors name it.
+TEST(Driver, IncludeRunsTheFileInPlace) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("ensen_include_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "part");
+  auto write = [&](const fs::path& p, const char* text) { std::ofstream(p) << text; };
+  write(dir / "part" / "opening.ens.inc", "wait 10\ninclude inner.ens.inc\n");
+  write(dir / "part" / "inner.ens.inc", "expect state == 2\n");
+  write(dir / "part" / "failing.ens.inc", "expect state == 9\n");
+  write(dir / "part" / "bad.ens.inc", "\nbogus\n");
+  write(dir / "part" / "loop.ens.inc", "include loop.ens.inc\n");
+  struct Case {
+    const char* script;
+    int code;
+    const char* message;  // part of what stderr says, "" for nothing
+  } cases[] = {
+      {"include part/opening.ens.inc\nexpect state == 2\n", 0, ""},
+      {"include part/failing.ens.inc\nexpect state == 2\n", 1, "failing.ens.inc:1"},
+      {"include part/bad.ens.inc\nwait 10\n", 2, "bad.ens.inc:2: unknown command bogus"},
+      {"include part/missing.ens.inc\n", 2, "test:1: include: cannot read part/missing.ens.inc"},
+      {"include part/loop.ens.inc\n", 2, "more than 16 files open"},
+      {"include\n", 2, "include: expected FILE"},
+  };
+  for (const Case& c : cases) {
+    Driver d;
+    d.m_sDir = dir.string();
+    std::istringstream in(c.script);
+    testing::internal::CaptureStderr();
+    const int code = d.run(in, "test");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.code) << c.script;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.script << err;
+    EXPECT_EQ(d.m_sName, "test") << c.script;  // the including script names the lines after it
+  }
+  fs::remove_all(dir);
 }

@@ -47,6 +47,7 @@ const char kScript[] =
     "  restart                the program ends and starts again in the same folder\n"
     "  truncate FILE BYTES    cuts a file of the working folder to BYTES\n"
     "  poke FILE OFFSET VALUE sets one byte of a file of the working folder\n"
+    "  include FILE           the lines of FILE (beside the including file) run in place\n"
     "  shot FILE              paint now and write the client area as a PNG\n"
     "  dump FILE              the state as JSON (- for standard output)\n"
     "  expect PATH OP VALUE   compare a state value (OP: == != < <= > >=; VALUE a number or \"text\")\n"
@@ -88,6 +89,10 @@ int cmdRun(int argc, char** argv) {
     in = &file;
     name = script;
   }
+  // Includes name their files relative to the script's folder, also after --dir changes the working folder.
+  std::error_code cwdError;
+  const std::filesystem::path base =
+      script != "-" ? std::filesystem::absolute(script, cwdError).parent_path() : std::filesystem::current_path(cwdError);
   if (!dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
@@ -97,6 +102,7 @@ int cmdRun(int argc, char** argv) {
     }
   }
   Driver d;
+  d.m_sDir = base.string();
   return d.run(*in, name);
 }
 

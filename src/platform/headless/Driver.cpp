@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -226,6 +227,13 @@ ScriptLine parseScriptLine(const std::string& raw) {
     l.text = w[1];
     return l;
   }
+  if (cmd == "include") {
+    // The lines of another script file, run in place.
+    if (w.size() != 2) return fail("include: expected FILE");
+    l.text = w[1];
+    l.cmd = ScriptLine::Cmd::Include;
+    return l;
+  }
   if (cmd == "wait") {
     if (w.size() != 2 || !num(1, l.a, 0, INT_MAX)) return fail("wait: expected MS");
     l.cmd = ScriptLine::Cmd::Wait;
@@ -339,6 +347,23 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     case Cmd::Seed:
       m_platform.m_iSeed = static_cast<int32_t>(l.a);
       return 0;
+    case Cmd::Include: {
+      constexpr int MAX_DEPTH = 16;
+      if (m_iIncludeDepth >= MAX_DEPTH) return fail("include: more than 16 files open (an include loop?)");
+      std::filesystem::path file(l.text);
+      if (file.is_relative() && !m_sDir.empty()) file = std::filesystem::path(m_sDir) / file;
+      std::ifstream in(file);
+      if (!in) return fail("include: cannot read " + l.text);
+      const std::string name = m_sName, dir = m_sDir;
+      m_sName = file.string();
+      m_sDir = file.parent_path().string();
+      m_iIncludeDepth++;
+      const int r = run(in, m_sName);
+      m_iIncludeDepth--;
+      m_sName = name;
+      m_sDir = dir;
+      return r;
+    }
     case Cmd::Restart:
       if (m_bStarted) WndProc::destroy();
       m_bStarted = false;

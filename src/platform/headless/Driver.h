@@ -11,7 +11,7 @@
 struct ScriptLine {
   enum class Cmd {
     None, Size, Seed, Wait, Press, Down, Up, Move, Click, Button, Wheel, Type, CopyData, Shot, Dump, Expect,
-    Restart, Truncate, Poke
+    Restart, Truncate, Poke, Include
   };
   Cmd cmd = Cmd::None;  ///< None: a blank or comment line (or an error)
   long long a = 0, b = 0;  ///< size W H, seed N, wait MS, press hold MS, move/click X Y, wheel N, truncate BYTES,
@@ -19,8 +19,8 @@ struct ScriptLine {
   int key = -1;            ///< press, down, up: key-table index
   int button = 0;          ///< click, button: 0 left, 1 right, 2 middle
   bool down = false;       ///< button: down or up
-  std::string text;        ///< type and copydata: the rest of the line; shot, dump, truncate, poke: the file;
-                           ///< expect: the path
+  std::string text;        ///< type and copydata: the rest of the line; shot, dump, truncate, poke, include: the
+                           ///< file; expect: the path
   std::string op;          ///< expect: the operator
   bool isText = false;     ///< expect: VALUE is a quoted text (in textValue), else a number (in a)
   std::string value;       ///< expect: VALUE as written
@@ -64,6 +64,9 @@ class Driver {
   bool m_bLeft = false, m_bRight = false, m_bMiddle = false;  ///< buttons held
   int m_iMouseX = 0, m_iMouseY = 0;
   std::string m_sName = "-";
+  /// Folder of the script being run: an include names its file relative to it ("" the working folder).
+  std::string m_sDir;
+  int m_iIncludeDepth = 0;  ///< includes open around the line being run
 };
 
 /// Key-table index of a key name of the scripts ("enter", "f1", "kp5", "sc:N" …); −1 if unknown.
