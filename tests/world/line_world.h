@@ -64,14 +64,7 @@ inline std::unique_ptr<MainCanvas> emptyLand(int side) {
   mc->setMeshSize(100);
   mc->setMapSize(side, side);
   mc->constructTrack();
-  Form::resize(0);
-  FoBuild::resize(0);
-  StBuild::resize(0);
-  Station::resize(0);
-  Traveler::init();
-  Destination::init();
-  Transfer::init();
-  Route::init();
+  mc->initTrips();
   // The rotating scan for homes and offices and the second generator outlive a game: they start where a
   // fresh process starts, so that the world does not depend on what ran before it.
   Building::m_ni = 0;
