@@ -157,11 +157,18 @@ BENCHMARK(BM_IdlePass)->Arg(7000)->Arg(32768)->Unit(benchmark::kNanosecond);
 /// Milliseconds a game day of the trains alone, by map side (the trains-only case runs first).
 std::map<int, double> g_trainsMsPerDay;
 
+/// A running FNV-1a digest of 64-bit values, shown as six digits.
+struct Digest {
+  uint64_t h = 1469598103934665603ULL;
+  void mix(int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ULL; }
+  double value() const { return static_cast<double>((h >> 40) % 1000000); }
+};
+
 /// A digest of where every train stands and what it has recorded: equal in the two cases of one side
 /// when the passengers leave the trains untouched.
 double trainDigest() {
-  uint64_t h = 1469598103934665603ULL;
-  auto mix = [&](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ULL; };
+  Digest d;
+  auto mix = [&](int64_t v) { d.mix(v); };
   for (int ti = 0; ti < Train::size(); ti++) {
     mix(Train::m_NP[ti]);
     mix(Train::m_SP[ti]);
@@ -170,7 +177,7 @@ double trainDigest() {
     mix(Train::m_lLastMS[ti]);
   }
   for (int32_t v : Train::m_aDiaLe) mix(v);
-  return static_cast<double>((h >> 40) % 1000000);
+  return d.value();
 }
 
 /// CPU time of this thread in milliseconds.
@@ -183,8 +190,8 @@ double cpuMs() {
 /// A digest of every group, every station's waiting list and every block's traffic counters and plan
 /// slots: equal before and after a change that must not alter outcomes.
 double passengerDigest() {
-  uint64_t h = 1469598103934665603ULL;
-  auto mix = [&](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ULL; };
+  Digest d;
+  auto mix = [&](int64_t v) { d.mix(v); };
   for (int g = 0; g < Traveler::size(); g++) {
     const Traveler& o = Traveler::obj[g];
     mix(o.m_swDI);
@@ -199,7 +206,7 @@ double passengerDigest() {
     for (int i = 0; i < 4; i++) mix(Block::m_sw[4 * n + i]);
     for (int i = 0; i < 8; i++) mix(Block::m_swaDH[8 * n + i] * 65536 + Block::m_swaDO[8 * n + i]);
   }
-  return static_cast<double>((h >> 40) % 1000000);
+  return d.value();
 }
 
 /// One game day through the game's step. args: map side, networks of 50 trains, town (1) or trains only.
