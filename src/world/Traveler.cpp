@@ -2,6 +2,7 @@
 #include "world/Traveler.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <functional>
 
@@ -47,6 +48,7 @@ WaitingRide& WaitingRide::get(int si) {
 }
 
 void WaitingRide::addTraveler(int g) {
+  if (Traveler::isValid(g)) m_iNum += Traveler::obj[g].m_swNP;
   for (int16_t& e : m_swT)
     if (e < 0) {
       e = static_cast<int16_t>(g);
@@ -59,16 +61,21 @@ void WaitingRide::delTraveler(int g) {
   for (size_t i = m_swT.size(); i-- > 0;)
     if (m_swT[i] == g) {
       m_swT[i] = -1;
+      if (Traveler::isValid(g)) m_iNum -= Traveler::obj[g].m_swNP;
       break;
     }
   while (!m_swT.empty() && m_swT.back() < 0) m_swT.pop_back();
 }
 
 int WaitingRide::getNum() const {
+#ifndef NDEBUG
+  // The kept count is the sum over the listed groups.
   int n = 0;
   for (int16_t g : m_swT)
     if (Traveler::isValid(g)) n += Traveler::obj[g].m_swNP;
-  return n;
+  assert(n == m_iNum);
+#endif
+  return m_iNum;
 }
 
 // ===================================================================== table
@@ -310,6 +317,7 @@ void Traveler::putWaiting(int g, bool merge) {
   if (merge && it != s_wait.end() && isWaiting(it->second) && obj[it->second].m_swNP + o.m_swNP <= PEOPLE_MAX) {
     const int w = it->second;
     obj[w].m_swNP = static_cast<int16_t>(obj[w].m_swNP + o.m_swNP);
+    WaitingRide::get(getStation(w)).changePeople(o.m_swNP);
     const int di = o.m_swDI;
     free(g);
     o.m_swDI = static_cast<int16_t>(di | 0x8000);

@@ -11,6 +11,9 @@
 class WaitingRide {
  public:
   std::vector<int16_t> m_swT;
+  /// People of the listed groups, kept as groups join and leave the list and as a listed group's size
+  /// changes (changePeople).
+  int32_t m_iNum = 0;
   /// The list of station si (grown on demand).
   static WaitingRide& get(int si);
   static std::vector<WaitingRide> obj;
@@ -20,7 +23,12 @@ class WaitingRide {
   void delTraveler(int g);
   /// People of the listed groups.
   int getNum() const;
-  void clearTraveler() { m_swT.clear(); }
+  /// A listed group of this list grows or shrinks by delta people.
+  void changePeople(int delta) { m_iNum += delta; }
+  void clearTraveler() {
+    m_swT.clear();
+    m_iNum = 0;
+  }
 };
 
 /// One passenger group (object table obj; a free slot has m_swDI < 0).

@@ -1,6 +1,5 @@
 /** @file travelers.cpp  Departures of the two-hour step, boarding, alighting and fares. */
 #include <algorithm>
-#include <cassert>
 #include <cmath>
 #include <unordered_map>
 
@@ -21,37 +20,9 @@ const int16_t MainCanvas::OFFICE_PROFILE[24] = {5, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
 
 // ===================================================================== departures
 
-namespace {
-// People waiting per station, counted once per departure wave. A wave only adds groups that set out later
-// and changes no waiting group, so the counts stay those of the plain sum through the wave; debug builds
-// compare them with the plain sum on every read.
-struct WaitCounts {
-  bool on = false;
-  std::vector<int32_t> num;
-  std::vector<uint8_t> known;
-};
-WaitCounts g_wait;
-
-int waitingPeople(int si) {
-  if (!g_wait.on || si < 0) return WaitingRide::get(si).getNum();
-  if (si >= static_cast<int>(g_wait.num.size())) {
-    g_wait.num.resize(si + 1, 0);
-    g_wait.known.resize(si + 1, 0);
-  }
-  if (!g_wait.known[si]) {
-    g_wait.num[si] = WaitingRide::get(si).getNum();
-    g_wait.known[si] = 1;
-  }
-  assert(g_wait.num[si] == WaitingRide::get(si).getNum());
-  return g_wait.num[si];
-}
-}  // namespace
-
 void MainCanvas::depart() {
   // Departures plan trips but change no train record or placement.
   const Train::DiaBatch batch;
-  g_wait.on = true;
-  g_wait.known.assign(g_wait.known.size(), 0);
   const int h = static_cast<int>((m_la[0] / 3600000) % 24) & ~1;
   DepartWave wave{m_la[0], {}};
   for (int n = Block::size() - 1; n >= 0; n--) {
@@ -71,7 +42,6 @@ void MainCanvas::depart() {
     }
     if (r.hp > 0 || r.op > 0) wave.blocks.push_back(r);
   }
-  g_wait.on = false;
   m_aDepartWaves.push_back(std::move(wave));
   if (m_aDepartWaves.size() > 12) m_aDepartWaves.erase(m_aDepartWaves.begin());
 }
@@ -127,7 +97,7 @@ int MainCanvas::createTraveler(int d, int p, int ha) {
   if (d < 0 || !Destination::isValid(d)) return 0;
   const int tb = Destination::getBI(d, 1), fb = Destination::getBI(d, 0);
   if (tb < 0 || fb < 0) return 0;
-  for (int32_t si : Destination::getStationList(d)) p = std::min(p, 9999 - waitingPeople(si));
+  for (int32_t si : Destination::getStationList(d)) p = std::min(p, 9999 - WaitingRide::get(si).getNum());
   const bool toHouse = Map::isHouse(Map::getTyp(Destination::getTY(d), Destination::getTX(d)));
   p = std::min(p, toHouse ? Block::resHInRest(tb) : Block::resOInRest(tb));
   if (p <= 0) return 0;
@@ -214,6 +184,7 @@ bool MainCanvas::boardGroup(int g, int ti) {
       Train::m_iPassenger[ti] -= added;
       return false;
     }
+    WaitingRide::get(Traveler::getStation(g)).changePeople(added - Traveler::obj[g].m_swNP);
     Traveler::obj[g].m_swNP = static_cast<int16_t>(added);
     Traveler::board(g, ti);
     Traveler::indexWaiting(c);

@@ -34,7 +34,11 @@ class Travelers : public TripWorld {
   }
 };
 
-void obj_np(int g, int n) { Traveler::obj[g].m_swNP = static_cast<int16_t>(n); }
+/// Sets a group's size; a waiting group's list counts the change.
+void obj_np(int g, int n) {
+  if (Traveler::isWaiting(g)) WaitingRide::get(Traveler::getStation(g)).changePeople(n - Traveler::obj[g].m_swNP);
+  Traveler::obj[g].m_swNP = static_cast<int16_t>(n);
+}
 
 /// The plain pass over every group from the highest number down, handling every group.
 struct Plain {
