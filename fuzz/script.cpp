@@ -33,6 +33,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case Cmd::Click:
         FUZZ_CHECK(l.a >= 0 && l.a <= 65535 && l.b >= 0 && l.b <= 65535 && l.button >= 0 && l.button <= 2);
         break;
+      case Cmd::Include:
+        FUZZ_CHECK(!l.text.empty());
+        break;
       case Cmd::Expect: {
         const StateValue* v = state.find(l.text);
         bool holds = expectHolds(v, l);
