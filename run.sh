@@ -3,7 +3,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 cd "$here"
-jobs="$(nproc 2>/dev/null || echo 2)"
+# ENSEN_JOBS caps the parallel compile and test jobs (default: one per processor).
+jobs="${ENSEN_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Installs every package of deps/debian-packages.txt that is not installed yet.
 install_deps() {
