@@ -1,2 +1,9 @@
 /** @file canvas_types.h  Headers whose types the exchange members of MainCanvas use. */
 #pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exchange/ImportJob.h"
+#include "platform/FileDialog.h"

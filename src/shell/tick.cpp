@@ -28,8 +28,13 @@ void MainCanvas::wm_timer() {
 
 /// Steps 1–15 of the tick.
 void MainCanvas::wm_timer_main() {
-  // 1. text entry
+  // 1. text entry (the picture under the entry line is brought up to date first)
   if (m_b2IME == 1) {
+    if (m_bWaitingPaint) return;
+    if (m_bRepaint && !m_bPaint && m_iState >= 2) {
+      prePaint();
+      return;
+    }
     int k = m_scanKey(1);
     if ((k & m_iaKA[4]) == 0) {
       m_b2IME = 2;
@@ -65,6 +70,8 @@ void MainCanvas::wm_timer_main() {
     prePaint();
     return;
   }
+  // an import's slice, between paints (play stays paused meanwhile)
+  if (m_pImportJob && m_iState == 17) runImport();
   // 6. viewer mode
   if (m_b3DView) {
     if (m_iMouseL == -1) {
