@@ -30,6 +30,9 @@ struct ImportStats {
   int32_t clamped = 0;   ///< heights beyond ±3276.7 m that were cut
 };
 
+/// What the lines of a GML line file become.
+enum class LineUse { Water, Rail, SketchWater, SketchRail };
+
 /// Files a dialog offers: a description and its patterns.
 struct FileFilter {
   const char* name;                   ///< description (UTF-8), "XMLファイル"

@@ -147,6 +147,8 @@ class Rail {
   static std::vector<int32_t> searchRailEnd(int z, int y, int x);
   static std::vector<int32_t> getAll_Cross(int fy, int fx, int ty, int tx);
   static std::vector<int32_t> getAll_Cross(int fy, int fx, int ty, int tx, int lo, int hi);
+  /// Segments lying along a planar segment: on its line and sharing a stretch of positive length with it.
+  static std::vector<int32_t> getAll_Along(int fy, int fx, int ty, int tx);
   static std::vector<int32_t> getAll_Region(int fy, int fx, int ty, int tx);
   static std::vector<int32_t> getAll_Region(int fy, int fx, int ty, int tx, int lo, int hi);
   static std::vector<int32_t> searchMP(int my, int mx);
