@@ -47,6 +47,18 @@ bool isLatLon(std::string_view srs);
 /// when an item is missing or malformed, the grid is empty or over MAX_CELLS, the upper corner is not above
 /// and east of the lower one, the sequence rule is not "+x-y" or the coordinate system not latitude-longitude.
 bool loadGMLInf(const XmlLib& lib, const std::string& file, GmlGrid& g);
+/// Nodes a source row (or column) of an elevation file touches: from node first on, one weight each.
+struct Span {
+  int32_t first = -1;  ///< −1: none
+  std::vector<double> w;
+};
+/// Overlaps below this part of a mesh are left out: such slivers come from corners rounded to 10⁻⁷ degree (an
+/// elevation file written for the map itself would otherwise blend a neighbour's height into every node).
+constexpr double MIN_WEIGHT = 1.0 / 128;
+/// The weights of a source row at mesh position y ≥ 0 of size ch over the nodes 0 … limit: trunc(y + 1) − y for
+/// the first node, 1 for the nodes that end at or before y + ch, (y + ch) − trunc(y + ch) for the last one;
+/// a first or last weight below MIN_WEIGHT is left out.
+void span(double y, double ch, int limit, Span& s);
 /// " 読込中(35.2,138.5)": whole degrees and the first decimal of the lower corner (UTF-8).
 std::string readingText(int64_t lat, int64_t lon);
 

@@ -120,7 +120,7 @@ bool ImportFiles::inflate(const File& f, std::string& path) {
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_stat_index(z.get(), static_cast<zip_uint64_t>(f.member), 0, &st) != 0) return false;
-  if ((st.valid & ZIP_STAT_SIZE) && st.size > MAX_MEMBER) return false;
+  if ((st.valid & ZIP_STAT_SIZE) && st.size > m_maxMember) return false;
   zip_file_t* in = zip_fopen_index(z.get(), static_cast<zip_uint64_t>(f.member), 0);
   if (!in) return false;
   // A new name for every member: readers that keep a parse by name never see an older member's bytes.
@@ -136,7 +136,7 @@ bool ImportFiles::inflate(const File& f, std::string& path) {
     if (n <= 0) break;
     total += static_cast<uint64_t>(n);
     // The stated size may lie: the bytes themselves are counted.
-    if (total > MAX_MEMBER || std::fwrite(b.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n))
+    if (total > m_maxMember || std::fwrite(b.data(), 1, static_cast<size_t>(n), out) != static_cast<size_t>(n))
       ok = false;
   }
   zip_fclose(in);

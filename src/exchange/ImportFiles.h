@@ -21,7 +21,8 @@ class ImportFiles {
   };
   static constexpr uint64_t MAX_MEMBER = 512ull << 20;
 
-  ImportFiles() = default;
+  /// maxMember: the largest member inflated (tests make it small).
+  explicit ImportFiles(uint64_t maxMember = MAX_MEMBER) : m_maxMember(maxMember) {}
   ImportFiles(const ImportFiles&) = delete;
   ImportFiles& operator=(const ImportFiles&) = delete;
   ~ImportFiles();
@@ -45,6 +46,7 @@ class ImportFiles {
   bool tempDir();
   std::vector<File> m_files;
   std::string m_tmp;  ///< the temporary folder, "" until a zip needs it
+  uint64_t m_maxMember;
   int m_opened = 0;   ///< members inflated so far
   std::string m_last; ///< the member inflated last
   J_String m_error;

@@ -359,7 +359,9 @@ extern "C" int32_t ary2xml(const int16_t* z, const int8_t* kinds, int32_t cols, 
   const int64_t nr = southFirst ? -static_cast<int64_t>(rows) : rows;
   const int64_t lat7 = std::llround(lat * 1e7), lon7 = std::llround(lon * 1e7);
   const int64_t h7 = nr * 9 * ms;
-  const int64_t w7 = std::llround(static_cast<double>(cols) * 9 * ms / std::cos(lat * M_PI / 180));
+  // The width is rounded down: a reader that places column j at j × width / cols × cos(lat) / (9 × ms) meshes
+  // then finds every sample at or just before its node, the last one still on a map of cols − 1 meshes.
+  const int64_t w7 = static_cast<int64_t>(std::floor(static_cast<double>(cols) * 9 * ms / std::cos(lat * M_PI / 180)));
 
   // The temporary file beside the target, renamed over it once every byte is written.
   std::string path(file);

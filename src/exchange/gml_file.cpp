@@ -1,6 +1,7 @@
 /** @file gml_file.cpp  Library look-up, item reading, exact decimals and grid descriptions of GML files. */
 #include "exchange/GmlFile.h"
 
+#include <cmath>
 #include <type_traits>
 
 #include "exchange/ExchangeLib.h"
@@ -122,6 +123,18 @@ bool loadGMLInf(const XmlLib& lib, const std::string& file, GmlGrid& g) {
   g.height = upper[0] - lower[0];
   g.width = upper[1] - lower[1];
   return true;
+}
+
+void span(double y, double ch, int limit, Span& s) {
+  s.first = -1;
+  s.w.clear();
+  const int64_t r0 = static_cast<int64_t>(y);
+  for (int64_t r = r0; r < y + ch && r <= limit; r++) {
+    double w = r == r0 ? std::trunc(y + 1) - y : (r + 1 <= y + ch ? 1.0 : (y + ch) - std::trunc(y + ch));
+    if (w < MIN_WEIGHT) continue;  // only the first or the last node can get a sliver
+    if (s.first < 0) s.first = static_cast<int32_t>(r);
+    s.w.push_back(w);
+  }
 }
 
 std::string readingText(int64_t lat, int64_t lon) {

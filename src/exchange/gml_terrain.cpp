@@ -11,24 +11,8 @@
 
 namespace {
 
-/// Nodes a sample touches along one axis: from node first on, one weight per node.
-struct Span {
-  int32_t first = -1;
-  std::vector<double> w;
-};
-
-/// The weights of a source row (or column) at mesh position y of size ch over the nodes 0 … limit: trunc(y + 1) − y
-/// for the first node, 1 for the nodes that end at or before y + ch, (y + ch) − trunc(y + ch) for the last.
-void span(double y, double ch, int limit, Span& s) {
-  s.first = -1;
-  s.w.clear();
-  const int64_t r0 = static_cast<int64_t>(y);
-  for (int64_t r = r0; r < y + ch && r <= limit; r++) {
-    double w = r == r0 ? std::trunc(y + 1) - y : (r + 1 <= y + ch ? 1.0 : (y + ch) - std::trunc(y + ch));
-    if (s.first < 0) s.first = static_cast<int32_t>(r);
-    s.w.push_back(w);
-  }
-}
+using gml::Span;
+using gml::span;
 
 // Node marks of a selection.
 constexpr uint8_t IN_FOOTPRINT = 1, REACHED = 2, INLAND = 4, PENDING = 8;
