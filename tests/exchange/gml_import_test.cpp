@@ -513,11 +513,12 @@ TEST_F(GmlGame, TrackFromRailLinesKeepsTheNetworkSound) {
     EXPECT_EQ(Rail::m_iFZ[n], 80);  // the ground of an empty map
     EXPECT_LE(Rail::length_cm(n), 16384);
   }
-  // 本線 (5 pieces), 支線 (2, a switch where it leaves), the tunnel line (1), the long line (2 pieces); the
+  // 本線 (5 pieces, 3 segments once collinear ones join), 支線 (2, a switch where it leaves), the tunnel line (1), the long line (2 pieces); the
   // duplicate runs along the main line and the fourth end cannot be made: 2 skipped; 索道 and 建設中 not read.
   EXPECT_EQ(mc->m_importStats.segments, 10);
   EXPECT_EQ(mc->m_importStats.skipped, 2);
   EXPECT_EQ(Bunki::count(), 1);
+  EXPECT_EQ(Rail::count(), 8);
   EXPECT_LT(mc->m_la[1], cash);  // the land is bought
   EXPECT_EQ(mc->m_la[9], 0);     // but no construction price is booked
   EXPECT_EQ(mc->m_bNoPutMap, 0);
