@@ -237,6 +237,7 @@ void MainCanvas::execPaint(Graphics& g) {
       break;
     case 19:
       put(m_iWndEntryCmd);
+      putMsgWnd();
       break;
     default:
       put(m_iWndMsg);
@@ -244,6 +245,7 @@ void MainCanvas::execPaint(Graphics& g) {
   }
 
   g.unlock(false);
+  if (m_iMsgWait != 0) m_bMsgPainted = true;
   m_dwPaintTime = platform().timeGetTime();
   m_bPaint = 0;
   m_bWaitingPaint = false;

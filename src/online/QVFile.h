@@ -1,0 +1,60 @@
+/** @file QVFile.h  The file-store requests (header text, connection helpers), the reply text helper ComLib,
+ *  and the reader that takes one saved-game record out of a READ reply as it arrives. */
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/J_String.h"
+#include "online/HttpConnection.h"
+
+/// Static helpers of the file-store requests.
+class QVFile {
+ public:
+  /// A connection for url.
+  static std::unique_ptr<HttpConnection> getHttpConnection(const std::string& url);
+  /// Writes body, connects and returns the connection (its reply read).
+  static std::unique_ptr<HttpConnection> connectHttp(const std::string& url, const J_String& body);
+  static void write(HttpConnection& conn, const ByteArray& bytes);
+  /// "id=…&pass=…&apl=…&cmd=…&prm=…", each value as UTF-8 percent-encoded ("&prm=" ends it when prm is empty).
+  static J_String getPostHed(const J_String& id, const J_String& pass, const J_String& apl, const J_String& cmd,
+                             const J_String& prm);
+  /// A text percent-encoded as its UTF-8 bytes.
+  static std::string escape(const J_String& s);
+};
+
+/// Reply text helper.
+class ComLib {
+ public:
+  /// The first up to maxBytes bytes of the reply to a POST of body, or "" when the request failed.
+  static std::string connectHttp(const std::string& url, const J_String& body, size_t maxBytes = 1024);
+};
+
+/// Reads a READ reply: "0", one separator byte, then one record (name, zero byte, 32-bit big-endian length,
+/// data). feed() takes the bytes as they arrive and returns false once the record is complete or the reply
+/// is refused, so that the transfer can end there.
+class RecordReader {
+ public:
+  /// limit: most bytes the record may have (name, zero, length and data).
+  explicit RecordReader(int64_t limit) : m_iLimit(limit) {}
+  bool feed(const int8_t* p, size_t n);
+  bool complete() const { return m_eState == State::Done; }
+  /// The record's bytes as a save file holds them.
+  const std::vector<int8_t>& bytes() const { return m_aBytes; }
+  /// Why the reply was refused ("" while it was not).
+  const std::string& error() const { return m_sError; }
+
+ private:
+  enum class State { Status, Separator, Name, Length, Data, Done, Failed };
+  bool fail(const std::string& why);
+  State m_eState = State::Status;
+  int64_t m_iLimit;
+  int m_iNameBytes = 0, m_iLengthBytes = 0;
+  int64_t m_iDataLeft = 0;
+  uint32_t m_uLength = 0;
+  std::vector<int8_t> m_aBytes;
+  std::string m_sError;
+};

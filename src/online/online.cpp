@@ -1,0 +1,184 @@
+/** @file online.cpp  Login, upload and download of the saved game, the ranking submission and the browser. */
+#include <cstring>
+
+#include "online/QVFile.h"
+#include "persist/Connector.h"
+#include "persist/IOException.h"
+#include "persist/SaveImage.h"
+#include "platform/Platform.h"
+#include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
+
+namespace {
+
+const char kGameSlot[] = "scratchpad:///0;pos=256";
+/// Most bytes a downloaded game may have.
+constexpr int64_t kMaxDownload = 512LL << 20;
+
+/// The text of a 15-byte login field up to its first zero byte.
+J_String fieldText(const ByteArray& a) { return J_String(a, 0, J_String(a).byteCount()); }
+
+std::string storeUrl() { return HttpConnection::baseUrl() + "personal/qvfile.php"; }
+
+/// The bytes of the local save slot ("" when it cannot be read).
+bool readSlot(ByteArray& data) {
+  try {
+    DataInputStream in = Connector::openDataInputStream(J_String(kGameSlot));
+    data = in._getPtr();
+    in.close();
+    return true;
+  } catch (const IOException&) {
+    return false;
+  }
+}
+
+/// Replaces the local save slot with data (temporary file, then rename); false when that failed.
+bool writeSlot(const ByteArray& data) {
+  DataOutputStream out = Connector::openDataOutputStream(J_String(kGameSlot));
+  out.write(data);
+  return out.close();
+}
+
+}  // namespace
+
+J_String MainCanvas::getPostHed(const J_String& apl, const J_String& cmd, const J_String& prm) {
+  return QVFile::getPostHed(fieldText(LoginID), fieldText(LoginPass), apl, cmd, prm);
+}
+
+bool MainCanvas::auth() {
+  std::string r = ComLib::connectHttp(storeUrl(), getPostHed(J_String("pwm4n4"), J_String("AUTH"), J_String()));
+  if (r.empty() || r[0] != '0') return false;
+  std::string nick = r.size() > 2 ? r.substr(2) : std::string();
+  nick = nick.substr(0, nick.find('\t'));
+  m_sNickName = J_String::fromUtf8(nick);
+  m_bLogin = true;
+  return true;
+}
+
+std::unique_ptr<HttpConnection> MainCanvas::saveGameNet_writeHed(const J_String& prm) {
+  auto c = QVFile::getHttpConnection(storeUrl());
+  J_String h = getPostHed(J_String("vsh3"), J_String("WRITE"), prm);
+  h += "&data=";
+  QVFile::write(*c, h.getBytes());
+  return c;
+}
+
+bool MainCanvas::saveGameNet_read_close(HttpConnection& conn) {
+  conn.m_iMaxReply = 1024;
+  conn.connect();
+  bool ok = conn.m_reply.length() > 0 && conn.m_reply[0] == '0';
+  conn.close();
+  return ok;
+}
+
+bool MainCanvas::saveGameNet(const MTP& record) {
+  int start = 0;
+  do {
+    auto c = saveGameNet_writeHed(J_String("ADD"));
+    start = SaveImage::SPWrite(c->openDataOutputStream(), record, start);
+    if (!saveGameNet_read_close(*c)) return false;
+  } while (start != 0);
+  return true;
+}
+
+J_String MainCanvas::uploadSave() {
+  ByteArray data;
+  SaveImage img;
+  if (!readSlot(data) || !img.parse(data)) {
+    return img.isEmpty() || data.length() <= 1 ? TX("データがありません") : TX("データを読み込めませんでした");
+  }
+  try {
+    if (!saveGameNet_read_close(*saveGameNet_writeHed(J_String("CREATE")))) return TX("送信できませんでした");
+    for (const MTP& rec : img.m_aSec)
+      if (!saveGameNet(rec)) return TX("送信できませんでした");
+    if (!saveGameNet_read_close(*saveGameNet_writeHed(J_String("COMMIT")))) return TX("送信できませんでした");
+  } catch (const IOException&) {
+    return TX("送信できませんでした");
+  }
+  return TX("送信しました");
+}
+
+bool MainCanvas::downloadSave() {
+  int stage = 0;
+  loadStat(&stage);
+  std::vector<int8_t> all;
+  try {
+    for (int k = 0; k < SaveImage::SECTIONS; k++) {
+      auto c = QVFile::getHttpConnection(storeUrl());
+      J_String prm("P");
+      prm += static_cast<int64_t>(all.size());
+      QVFile::write(*c, getPostHed(J_String("vsh3"), J_String("READ"), prm).getBytes());
+      RecordReader rr(kMaxDownload - static_cast<int64_t>(all.size()));
+      c->m_sink = [&rr](const int8_t* p, size_t n) { return rr.feed(p, n); };
+      c->connect();
+      c->close();
+      if (!rr.complete()) return false;
+      all.insert(all.end(), rr.bytes().begin(), rr.bytes().end());
+    }
+  } catch (const IOException&) {
+    return false;
+  }
+  ByteArray data(all.data(), static_cast<int>(all.size()));
+  SaveImage img;
+  if (!img.parse(data)) return false;
+  // The checked bytes become the local save; the game follows. Should the game refuse them after all, the
+  // previous save comes back.
+  ByteArray before;
+  bool hadBefore = readSlot(before);
+  if (!writeSlot(data)) return false;
+  if (loadGameFrom(data, stage) != LOAD_OK) {
+    if (hadBefore) writeSlot(before);
+    return false;
+  }
+  saveStat();
+  return true;
+}
+
+void MainCanvas::sendRank() {
+  J_String sc = getYMDHM();
+  std::string body = "ap=vsh3&st=" + std::to_string(m_sba[6]) + "&sc=" + QVFile::escape(sc) +
+                     "&id=" + QVFile::escape(fieldText(LoginID)) + "&pa=" + QVFile::escape(fieldText(LoginPass));
+  std::string r = ComLib::connectHttp(HttpConnection::baseUrl() + "personal/rank5_send.php?", J_String(body.c_str()), 256);
+  if (r.size() < 3) return;
+  if (m_bLoad) {
+    // A saved stage result counts once: the save becomes a free game.
+    m_bLoad = false;
+    m_sba[6] = 0;
+    saveGame(false);
+  }
+  size_t tab = r.find('\t');
+  std::string rank = r.substr(0, tab), entry = tab == std::string::npos ? std::string() : r.substr(tab + 1);
+  for (std::string* s : {&rank, &entry})
+    while (!s->empty() && (s->back() == '\n' || s->back() == '\r')) s->pop_back();
+  openUrl(HttpConnection::baseUrl() + "personal/rank5_entry.php?ap=vsh3&ra=" +
+          QVFile::escape(J_String::fromUtf8(rank)) + "&dt=" + QVFile::escape(J_String::fromUtf8(entry)));
+}
+
+void MainCanvas::openOnlinePage(const std::string& path) { openUrl(HttpConnection::baseUrl() + path); }
+
+void MainCanvas::openUrl(const std::string& url) {
+  if (platform().openUrl(url)) {
+    m_aOpenedUrls.push_back(url);
+  } else {
+    putMsg(TX("ブラウザを開けませんでした"), -1);
+  }
+}
+
+namespace {
+
+/// Driver state `online`: the base address, the login, the nickname, the pages opened and the requests sent.
+void writeOnline(const MainCanvas& mc, StateValue& s) {
+  StateValue o = StateValue::object();
+  o.set("url", StateValue::str(HttpConnection::baseUrl()));
+  o.set("login", StateValue::num(mc.m_bLogin ? 1 : 0));
+  o.set("nick", StateValue::str(mc.m_sNickName.toUtf8()));
+  StateValue opened = StateValue::array();
+  for (const std::string& u : mc.m_aOpenedUrls) opened.items.push_back(StateValue::str(u));
+  o.set("opened", opened);
+  o.set("requests", StateValue::num(HttpConnection::requests()));
+  s.set("online", o);
+}
+
+const bool g_onlineRegistered = StateDump::add("online", writeOnline);
+
+}  // namespace
