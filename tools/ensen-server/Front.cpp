@@ -83,7 +83,7 @@ int Front::bind(const std::string& host, int port, const std::string& cert, cons
   httplib::Server& s = *m_srv;
   int threads = m_iThreads;
   s.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
-  s.set_payload_max_length(Core::kMaxBody);
+  s.set_payload_max_length(Core::kMaxBody * 2);  // the handlers stop reading at kMaxBody themselves
   s.set_read_timeout(15, 0);
   s.set_write_timeout(15, 0);
   s.set_keep_alive_max_count(1);
@@ -97,17 +97,31 @@ int Front::bind(const std::string& host, int port, const std::string& cert, cons
     return httplib::Server::HandlerResponse::Unhandled;
   });
   Core& core = m_core;
-  s.Post("/personal/qvfile.php", [&core](const httplib::Request& q, httplib::Response& r) {
-    send(r, core.qvfile(q.body, q.remote_addr));
-  });
-  s.Post("/personal/rank5_send.php", [&core](const httplib::Request& q, httplib::Response& r) {
-    send(r, core.rankSend(q.body, q.remote_addr));
-  });
+  // Bodies are read here, not by the library (whose own limit for form bodies is far below an upload piece).
+  auto post = [&s, &core](const char* path, Reply (Core::*handler)(std::string_view, const std::string&)) {
+    s.Post(path, [&core, handler](const httplib::Request& q, httplib::Response& r, const httplib::ContentReader& read) {
+      std::string body;
+      bool over = false;
+      read([&](const char* d, size_t n) {
+        if (body.size() + n > Core::kMaxBody) {
+          over = true;
+          return false;
+        }
+        body.append(d, n);
+        return true;
+      });
+      if (over) {
+        r.status = 413;
+        return;
+      }
+      send(r, (core.*handler)(body, q.remote_addr));
+    });
+  };
+  post("/personal/qvfile.php", &Core::qvfile);
+  post("/personal/rank5_send.php", &Core::rankSend);
+  post("/personal/entry.php", &Core::entryPost);
   s.Get("/personal/", [&core](const httplib::Request&, httplib::Response& r) { send(r, core.index()); });
   s.Get("/personal/entry.php", [&core](const httplib::Request&, httplib::Response& r) { send(r, core.entryForm()); });
-  s.Post("/personal/entry.php", [&core](const httplib::Request& q, httplib::Response& r) {
-    send(r, core.entryPost(q.body, q.remote_addr));
-  });
   s.Get("/personal/rank5_entry.php", [&core](const httplib::Request& q, httplib::Response& r) {
     std::map<std::string, std::string> f;
     for (const auto& [k, v] : q.params) f.emplace(k, v);
