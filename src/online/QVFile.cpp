@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include "persist/IOException.h"
+#include "persist/SaveImage.h"
 
 std::string QVFile::escape(const J_String& s) {
   std::string u = s.toUtf8();
@@ -45,6 +46,66 @@ std::string ComLib::connectHttp(const std::string& url, const J_String& body, si
   } catch (const IOException&) {
     return {};
   }
+}
+
+std::unique_ptr<HttpConnection> QVFile::writeHed(const std::string& url, const J_String& id, const J_String& pass,
+                                                 const J_String& prm) {
+  auto c = getHttpConnection(url);
+  J_String h = getPostHed(id, pass, J_String("vsh3"), J_String("WRITE"), prm);
+  h += "&data=";
+  write(*c, h.getBytes());
+  return c;
+}
+
+bool QVFile::readClose(HttpConnection& conn) {
+  conn.m_iMaxReply = 1024;
+  conn.connect();
+  bool ok = conn.m_reply.length() > 0 && conn.m_reply[0] == '0';
+  conn.close();
+  return ok;
+}
+
+bool QVFile::addRecord(const std::string& url, const J_String& id, const J_String& pass, const MTP& rec) {
+  int start = 0;
+  do {
+    auto c = writeHed(url, id, pass, J_String("ADD"));
+    start = SaveImage::SPWrite(c->openDataOutputStream(), rec, start);
+    if (!readClose(*c)) return false;
+  } while (start != 0);
+  return true;
+}
+
+bool QVFile::upload(const std::string& url, const J_String& id, const J_String& pass, const std::vector<MTP>& recs) {
+  try {
+    if (!readClose(*writeHed(url, id, pass, J_String("CREATE")))) return false;
+    for (const MTP& rec : recs)
+      if (!addRecord(url, id, pass, rec)) return false;
+    return readClose(*writeHed(url, id, pass, J_String("COMMIT")));
+  } catch (const IOException&) {
+    return false;
+  }
+}
+
+bool QVFile::download(const std::string& url, const J_String& id, const J_String& pass, int count, int64_t limit,
+                      std::vector<int8_t>& out) {
+  out.clear();
+  try {
+    for (int k = 0; k < count; k++) {
+      auto c = getHttpConnection(url);
+      J_String prm("P");
+      prm += static_cast<int64_t>(out.size());
+      write(*c, getPostHed(id, pass, J_String("vsh3"), J_String("READ"), prm).getBytes());
+      RecordReader rr(limit - static_cast<int64_t>(out.size()));
+      c->m_sink = [&rr](const int8_t* p, size_t n) { return rr.feed(p, n); };
+      c->connect();
+      c->close();
+      if (!rr.complete()) return false;
+      out.insert(out.end(), rr.bytes().begin(), rr.bytes().end());
+    }
+  } catch (const IOException&) {
+    return false;
+  }
+  return true;
 }
 
 bool RecordReader::fail(const std::string& why) {

@@ -10,6 +10,7 @@
 
 #include "base/J_String.h"
 #include "online/HttpConnection.h"
+#include "persist/MTP.h"
 
 /// Static helpers of the file-store requests.
 class QVFile {
@@ -24,6 +25,20 @@ class QVFile {
                              const J_String& prm);
   /// A text percent-encoded as its UTF-8 bytes.
   static std::string escape(const J_String& s);
+
+  /// A WRITE connection to the file store at url whose body holds the header with prm and "&data=".
+  static std::unique_ptr<HttpConnection> writeHed(const std::string& url, const J_String& id, const J_String& pass,
+                                                  const J_String& prm);
+  /// Sends the request and tells whether its reply starts with "0".
+  static bool readClose(HttpConnection& conn);
+  /// The pieces of one record as ADD requests (SPWrite); false when one failed or was refused.
+  static bool addRecord(const std::string& url, const J_String& id, const J_String& pass, const MTP& rec);
+  /// One whole upload: CREATE, every record, COMMIT. Throws nothing; false on any failure.
+  static bool upload(const std::string& url, const J_String& id, const J_String& pass, const std::vector<MTP>& recs);
+  /// Reads `count` records from offset 0, one READ each, every reply read only to its record's end; out gets
+  /// their bytes. False on any failure (a refused reply, a record cut short, beyond limit bytes in all).
+  static bool download(const std::string& url, const J_String& id, const J_String& pass, int count, int64_t limit,
+                       std::vector<int8_t>& out);
 };
 
 /// Reply text helper.

@@ -56,29 +56,17 @@ bool MainCanvas::auth() {
 }
 
 std::unique_ptr<HttpConnection> MainCanvas::saveGameNet_writeHed(const J_String& prm) {
-  auto c = QVFile::getHttpConnection(storeUrl());
-  J_String h = getPostHed(J_String("vsh3"), J_String("WRITE"), prm);
-  h += "&data=";
-  QVFile::write(*c, h.getBytes());
-  return c;
+  return QVFile::writeHed(storeUrl(), fieldText(LoginID), fieldText(LoginPass), prm);
 }
 
-bool MainCanvas::saveGameNet_read_close(HttpConnection& conn) {
-  conn.m_iMaxReply = 1024;
-  conn.connect();
-  bool ok = conn.m_reply.length() > 0 && conn.m_reply[0] == '0';
-  conn.close();
-  return ok;
-}
+bool MainCanvas::saveGameNet_read_close(HttpConnection& conn) { return QVFile::readClose(conn); }
 
 bool MainCanvas::saveGameNet(const MTP& record) {
-  int start = 0;
-  do {
-    auto c = saveGameNet_writeHed(J_String("ADD"));
-    start = SaveImage::SPWrite(c->openDataOutputStream(), record, start);
-    if (!saveGameNet_read_close(*c)) return false;
-  } while (start != 0);
-  return true;
+  try {
+    return QVFile::addRecord(storeUrl(), fieldText(LoginID), fieldText(LoginPass), record);
+  } catch (const IOException&) {
+    return false;
+  }
 }
 
 J_String MainCanvas::uploadSave() {
@@ -87,14 +75,8 @@ J_String MainCanvas::uploadSave() {
   if (!readSlot(data) || !img.parse(data)) {
     return img.isEmpty() || data.length() <= 1 ? TX("データがありません") : TX("データを読み込めませんでした");
   }
-  try {
-    if (!saveGameNet_read_close(*saveGameNet_writeHed(J_String("CREATE")))) return TX("送信できませんでした");
-    for (const MTP& rec : img.m_aSec)
-      if (!saveGameNet(rec)) return TX("送信できませんでした");
-    if (!saveGameNet_read_close(*saveGameNet_writeHed(J_String("COMMIT")))) return TX("送信できませんでした");
-  } catch (const IOException&) {
-    return TX("送信できませんでした");
-  }
+  // The records exactly as the file holds them: what arrives is byte for byte the local save.
+  if (!QVFile::upload(storeUrl(), fieldText(LoginID), fieldText(LoginPass), img.m_aSec)) return TX("送信できませんでした");
   return TX("送信しました");
 }
 
@@ -102,22 +84,8 @@ bool MainCanvas::downloadSave() {
   int stage = 0;
   loadStat(&stage);
   std::vector<int8_t> all;
-  try {
-    for (int k = 0; k < SaveImage::SECTIONS; k++) {
-      auto c = QVFile::getHttpConnection(storeUrl());
-      J_String prm("P");
-      prm += static_cast<int64_t>(all.size());
-      QVFile::write(*c, getPostHed(J_String("vsh3"), J_String("READ"), prm).getBytes());
-      RecordReader rr(kMaxDownload - static_cast<int64_t>(all.size()));
-      c->m_sink = [&rr](const int8_t* p, size_t n) { return rr.feed(p, n); };
-      c->connect();
-      c->close();
-      if (!rr.complete()) return false;
-      all.insert(all.end(), rr.bytes().begin(), rr.bytes().end());
-    }
-  } catch (const IOException&) {
+  if (!QVFile::download(storeUrl(), fieldText(LoginID), fieldText(LoginPass), SaveImage::SECTIONS, kMaxDownload, all))
     return false;
-  }
   ByteArray data(all.data(), static_cast<int>(all.size()));
   SaveImage img;
   if (!img.parse(data)) return false;
