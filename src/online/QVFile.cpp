@@ -48,6 +48,23 @@ std::string ComLib::connectHttp(const std::string& url, const J_String& body, si
   }
 }
 
+bool QVFile::authNick(const std::string& reply, std::string& nick) {
+  if (reply.empty() || reply[0] != '0') return false;
+  nick = reply.size() > 2 ? reply.substr(2) : std::string();
+  nick = nick.substr(0, nick.find('\t'));
+  return true;
+}
+
+bool QVFile::rankReply(const std::string& reply, std::string& rank, std::string& entry) {
+  if (reply.size() < 3) return false;
+  size_t tab = reply.find('\t');
+  rank = reply.substr(0, tab);
+  entry = tab == std::string::npos ? std::string() : reply.substr(tab + 1);
+  for (std::string* s : {&rank, &entry})
+    while (!s->empty() && (s->back() == '\n' || s->back() == '\r')) s->pop_back();
+  return true;
+}
+
 std::unique_ptr<HttpConnection> QVFile::writeHed(const std::string& url, const J_String& id, const J_String& pass,
                                                  const J_String& prm) {
   auto c = getHttpConnection(url);

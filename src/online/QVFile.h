@@ -26,6 +26,12 @@ class QVFile {
   /// A text percent-encoded as its UTF-8 bytes.
   static std::string escape(const J_String& s);
 
+  /// A login reply: true when it starts with "0"; nick is the text from its third byte up to the next tab.
+  static bool authNick(const std::string& reply, std::string& nick);
+  /// A ranking reply of at least 3 bytes, split at its first tab into the rank and the entry (line ends
+  /// dropped); false for a shorter one.
+  static bool rankReply(const std::string& reply, std::string& rank, std::string& entry);
+
   /// A WRITE connection to the file store at url whose body holds the header with prm and "&data=".
   static std::unique_ptr<HttpConnection> writeHed(const std::string& url, const J_String& id, const J_String& pass,
                                                   const J_String& prm);

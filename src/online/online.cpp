@@ -47,9 +47,8 @@ J_String MainCanvas::getPostHed(const J_String& apl, const J_String& cmd, const 
 
 bool MainCanvas::auth() {
   std::string r = ComLib::connectHttp(storeUrl(), getPostHed(J_String("pwm4n4"), J_String("AUTH"), J_String()));
-  if (r.empty() || r[0] != '0') return false;
-  std::string nick = r.size() > 2 ? r.substr(2) : std::string();
-  nick = nick.substr(0, nick.find('\t'));
+  std::string nick;
+  if (!QVFile::authNick(r, nick)) return false;
   m_sNickName = J_String::fromUtf8(nick);
   m_bLogin = true;
   return true;
@@ -107,17 +106,14 @@ void MainCanvas::sendRank() {
   std::string body = "ap=vsh3&st=" + std::to_string(m_sba[6]) + "&sc=" + QVFile::escape(sc) +
                      "&id=" + QVFile::escape(fieldText(LoginID)) + "&pa=" + QVFile::escape(fieldText(LoginPass));
   std::string r = ComLib::connectHttp(HttpConnection::baseUrl() + "personal/rank5_send.php?", J_String(body.c_str()), 256);
-  if (r.size() < 3) return;
+  std::string rank, entry;
+  if (!QVFile::rankReply(r, rank, entry)) return;
   if (m_bLoad) {
     // A saved stage result counts once: the save becomes a free game.
     m_bLoad = false;
     m_sba[6] = 0;
     saveGame(false);
   }
-  size_t tab = r.find('\t');
-  std::string rank = r.substr(0, tab), entry = tab == std::string::npos ? std::string() : r.substr(tab + 1);
-  for (std::string* s : {&rank, &entry})
-    while (!s->empty() && (s->back() == '\n' || s->back() == '\r')) s->pop_back();
   openUrl(HttpConnection::baseUrl() + "personal/rank5_entry.php?ap=vsh3&ra=" +
           QVFile::escape(J_String::fromUtf8(rank)) + "&dt=" + QVFile::escape(J_String::fromUtf8(entry)));
 }
