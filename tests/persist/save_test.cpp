@@ -350,13 +350,14 @@ TEST_F(SaveGame, A16BitArrayOf100000ElementsGoesUpInThreePieces) {
   } while (start != 0);
   EXPECT_EQ(next, (std::vector<int>{36864, 73728, 0}));
   EXPECT_EQ(bytesOf(pieces.toByteArray()), bytesOf(whole.toByteArray()));
-  // 32-bit arrays go in pieces of 16384 elements, bytes whole.
+  // 32-bit arrays go in pieces of 16384 elements, bytes in pieces of 65536.
   MTP ints("I", JArray<int32_t>(20000));
   DataOutputStream o;
   EXPECT_EQ(SaveImage::SPWrite(o, ints, 0), 16384);
   EXPECT_EQ(SaveImage::SPWrite(o, ints, 16384), 0);
   MTP bytes("B", JArray<int8_t>(70000));
-  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 0);
+  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 65536);
+  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 65536), 0);
 }
 
 /// Every damaged file is refused, and the running game is exactly what it was.

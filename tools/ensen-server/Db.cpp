@@ -103,7 +103,7 @@ class PgConn : public Conn {
       m_pg = nullptr;
       throw DbError("PostgreSQL: " + e);
     }
-    PQexec(m_pg, "SET client_min_messages = warning");
+    PQclear(PQexec(m_pg, "SET client_min_messages = warning"));
   }
   ~PgConn() override { PQfinish(m_pg); }
 
