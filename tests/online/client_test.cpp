@@ -7,6 +7,7 @@
 
 #include "online/QVFile.h"
 #include "persist/SaveImage.h"
+#include "../persist/empty_land_game.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
@@ -36,16 +37,6 @@ class Online : public ::testing::Test {
     unsetenv("ENSEN_ONLINE_URL");
     fs::current_path(m_old);
     fs::remove_all(m_dir);
-  }
-  /// An empty-land game of 256 × 256 cells.
-  void makeGame() {
-    mc->m_sba[6] = 0;
-    mc->m_sba[17] = 6;
-    mc->m_swa[6] = 100;
-    mc->m_swa[0] = mc->m_swa[1] = 256;
-    mc->m_iState = 14;
-    mc->startGame(false);
-    mc->m_iState = 17;
   }
   void useServer(const FakeServer& s) { setenv("ENSEN_ONLINE_URL", s.url().c_str(), 1); }
   void login(const char* id, const char* pass) {
@@ -181,7 +172,7 @@ TEST_F(Online, UploadChecksTheSaveAndEachReply) {
   }
   EXPECT_EQ(mc->uploadSave().toUtf8(), "データを読み込めませんでした");
   EXPECT_EQ(s.requests().size(), 0u);
-  makeGame();
+  startEmptyLandGame(*mc);
   ASSERT_TRUE(mc->saveGame(false));
   EXPECT_EQ(mc->uploadSave().toUtf8(), "送信できませんでした");
   auto reqs = s.requests();

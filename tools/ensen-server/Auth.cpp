@@ -65,7 +65,7 @@ void Auth::sweep(int64_t now) {
 bool Auth::check(const std::string& id, const std::string& pass, const std::string& addr, Account* acc) {
   const int64_t now = m_now();
   if (!validId(id) || !validPassword(pass)) {
-    noteFailure(id, addr, now);
+    noteFailure(id.substr(0, 16), addr, now);  // an ID that cannot exist is counted under its first bytes
     return false;
   }
   const Mac m = mac(id, pass);

@@ -155,14 +155,16 @@ int Front::bind(const std::string& host, int port, const std::string& cert, cons
   }
   // A deeper queue of connections waiting to be accepted than the library's own.
   if (m_iListenFd >= 0) ::listen(m_iListenFd, 1024);
+  m_bBound = true;
   return bound;
 }
 
 void Front::serve() {
-  if (m_srv) m_srv->listen_after_bind();
+  if (m_bBound) m_srv->listen_after_bind();
 }
 
 void Front::start() {
+  if (!m_bBound) return;
   m_thread = std::thread([this] { serve(); });
   while (m_srv && !m_srv->is_running()) std::this_thread::yield();
 }

@@ -25,7 +25,7 @@ class Front {
   /// Binds host:port (0: any free port) with TLS when both files are given; returns the bound port, −1 on
   /// failure (error says why).
   int bind(const std::string& host, int port, const std::string& cert, const std::string& key, std::string& error);
-  /// Serves until stop() (blocking).
+  /// Serves until stop() (blocking); nothing when bind failed.
   void serve();
   /// Serves on a thread of its own.
   void start();
@@ -38,6 +38,7 @@ class Front {
   std::unique_ptr<httplib::Server> m_srv;
   std::thread m_thread;
   int m_iListenFd = -1;
+  bool m_bBound = false;
 };
 
 }  // namespace ensen_server
