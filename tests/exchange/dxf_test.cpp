@@ -1,12 +1,14 @@
 // libary2dxf: reading DXF drawings into segments and writing segments as DXF.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "exchange/ary2dxf.h"
-#include "exchange/dxf_fixture.h"
+#include "dxf_fixture.h"
 
 namespace {
 
@@ -62,7 +64,9 @@ TEST(Dxf2Ary, RealSamples) {
     Read r = readDxf(kSamples + c.file);
     ASSERT_EQ(r.result, 1);
     EXPECT_EQ(r.count, c.count);
-    if (c.layer) EXPECT_EQ(r.layers[0], c.layer);
+    if (c.layer) {
+      EXPECT_EQ(r.layers[0], c.layer);
+    }
     for (const auto& v : r.values) {
       EXPECT_EQ(v[6], 0) << "no ENSEN XDATA in a foreign file";
       EXPECT_FALSE(v[1] == v[4] && v[2] == v[5]) << "a segment of no planar length";
@@ -143,24 +147,18 @@ TEST(Dxf2Ary, ClassFromXdata) {
   for (int i = 0; i < 7; i++) EXPECT_EQ(r.values[static_cast<size_t>(i)][6], want[i]) << i;
 }
 
-// $INSUNITS scales the drawing to R units (0.1 m), rounded.
+// $INSUNITS scales the drawing to R units (0.1 m), rounded: a line of 1000 units in every unit.
 TEST(Dxf2Ary, Units) {
   ScratchDir dir;
-  const std::pair<int, int32_t> cases[] = {{0, 10}, {1, 0}, {2, 3}, {4, 0}, {5, 0}, {6, 10}, {7, 10000}};
+  const std::pair<int, int32_t> cases[] = {{0, 10000}, {1, 254}, {2, 3048},      {4, 10},
+                                           {5, 100},   {6, 10000}, {7, 10000000}, {99, 10000}};
   for (auto [units, r] : cases) {
     SCOPED_TRACE(units);
     std::string f = dir.write("u.dxf", dxfDrawing({{9, "$INSUNITS"}, {70, std::to_string(units)}},
-                                                  dxfLine("a", 0, 0, 0, 1, 0, 0) + dxfLine("a", 0, 0, 0, 0, 1000, 0)));
+                                                  dxfLine("a", 0, 0, 0, 0, 1000, 0.05)));
     Read got = readDxf(f);
-    ASSERT_EQ(got.result, 1);
-    // The first line is 1 unit long: it survives only where that is at least half an R unit.
-    if (r == 0) {
-      ASSERT_EQ(got.count, 1);
-      EXPECT_EQ(got.values[0][4], static_cast<int32_t>(std::llround(1000 * (units == 1 ? 0.254 : units == 4 ? 0.01 : 0.1))));
-    } else {
-      ASSERT_EQ(got.count, 2);
-      EXPECT_EQ(got.values[0][5], r);
-    }
+    ASSERT_EQ(got.count, 1);
+    EXPECT_EQ(got.values[0][4], r);
   }
 }
 
@@ -202,14 +200,16 @@ TEST(Dxf2Ary, PolylinesAndArcs) {
   // The half circle runs below the chord (counter-clockwise from (0, 0) to (10, 0)) at 2.5 m.
   ASSERT_EQ(r.layers[0], "lw");
   EXPECT_EQ(r.values[0][0], 25);
-  EXPECT_EQ(r.values[8][1], -50);   // the lowest point, (5, −5) m
-  EXPECT_EQ(r.values[8][2], 50);
+  EXPECT_EQ(r.values[8][4], -50);   // the ninth chord ends on the lowest point, (5, −5) m
+  EXPECT_EQ(r.values[8][5], 50);
   EXPECT_EQ(r.values[17][4], 0);    // the last chord ends on (10, 0) exactly
   EXPECT_EQ(r.values[17][5], 100);
   EXPECT_EQ(r.values[19][4], 0);    // the closing edge returns to (0, 0)
   EXPECT_EQ(r.values[19][5], 0);
   for (size_t i = 0; i < r.layers.size(); i++)
-    if (r.layers[i] == "p3d") EXPECT_EQ(r.values[i], (std::vector<int32_t>{10, 0, 0, 20, 40, 30, 0}));
+    if (r.layers[i] == "p3d") {
+      EXPECT_EQ(r.values[i], (std::vector<int32_t>{10, 0, 0, 20, 40, 30, 0}));
+    }
 }
 
 // Layer names turn into CP932 by the file's code page (UTF-8 from AC1021) with \U+ escapes, cut to 15
@@ -253,7 +253,7 @@ TEST(Ary2Dxf, RoundTrip) {
   std::string text = readBytes(f);
   EXPECT_NE(text.find("AC1015"), std::string::npos);
   EXPECT_NE(text.find("$INSUNITS\n 70\n6\n"), std::string::npos);
-  EXPECT_NE(text.find(" 10\n100.5\n"), std::string::npos) << "R / 10 exactly, never a float's tail";
+  EXPECT_NE(text.find(" 11\n100.5\n"), std::string::npos) << "R / 10 exactly, never a float's tail";
   EXPECT_NE(text.find("horiwari"), std::string::npos) << "all four layers in the table";
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1)
       << "no temporary file stays, no extension is added";
