@@ -7,8 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -55,13 +53,8 @@ std::vector<std::string> listLines(const std::string& text) {
   return out;
 }
 
-/// Whole file into text; false when it does not open.
-bool readAll(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
+/// Whole file into text; false when it is not a regular file that reads.
+bool readAll(const std::string& path, std::string& text) { return readPluginFile(path, text); }
 
 /// The description's values by "section.key" (values cut to 1023 bytes).
 int onIniValue(void* user, const char* section, const char* key, const char* value) {

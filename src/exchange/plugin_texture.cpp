@@ -1,11 +1,13 @@
 /** @file plugin_texture.cpp  Plug-in texture images: PNG through libpng, BMP by its headers, colour keys. */
 #include "exchange/plugin_texture.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -100,13 +102,33 @@ uint32_t rgbOf(const std::vector<int32_t>& v, size_t i) {
 
 }  // namespace
 
+bool readPluginFile(const std::string& path, std::string& bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= (64 << 20);
+  std::string data;
+  if (ok) data.resize(static_cast<size_t>(st.st_size));
+  size_t done = 0;
+  while (ok && done < data.size()) {
+    ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) return false;
+  data.resize(done);
+  bytes = std::move(data);
+  return true;
+}
+
 bool readPluginTexture(const std::string& path, PluginTexture& tex, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string data;
+  if (!readPluginFile(path, data)) {
     why = "the texture " + path + " does not open";
     return false;
   }
-  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   static const unsigned char kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   PluginTexture t;
   bool ok = data.size() >= 8 && std::memcmp(data.data(), kPng, 8) == 0 ? readPng(data, t, why) : readBmp(data, t, why);

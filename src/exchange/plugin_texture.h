@@ -10,6 +10,9 @@
 /// Largest side of a plug-in texture, in pixels.
 constexpr int PLUGIN_TEXTURE_MAX = 4096;
 
+/// The bytes of a regular file of at most 64 MiB; false (bytes unchanged) for anything else or a read error.
+bool readPluginFile(const std::string& path, std::string& bytes);
+
 /// Reads a PNG, or a BMP of 8, 24 or 32 bits without compression, into tex (opaque pixels); false with the
 /// reason in why (tex unchanged) when the file is missing, damaged, of another kind or larger than
 /// PLUGIN_TEXTURE_MAX on a side.

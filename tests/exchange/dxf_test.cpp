@@ -122,6 +122,8 @@ TEST(Dxf2Ary, Refused) {
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.count, 0);
   }
+  Read folder = readDxf(dir.path(), 10);
+  EXPECT_EQ(folder.result, 0);
   Read missing = readDxf(dir.path() + "/missing.dxf", 10);
   EXPECT_EQ(missing.result, 0);
   EXPECT_EQ(missing.count, 0);

@@ -143,7 +143,8 @@ TEST_F(Plugin, Refusals) {
   triangle("good");
   describe("escape.ini", "polygon=../good_p.txt\ncoordinate=good_c.txt");
   describe("slash.ini", "polygon=good_p.txt\ncoordinate=sub/good_c.txt");
-  load(list + "escape.ini\nslash.ini\n../x.ini\nsub/good.ini\nmissing.ini\ngood.ini\n");
+  describe("dirtexture.ini", "polygon=good_p.txt\ncoordinate=.\ntexture=.");
+  load(list + "escape.ini\nslash.ini\n../x.ini\nsub/good.ini\nmissing.ini\n.\ndirtexture.ini\ngood.ini\n");
   ASSERT_EQ(mc->m_iMPCnt, 1);
   EXPECT_EQ(mc->m_modelPlugin[0].name, "good.ini");
   EXPECT_EQ(mc->m_texPlugin.size(), 1u);

@@ -1,6 +1,7 @@
 /** @file dxf_read.cpp  dxf2ary: the segments of an ASCII DXF drawing, read through dxflib. */
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -283,9 +284,8 @@ extern "C" int32_t dxf2ary(const char* file, char (*layers)[16], int32_t* values
   if (!count) return 0;
   *count = 0;
   if (!file || capacity < 0 || (capacity > 0 && (!layers || !values))) return 0;
-  std::ifstream probe(file, std::ios::binary);
-  if (!probe || isBinaryDxf(file)) return 0;
-  probe.close();
+  struct stat st;
+  if (::stat(file, &st) != 0 || !S_ISREG(st.st_mode) || isBinaryDxf(file)) return 0;
   Collector c;
   try {
     DL_Dxf dxf;
