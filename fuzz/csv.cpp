@@ -29,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A name (no NUL, at most 255 bytes, not ending inside a double-byte character) written as a station
   // line splits back into the same four fields.
   std::string name = in.ConsumeRandomLengthString(255);
+  name = name.substr(0, name.find('\0'));  // a C string ends there
   size_t k = 0;
   while (k < name.size()) k += isLead(static_cast<unsigned char>(name[k])) ? 2 : 1;
   if (k > name.size()) name.pop_back();
