@@ -58,6 +58,7 @@ class MainCanvas : public Canvas {
 #include "view3d/MainCanvas_view3d.inc"
 #include "persist/MainCanvas_save.inc"
 #include "exchange/MainCanvas_exchange.inc"
+#include "exchange/MainCanvas_plugin.inc"
 #include "online/MainCanvas_online.inc"
   // clang-format on
 };
