@@ -3,8 +3,17 @@
 
 #include <curl/curl.h>
 
+#include <cstdio>
+
 #include "persist/IOException.h"
 #include "persist/SaveImage.h"
+
+namespace {
+
+/// Why a request failed, on standard error (the player sees the game's message).
+void note(const IOException& e) { std::fprintf(stderr, "online: %s\n", e.what()); }
+
+}  // namespace
 
 std::string QVFile::escape(const J_String& s) {
   std::string u = s.toUtf8();
@@ -43,7 +52,8 @@ std::string ComLib::connectHttp(const std::string& url, const J_String& body, si
     std::string r(reinterpret_cast<const char*>(c->m_reply.data()), static_cast<size_t>(c->m_reply.length()));
     c->close();
     return r;
-  } catch (const IOException&) {
+  } catch (const IOException& e) {
+    note(e);
     return {};
   }
 }
@@ -98,7 +108,8 @@ bool QVFile::upload(const std::string& url, const J_String& id, const J_String& 
     for (const MTP& rec : recs)
       if (!addRecord(url, id, pass, rec)) return false;
     return readClose(*writeHed(url, id, pass, J_String("COMMIT")));
-  } catch (const IOException&) {
+  } catch (const IOException& e) {
+    note(e);
     return false;
   }
 }
@@ -116,10 +127,14 @@ bool QVFile::download(const std::string& url, const J_String& id, const J_String
       c->m_sink = [&rr](const int8_t* p, size_t n) { return rr.feed(p, n); };
       c->connect();
       c->close();
-      if (!rr.complete()) return false;
+      if (!rr.complete()) {
+        std::fprintf(stderr, "online: record %d: %s\n", k, rr.error().empty() ? "cut short" : rr.error().c_str());
+        return false;
+      }
       out.insert(out.end(), rr.bytes().begin(), rr.bytes().end());
     }
-  } catch (const IOException&) {
+  } catch (const IOException& e) {
+    note(e);
     return false;
   }
   return true;
