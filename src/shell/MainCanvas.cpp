@@ -13,9 +13,13 @@ MainCanvas::MainCanvas() {
   constructShell();
   // The placement grid reads the building and station-building numbers from this game's cell index.
   Put3D::m_pfnMapIdx = [this](int my, int mx) { return getMapIdx(my, mx); };
+  Put3D::m_pMapIdxOwner = this;
 }
 
 MainCanvas::~MainCanvas() {
-  Put3D::m_pfnMapIdx = nullptr;
+  if (Put3D::m_pMapIdxOwner == this) {
+    Put3D::m_pfnMapIdx = nullptr;
+    Put3D::m_pMapIdxOwner = nullptr;
+  }
   releaseToolkit();
 }

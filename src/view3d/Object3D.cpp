@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <limits>
 
+int64_t Primitive::s_iFloatBuilds = 0;
+
 Primitive::Primitive(int32_t type, int32_t flags, int32_t n) : m_iPrimitiveType(type) {
   m_iType = TYPE_PRIMITIVE;
   m_iCnt = n = std::max(n, 0);
@@ -40,6 +42,7 @@ Primitive::Primitive(int32_t type, int32_t flags, int32_t n) : m_iPrimitiveType(
 const std::vector<float>& Primitive::getNormalArray_f() {
   const int per = verticesPerFace();
   if (m_normal_f.empty() && !m_normal.empty()) {
+    s_iFloatBuilds++;
     m_normal_f.resize(static_cast<size_t>(m_iCnt) * per * 3);
     float* o = m_normal_f.data();
     for (int f = 0; f < m_iCnt; f++)
@@ -52,6 +55,7 @@ const std::vector<float>& Primitive::getNormalArray_f() {
 const float* Primitive::getColorPtr() {
   const int per = verticesPerFace();
   if (m_color_f.empty() && !m_color.empty()) {
+    s_iFloatBuilds++;
     m_color_f.resize(static_cast<size_t>(m_iCnt) * per * 3);
     float* o = m_color_f.data();
     for (int f = 0; f < m_iCnt; f++) {
@@ -72,6 +76,7 @@ const float* Primitive::getTexCoordPtr() {
 }
 
 void Object3D::checkTextureCoord() {
+  Primitive::s_iFloatBuilds++;
   m_texture.resize(m_texOrg.size());
   const float w1 = static_cast<float>(m_iTexW - 1), h1 = static_cast<float>(m_iTexH - 1);
   for (size_t i = 0; i + 1 < m_texOrg.size(); i += 2) {

@@ -129,6 +129,8 @@ class Primitive : public DrawableObject3D {
   static void normalize(int32_t* a, int i);
 
   int32_t m_iPrimitiveType = 0;
+  /// Float views (colours, normals, texture coordinates) built since the program started (benchmarks).
+  static int64_t s_iFloatBuilds;
 };
 
 /// An ordered list of objects, drawn in order; the element array grows by 256.

@@ -22,6 +22,7 @@ std::vector<int32_t> Put3D::s_exclusion;
 QV3D Put3D::s_3dStBuild, Put3D::s_3dTanbo;
 QV3D Put3D::s_3dHouse[12], Put3D::s_3dOffice[12];
 std::function<int(int my, int mx)> Put3D::m_pfnMapIdx;
+const void* Put3D::m_pMapIdxOwner = nullptr;
 int64_t Put3D::s_iCreated = 0;
 
 void Put3D::init(int blockSize, int scope, bool lit) {

@@ -56,6 +56,7 @@ class Put3D {
   static QV3D s_3dHouse[12], s_3dOffice[12];
   /// The building or station-building number of a cell (the game's cell index), −1 none; set by the game.
   static std::function<int(int my, int mx)> m_pfnMapIdx;
+  static const void* m_pMapIdxOwner;  ///< the game object whose index m_pfnMapIdx reads
   /// Blocks built by create since the program started (benchmarks and tests count them).
   static int64_t s_iCreated;
 
