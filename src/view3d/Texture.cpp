@@ -55,13 +55,17 @@ std::shared_ptr<Texture> Object3D::createInstance(InputStream* is, int32_t trans
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
   glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
-  if (bits == 24 && transparent < 0) {
+  // The image as it is, or placed into a zero-filled buffer of the texture's size (bytes per texel bpp).
+  auto upload = [&](int bpp, int format, int components, int alignment) {
     glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     std::vector<uint8_t> buf;
     const uint8_t* src = pixels;
-    if (!same) buf = place(pixels, rowBytes, w * 3, h, texW, texH, 3), src = buf.data();
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, texW, texH, 0, GL_BGR, GL_UNSIGNED_BYTE, src);
+    if (!same) buf = place(pixels, rowBytes, w * bpp, h, texW, texH, bpp), src = buf.data();
+    glTexImage2D(GL_TEXTURE_2D, 0, components, texW, texH, 0, static_cast<GLenum>(format), GL_UNSIGNED_BYTE, src);
+  };
+  if (bits == 24 && transparent < 0) {
+    upload(3, GL_BGR, 3, 1);
   } else if (bits == 24) {
     glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -79,12 +83,7 @@ std::shared_ptr<Texture> Object3D::createInstance(InputStream* is, int32_t trans
     if (!same) bgra = place(bgra.data(), w * 4, w * 4, h, texW, texH, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, 4, texW, texH, 0, GL_BGRA, GL_UNSIGNED_BYTE, bgra.data());
   } else if (bits == 32) {
-    glPixelTransferi(GL_MAP_COLOR, GL_FALSE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    std::vector<uint8_t> buf;
-    const uint8_t* src = pixels;
-    if (!same) buf = place(pixels, rowBytes, w * 4, h, texW, texH, 4), src = buf.data();
-    glTexImage2D(GL_TEXTURE_2D, 0, 4, texW, texH, 0, GL_BGRA, GL_UNSIGNED_BYTE, src);
+    upload(4, GL_BGRA, 4, 4);
   } else {
     // Colour indices through the four maps of the palette; an entry equal to the transparent colour
     // gets alpha 0.

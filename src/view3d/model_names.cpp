@@ -59,6 +59,15 @@ ModelStats modelStats(const Object3D* o) {
   return s;
 }
 
+std::unique_ptr<MainCanvas> newModelGame(bool normals) {
+  auto mc = std::make_unique<MainCanvas>();
+  mc->setMeshSize(100);
+  mc->readTexture();
+  Put3D::init(800, 0, false);
+  mc->setPrimitiveBuilding(normals);
+  return mc;
+}
+
 std::vector<std::string> modelNames() {
   std::vector<std::string> n = {"m_prPlatform", "m_prPfPillar", "m_prYard",   "m_prYdPillar", "m_prRail1", "m_prRail2",
                                 "m_prRailE",    "m_prRailH",    "m_prRailT",  "m_prPier",     "m_prAntenna",

@@ -34,6 +34,11 @@ struct NamedModel {
   int offset = 0;
 };
 
+/// A game object holding the models as a new game builds them: mesh size 100, the start textures, the
+/// building models, the structure models (with or without normals) and the cursors. Needs a current
+/// OpenGL context for the textures.
+std::unique_ptr<MainCanvas> newModelGame(bool normals);
+
 /// The field names that name models: the structure models and groups, the road tiles, the cursors, the
 /// sea quad, and the building models of the placement grid (indexed where the field is an array).
 std::vector<std::string> modelNames();

@@ -116,6 +116,11 @@ int32_t terrainColor(int kind) {
 
 namespace {
 
+/// The four walls of a box, all wearing the texel rectangle (u0, v0)–(u1, v1).
+void walls(FaceList& q, int x0, int x1, int y0, int y1, int z0, int z1, int u0, int v0, int u1, int v1, int light = -1) {
+  for (Side s : {Side::MY, Side::PY, Side::PX, Side::MX}) q.boxT(s, x0, x1, y0, y1, z0, z1, u0, v0, u1, v1, light);
+}
+
 /// A textured model from quads and triangles (light entries in face order: triangles first, as sourceList
 /// writes them when the triangles come first).
 QV3D textured(const FaceList& tris, const FaceList& quads, int cellV, int cellU) {
@@ -130,10 +135,7 @@ QV3D house0() {
   FaceList t, q;
   t.type = 3;
   // walls (wall picture v 0 … 31), roof (v 32 … 63)
-  q.boxT(Side::MY, -24, 24, -30, 40, 0, 20, 0, 8, 63, 31);
-  q.boxT(Side::PY, -24, 24, -30, 40, 0, 20, 0, 8, 63, 31);
-  q.boxT(Side::PX, -24, 24, -30, 40, 0, 20, 0, 8, 63, 31);
-  q.boxT(Side::MX, -24, 24, -30, 40, 0, 20, 0, 8, 63, 31);
+  walls(q, -24, 24, -30, 40, 0, 20, 0, 8, 63, 31);
   q.quadT({26, -32, 19}, {26, 42, 19}, {0, 42, 34}, {0, -32, 34}, 0, 32, 63, 63);
   q.quadT({-26, 42, 19}, {-26, -32, 19}, {0, -32, 34}, {0, 42, 34}, 0, 32, 63, 63);
   t.faceT({{-24, -30, 20}, {24, -30, 20}, {0, -30, 34}}, {0, 8, 63, 8, 32, 0});
@@ -145,10 +147,7 @@ QV3D house0() {
 QV3D house1() {
   FaceList t, q;
   t.type = 3;
-  q.boxT(Side::MY, -40, 40, -30, 40, 0, 45, 0, 0, 63, 31);
-  q.boxT(Side::PY, -40, 40, -30, 40, 0, 45, 0, 0, 63, 31);
-  q.boxT(Side::PX, -40, 40, -30, 40, 0, 45, 0, 0, 63, 31);
-  q.boxT(Side::MX, -40, 40, -30, 40, 0, 45, 0, 0, 63, 31);
+  walls(q, -40, 40, -30, 40, 0, 45, 0, 0, 63, 31);
   q.quadT({45, -35, 44}, {45, 45, 44}, {0, 45, 70}, {0, -35, 70}, 0, 32, 63, 55);
   q.quadT({-45, 45, 44}, {-45, -35, 44}, {0, -35, 70}, {0, 45, 70}, 0, 32, 63, 55);
   // porch: three walls and its flat roof
@@ -196,10 +195,7 @@ QV3D office0() {
 QV3D office1() {
   FaceList t, q;
   t.type = 3;
-  q.boxT(Side::MY, -46, 46, -41, 41, 0, 36, 0, 0, 63, 31);
-  q.boxT(Side::PY, -46, 46, -41, 41, 0, 36, 0, 0, 63, 31);
-  q.boxT(Side::PX, -46, 46, -41, 41, 0, 36, 0, 0, 63, 31);
-  q.boxT(Side::MX, -46, 46, -41, 41, 0, 36, 0, 0, 63, 31);
+  walls(q, -46, 46, -41, 41, 0, 36, 0, 0, 63, 31);
   q.boxT(Side::PZ, -46, 46, -41, 41, 0, 36, 0, 32, 63, 47);
   q.boxT(Side::MX, -48, -46, -10, 10, 10, 36, 0, 48, 31, 63, 0);
   q.boxT(Side::MY, -48, -46, -10, 10, 10, 36, 32, 48, 35, 63, 0);
@@ -214,10 +210,7 @@ QV3D office1() {
 QV3D office2() {
   FaceList t, q;
   t.type = 3;
-  q.boxT(Side::MY, -47, 47, -42, 42, 0, 100, 0, 0, 63, 47);
-  q.boxT(Side::PY, -47, 47, -42, 42, 0, 100, 0, 0, 63, 47);
-  q.boxT(Side::PX, -47, 47, -42, 42, 0, 100, 0, 0, 63, 47);
-  q.boxT(Side::MX, -47, 47, -42, 42, 0, 100, 0, 0, 63, 47);
+  walls(q, -47, 47, -42, 42, 0, 100, 0, 0, 63, 47);
   q.boxT(Side::PZ, -47, 47, -42, 42, 0, 100, 0, 48, 63, 55);
   q.boxT(Side::MY, -40, 40, -45, 45, 5, 95, 0, 56, 63, 63, 0);
   q.boxT(Side::PY, -40, 40, -45, 45, 5, 95, 0, 56, 63, 63, 0);

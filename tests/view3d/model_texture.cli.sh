@@ -4,7 +4,6 @@
 set -u
 cli="$1" build="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
-export ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0"
 fail=0
 check() { if ! eval "$2"; then echo "FAILED: $1"; fail=1; fi; }
 # json FILE EXPR: the value of EXPR over the JSON object d (a tuple printed as its items separated by blanks).

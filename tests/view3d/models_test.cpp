@@ -18,15 +18,7 @@
 
 namespace {
 
-/// A game object with the models as a new game builds them, with or without normals.
-std::unique_ptr<MainCanvas> models(bool normals) {
-  auto mc = std::make_unique<MainCanvas>();
-  mc->setMeshSize(100);
-  mc->readTexture();
-  Put3D::init(800, 0, false);
-  mc->setPrimitiveBuilding(normals);
-  return mc;
-}
+std::unique_ptr<MainCanvas> models(bool normals) { return newModelGame(normals); }
 
 class Models : public ::testing::Test {
  protected:

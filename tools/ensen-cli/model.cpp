@@ -36,17 +36,6 @@ bool number(const std::string& s, long long lo, long long hi, long long& v) {
   return end && *end == 0 && v >= lo && v <= hi;
 }
 
-/// The game's models as a new game builds them: mesh size 100, start textures, building models, structure
-/// models (with or without normals), cursors.
-std::unique_ptr<MainCanvas> modelGame(bool normals) {
-  auto mc = std::make_unique<MainCanvas>();
-  mc->setMeshSize(100);
-  mc->readTexture();
-  Put3D::init(800, 0, false);
-  mc->setPrimitiveBuilding(normals);
-  return mc;
-}
-
 StateValue range(int32_t lo, int32_t hi) {
   StateValue a = StateValue::array();
   a.items.push_back(StateValue::num(lo));
@@ -91,12 +80,12 @@ int cmdModel(int argc, char** argv) {
   // Lit faces: those that carry normals when the models are built with them.
   int lit;
   {
-    std::unique_ptr<MainCanvas> withNormals = modelGame(true);
+    std::unique_ptr<MainCanvas> withNormals = newModelGame(true);
     NamedModel m;
     findModel(*withNormals, name, true, -1, 0, m);
     lit = modelStats(m.object.get()).lit;
   }
-  std::unique_ptr<MainCanvas> mc = modelGame(false);
+  std::unique_ptr<MainCanvas> mc = newModelGame(false);
   if (type < 0) type = defaultTrainType(name);
   if (type >= 0 && color < 0) color = Train::m_BuyColor[std::min<long long>(type, Train::SPEC_TYPES - 1)];
   NamedModel m;
