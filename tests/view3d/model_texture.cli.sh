@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# ensen-cli model and texture without a display: the JSON they print, their exit codes, and the PNGs they
-# write (size, background, the texture's transparent texels).
+# ensen-cli model and texture without a display: the JSON they print, their exit codes and the PNGs they
+# write; and the texture images of the build, which ensen-res draws byte for byte the same every time.
 set -u
 cli="$1" build="$2" work="$3"
 rm -rf "$work" && mkdir -p "$work" && cd "$work" || exit 1
@@ -53,6 +53,16 @@ check "a cut file gives the reason" "grep -q 'cut.bmp: not a texture image: shor
 check "nothing written for a refused file" "[ ! -e out.png ]"
 "$cli" texture missing.bmp out.png > /dev/null 2> err.txt
 check "a missing file exits 1" "[ $? -eq 1 ] && grep -q 'missing.bmp: cannot be read' err.txt"
+
+# The images the build drew are the tool's bytes: another run writes the very same files.
+"$build/ensen-res" again > /dev/null 2>&1
+check "ensen-res exits 0" "[ $? -eq 0 ]"
+for f in "$build"/resource/*.bmp; do
+  check "same bytes: ${f##*/}" "cmp -s '$f' 'again/${f##*/}'"
+done
+check "nine images" "[ \$(ls again | wc -l) -eq 9 ]"
+"$build/ensen-res" > /dev/null 2>&1
+check "ensen-res without a folder exits 2" "[ $? -eq 2 ]"
 
 [ $fail -eq 0 ] && echo "model and texture: all checks passed"
 exit $fail

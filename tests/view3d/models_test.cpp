@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <GL/gl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 #include <memory>
 
 #include "../gl_context.h"
+#include "bmp_fixture.h"
 #include "platform/headless/Driver.h"
 #include "shell/MainCanvas.h"
 #include "view3d/BMP.h"
@@ -135,6 +139,25 @@ TEST_F(Models, ASecondTrainOfTheSameTypeAndColourReusesItsTexture) {
   mc->setPrimitiveTrainClr(4, 0x3366CC);  // another type: another key
   EXPECT_EQ(mc->m_texTrain.size(), 3u);
   EXPECT_EQ(mc->m_praTrain[3]->m_iTex, mc->m_texTrain[2]->m_iTex);
+}
+
+TEST_F(Models, ATrainBaseWhoseRowsLieBeyondTheBytesReadGivesNoTexture) {
+  // A working folder whose resource/t_110.bmp is 256 × 256 (65 KiB): only the first 32 768 bytes are read.
+  const std::filesystem::path before = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ensen-trainbase-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir / "resource");
+  const std::vector<uint8_t> big = makeBmp(256, 256, 8, {0, 0x111111, 0x222222, 0x333333}, 4, [](int, int) { return 1u; });
+  std::ofstream(dir / "resource" / "t_110.bmp", std::ios::binary)
+      .write(reinterpret_cast<const char*>(big.data()), static_cast<std::streamsize>(big.size()));
+  std::filesystem::current_path(dir);
+  std::unique_ptr<MainCanvas> mc = models(false);
+  mc->setPrimitiveTrainClr(0, 0x3366CC);
+  std::filesystem::current_path(before);
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(mc->m_iaTrainClr, (std::vector<int32_t>{0x3366CC}));  // the key is recorded
+  ASSERT_EQ(mc->m_texTrain.size(), 1u);
+  EXPECT_FALSE(mc->m_texTrain[0]);
+  EXPECT_EQ(mc->m_praTrain[0]->m_iTex, 0u);
 }
 
 /// Draws a car type from the side (as ensen-cli model does) and counts the pixels of each colour.
