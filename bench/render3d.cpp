@@ -51,7 +51,8 @@ void BM_DrawBlock(benchmark::State& state) {
     Put3D::put(0, 0);
     glFinish();
   }
-  state.counters["draws"] = static_cast<double>(Graphics3D::s_count.drawCalls()) / static_cast<double>(state.iterations());
+  state.counters["draws"] =
+      static_cast<double>(Graphics3D::s_count.drawCalls()) / static_cast<double>(state.iterations());
   state.counters["builds"] = static_cast<double>(Put3D::s_iCreated - built);
   state.counters["floats"] = static_cast<double>(Primitive::s_iFloatBuilds - floats);
   if (Graphics3D::s_count.drawCalls() > 9 * static_cast<int64_t>(state.iterations()))
@@ -111,7 +112,8 @@ void BM_PutAllCached(benchmark::State& state) {
   }
   state.counters["builds"] = static_cast<double>(Put3D::s_iCreated - built + QV3DGroup::s_iBuilds - groups);
   state.counters["floats"] = static_cast<double>(Primitive::s_iFloatBuilds - floats);
-  if (Put3D::s_iCreated != built || QV3DGroup::s_iBuilds != groups) state.SkipWithError("a cached block was built again");
+  if (Put3D::s_iCreated != built || QV3DGroup::s_iBuilds != groups)
+    state.SkipWithError("a cached block was built again");
 }
 BENCHMARK(BM_PutAllCached)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,7 @@
 /// (getBits). check() tells whether the bytes hold everything that a texture upload reads.
 class BMP {
  public:
-  static constexpr int HEADER = 54;     ///< file header (14) and info header (40)
+  static constexpr int HEADER = 54;      ///< file header (14) and info header (40)
   static constexpr int MAX_SIDE = 4096;  ///< widest and highest image taken
 
   BMP() = default;

@@ -49,8 +49,9 @@ void Graphics3D::addLight(const Light& light, const Transform* /*t*/) {
   if (light.m_iMode == Light::AMBIENT) {
     const float i = light.m_fIntensity;
     const int32_t c = light.m_iColor;
-    const GLfloat a[4] = {i * static_cast<float>((c >> 16) & 255) / 255.0f, i * static_cast<float>((c >> 8) & 255) / 255.0f,
-                          i * static_cast<float>(c & 255) / 255.0f, 1.0f};
+    const GLfloat a[4] = {i * static_cast<float>((c >> 16) & 255) / 255.0f,
+                          i * static_cast<float>((c >> 8) & 255) / 255.0f, i * static_cast<float>(c & 255) / 255.0f,
+                          1.0f};
     glLightfv(GL_LIGHT0, GL_AMBIENT, a);
     m_bLightAMBIENT = true;
     m_fLightAMBIENT = i;
@@ -94,7 +95,8 @@ void Graphics3D::m_glMaterialfv(int32_t c) {
 }
 
 void Graphics3D::m_glNormal3iv(const int32_t* n) {
-  glNormal3f(static_cast<float>(n[0]) / 4096.0f, static_cast<float>(n[1]) / 4096.0f, static_cast<float>(n[2]) / 4096.0f);
+  glNormal3f(static_cast<float>(n[0]) / 4096.0f, static_cast<float>(n[1]) / 4096.0f,
+             static_cast<float>(n[2]) / 4096.0f);
 }
 
 void Graphics3D::m_glVertex3iv(const int32_t* v) { glVertex3iv(v); }

@@ -50,13 +50,13 @@ class DrawableObject3D : public Object3D {
   static constexpr int32_t BLEND_ADD = 64;
 
   int32_t m_iBlendMode = BLEND_NORMAL;
-  float m_fTransparency = 100;  ///< opacity in percent
-  int32_t m_iCnt = 0;           ///< faces or lines
-  std::vector<int32_t> m_color;     ///< one colour, or one per face
-  std::vector<float> m_color_f;     ///< colours as an RGB triple per vertex (empty: not built)
-  std::vector<int32_t> m_normal;    ///< one normal per face, 4096 = 1.0
-  std::vector<float> m_normal_f;    ///< normals per vertex (empty: not built)
-  std::vector<int32_t> m_vertex;    ///< x, y, z per vertex
+  float m_fTransparency = 100;    ///< opacity in percent
+  int32_t m_iCnt = 0;             ///< faces or lines
+  std::vector<int32_t> m_color;   ///< one colour, or one per face
+  std::vector<float> m_color_f;   ///< colours as an RGB triple per vertex (empty: not built)
+  std::vector<int32_t> m_normal;  ///< one normal per face, 4096 = 1.0
+  std::vector<float> m_normal_f;  ///< normals per vertex (empty: not built)
+  std::vector<int32_t> m_vertex;  ///< x, y, z per vertex
   std::vector<int32_t> m_pointsprite;
 };
 

@@ -13,7 +13,9 @@ int64_t QV3DGroup::s_iBuilds = 0;
 namespace {
 const std::vector<int32_t> kNone;
 
-void append(std::vector<int32_t>& to, const std::vector<int32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+void append(std::vector<int32_t>& to, const std::vector<int32_t>& from) {
+  to.insert(to.end(), from.begin(), from.end());
+}
 }  // namespace
 
 QV3D::QV3D(const std::vector<int32_t>& list, const std::vector<int32_t>& colors) {
@@ -25,7 +27,8 @@ QV3D::QV3D(const std::vector<int32_t>& list, const std::vector<int32_t>& colors)
     const int32_t c = n < colors.size() ? colors[n] : 0xFFFFFF;
     auto& v = type == 2 ? m_lv : type == 3 ? m_tpv : m_qpv;
     auto& col = type == 2 ? m_lc : type == 3 ? m_tpc : m_qpc;
-    v.insert(v.end(), list.begin() + static_cast<std::ptrdiff_t>(i), list.begin() + static_cast<std::ptrdiff_t>(i + len));
+    v.insert(v.end(), list.begin() + static_cast<std::ptrdiff_t>(i),
+             list.begin() + static_cast<std::ptrdiff_t>(i + len));
     col.push_back(c);
     i += len;
     n++;

@@ -62,8 +62,8 @@ class QV3DGroup : public JObject {
   /// Appends one instance of m at (x, y, z) of the block, turned by heading (radians). Lines always; the
   /// model's lit faces to the lit lists when lit is set, else to the unlit ones; its unlit faces to the
   /// unlit lists.
-  void addElement(const QV3D& m, bool lit, int z, int y, int x, double heading, double tilt = 0.0,
-                  double scaleX = 1.0, double scaleZ = 1.0);
+  void addElement(const QV3D& m, bool lit, int z, int y, int x, double heading, double tilt = 0.0, double scaleX = 1.0,
+                  double scaleZ = 1.0);
   /// The built group (once): lines; coloured triangles lit, unlit; textured triangles lit, unlit; coloured
   /// quads lit, unlit; textured quads lit, unlit; each split at 32 767 faces.
   Group* getGroup();

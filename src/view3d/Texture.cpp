@@ -77,7 +77,8 @@ std::shared_ptr<Texture> Object3D::createInstance(InputStream* is, int32_t trans
         uint8_t* o = bgra.data() + (static_cast<size_t>(y) * w + x) * 4;
         int b = p[0], g = p[1], r = p[2];
         o[3] = r == tr && g == tg && b == tb ? 0 : 255;
-        if (replace && r == replace[0] && g == replace[1] && b == replace[2]) r = replace[3], g = replace[4], b = replace[5];
+        if (replace && r == replace[0] && g == replace[1] && b == replace[2])
+          r = replace[3], g = replace[4], b = replace[5];
         o[0] = static_cast<uint8_t>(b), o[1] = static_cast<uint8_t>(g), o[2] = static_cast<uint8_t>(r);
       }
     if (!same) bgra = place(bgra.data(), w * 4, w * 4, h, texW, texH, 4);

@@ -22,8 +22,9 @@ void collect(const Object3D* o, ModelStats& s) {
   const int type = p->getPrimitiveType();
   if (type == Primitive::PRIMITIVE_POINT_SPRITES || p->size() == 0) return;
   s.primitives++;
-  (type == Primitive::PRIMITIVE_LINES ? s.lines : type == Primitive::PRIMITIVE_TRIANGLES ? s.triangles : s.quads) +=
-      p->size();
+  (type == Primitive::PRIMITIVE_LINES       ? s.lines
+   : type == Primitive::PRIMITIVE_TRIANGLES ? s.triangles
+                                            : s.quads) += p->size();
   if (p->hasNormals()) s.lit += p->size();
   if (p->hasTextureCoords()) {
     if (!s.textured) s.texture = p->m_iTex;
@@ -69,9 +70,9 @@ std::unique_ptr<MainCanvas> newModelGame(bool normals) {
 }
 
 std::vector<std::string> modelNames() {
-  std::vector<std::string> n = {"m_prPlatform", "m_prPfPillar", "m_prYard",   "m_prYdPillar", "m_prRail1", "m_prRail2",
-                                "m_prRailE",    "m_prRailH",    "m_prRailT",  "m_prPier",     "m_prAntenna",
-                                "m_prSignalW",  "m_prSignalG",  "m_prSignalR"};
+  std::vector<std::string> n = {"m_prPlatform", "m_prPfPillar", "m_prYard",    "m_prYdPillar", "m_prRail1",
+                                "m_prRail2",    "m_prRailE",    "m_prRailH",   "m_prRailT",    "m_prPier",
+                                "m_prAntenna",  "m_prSignalW",  "m_prSignalG", "m_prSignalR"};
   for (int k = 0; k < 5; k++) n.push_back("m_praTrain[" + std::to_string(k) + "]");
   n.insert(n.end(), {"m_prTrainT", "m_moRoadH", "m_moRoadL", "m_moRoadT", "m_moRoadC", "m_prPoleH", "m_prPoleL",
                      "m_prPeople", "m_grRailG", "m_grRailE", "m_grRailH", "m_grRailT"});
@@ -94,20 +95,36 @@ bool findModel(MainCanvas& mc, const std::string& name, bool normals, int type, 
   int k;
   const std::string base = split(name, k);
   out = NamedModel();
-  const std::pair<const char*, std::shared_ptr<Primitive>*> prims[] = {
-      {"m_prPlatform", &mc.m_prPlatform}, {"m_prPfPillar", &mc.m_prPfPillar}, {"m_prYard", &mc.m_prYard},
-      {"m_prYdPillar", &mc.m_prYdPillar}, {"m_prRail1", &mc.m_prRail1},       {"m_prRail2", &mc.m_prRail2},
-      {"m_prRailE", &mc.m_prRailE},       {"m_prRailH", &mc.m_prRailH},       {"m_prRailT", &mc.m_prRailT},
-      {"m_prPier", &mc.m_prPier},         {"m_prAntenna", &mc.m_prAntenna},   {"m_prSignalW", &mc.m_prSignalW},
-      {"m_prSignalG", &mc.m_prSignalG},   {"m_prSignalR", &mc.m_prSignalR},   {"m_prTrainT", &mc.m_prTrainT},
-      {"m_prPoleH", &mc.m_prPoleH},       {"m_prPoleL", &mc.m_prPoleL},       {"m_prPeople", &mc.m_prPeople},
-      {"m_prCursorMouse", &mc.m_prCursorMouse}, {"m_prArrow", &mc.m_prArrow}, {"m_prSelectRegion", &mc.m_prSelectRegion},
-      {"m_prGrid", &mc.m_prGrid},         {"m_prSea", &mc.m_prSea}};
+  const std::pair<const char*, std::shared_ptr<Primitive>*> prims[] = {{"m_prPlatform", &mc.m_prPlatform},
+                                                                       {"m_prPfPillar", &mc.m_prPfPillar},
+                                                                       {"m_prYard", &mc.m_prYard},
+                                                                       {"m_prYdPillar", &mc.m_prYdPillar},
+                                                                       {"m_prRail1", &mc.m_prRail1},
+                                                                       {"m_prRail2", &mc.m_prRail2},
+                                                                       {"m_prRailE", &mc.m_prRailE},
+                                                                       {"m_prRailH", &mc.m_prRailH},
+                                                                       {"m_prRailT", &mc.m_prRailT},
+                                                                       {"m_prPier", &mc.m_prPier},
+                                                                       {"m_prAntenna", &mc.m_prAntenna},
+                                                                       {"m_prSignalW", &mc.m_prSignalW},
+                                                                       {"m_prSignalG", &mc.m_prSignalG},
+                                                                       {"m_prSignalR", &mc.m_prSignalR},
+                                                                       {"m_prTrainT", &mc.m_prTrainT},
+                                                                       {"m_prPoleH", &mc.m_prPoleH},
+                                                                       {"m_prPoleL", &mc.m_prPoleL},
+                                                                       {"m_prPeople", &mc.m_prPeople},
+                                                                       {"m_prCursorMouse", &mc.m_prCursorMouse},
+                                                                       {"m_prArrow", &mc.m_prArrow},
+                                                                       {"m_prSelectRegion", &mc.m_prSelectRegion},
+                                                                       {"m_prGrid", &mc.m_prGrid},
+                                                                       {"m_prSea", &mc.m_prSea}};
   const std::pair<const char*, std::shared_ptr<Group>*> groups[] = {
       {"m_grRailG", &mc.m_grRailG}, {"m_grRailE", &mc.m_grRailE},     {"m_grRailH", &mc.m_grRailH},
       {"m_grRailT", &mc.m_grRailT}, {"m_grCursorR", &mc.m_grCursorR}, {"m_grCursorM", &mc.m_grCursorM}};
-  const std::pair<const char*, Model*> roads[] = {
-      {"m_moRoadH", &mc.m_moRoadH}, {"m_moRoadL", &mc.m_moRoadL}, {"m_moRoadT", &mc.m_moRoadT}, {"m_moRoadC", &mc.m_moRoadC}};
+  const std::pair<const char*, Model*> roads[] = {{"m_moRoadH", &mc.m_moRoadH},
+                                                  {"m_moRoadL", &mc.m_moRoadL},
+                                                  {"m_moRoadT", &mc.m_moRoadT},
+                                                  {"m_moRoadC", &mc.m_moRoadC}};
   const QV3D* building = nullptr;
   if (k < 0) {
     for (const auto& [n, p] : prims)

@@ -61,8 +61,8 @@ std::shared_ptr<Primitive> makePrimitive(const FaceList& f, bool normals, const 
   const int n = f.faces();
   const bool textured = !f.tex.empty();
   const bool lines = f.type == Primitive::PRIMITIVE_LINES;
-  const bool one = !f.colors.empty() && std::all_of(f.colors.begin(), f.colors.end(),
-                                                    [&](int32_t c) { return c == f.colors[0]; });
+  const bool one =
+      !f.colors.empty() && std::all_of(f.colors.begin(), f.colors.end(), [&](int32_t c) { return c == f.colors[0]; });
   int flags = 0;
   if (textured)
     flags |= Primitive::TEXTURE_COORD_PER_VERTEX;
@@ -117,7 +117,8 @@ int32_t terrainColor(int kind) {
 namespace {
 
 /// The four walls of a box, all wearing the texel rectangle (u0, v0)–(u1, v1).
-void walls(FaceList& q, int x0, int x1, int y0, int y1, int z0, int z1, int u0, int v0, int u1, int v1, int light = -1) {
+void walls(FaceList& q, int x0, int x1, int y0, int y1, int z0, int z1, int u0, int v0, int u1, int v1,
+           int light = -1) {
   for (Side s : {Side::MY, Side::PY, Side::PX, Side::MX}) q.boxT(s, x0, x1, y0, y1, z0, z1, u0, v0, u1, v1, light);
 }
 

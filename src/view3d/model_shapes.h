@@ -90,9 +90,9 @@ struct StructureModels {
 
 /// Texel layout of the train base images: the long sides, the ends and the roof.
 struct TrainTexels {
-  static constexpr int W = 256, H = 64;        ///< image size
-  static constexpr int SIDE_U1 = 191;          ///< side picture u 0 … 191
-  static constexpr int SIDE_V1 = 27;           ///< side picture v 0 … 27 (z 38 … 11)
+  static constexpr int W = 256, H = 64;  ///< image size
+  static constexpr int SIDE_U1 = 191;    ///< side picture u 0 … 191
+  static constexpr int SIDE_V1 = 27;     ///< side picture v 0 … 27 (z 38 … 11)
   static constexpr int END_U0 = 192, END_U1 = 223;
   static constexpr int ROOF_V0 = 34, ROOF_V1 = 61;
 };

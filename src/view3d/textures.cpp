@@ -9,7 +9,8 @@
 
 namespace {
 
-const char* const kStartTextures[6] = {"road_h.bmp", "road_l.bmp", "road_t.bmp", "road_c.bmp", "platform.bmp", "map.bmp"};
+const char* const kStartTextures[6] = {"road_h.bmp", "road_l.bmp",   "road_t.bmp",
+                                       "road_c.bmp", "platform.bmp", "map.bmp"};
 
 /// The base image of a train type: 0 t_110, 1–2 t_205, 3 and above t_E231.
 const char* trainBase(int type) { return type == 0 ? "t_110.bmp" : type <= 2 ? "t_205.bmp" : "t_E231.bmp"; }
@@ -43,7 +44,8 @@ const char* MainCanvas::trainBaseImage(int type) { return trainBase(type); }
 const char* MainCanvas::startTextureName(int i) { return i >= 0 && i < 6 ? kStartTextures[i] : ""; }
 
 void MainCanvas::readBMP() {
-  for (int i = 0; i < 6; i++) m_isBMP[i] = Connector::openInputStream(J_String((std::string("resource:///") + kStartTextures[i]).c_str()));
+  for (int i = 0; i < 6; i++)
+    m_isBMP[i] = Connector::openInputStream(J_String((std::string("resource:///") + kStartTextures[i]).c_str()));
 }
 
 void MainCanvas::readTexture() {

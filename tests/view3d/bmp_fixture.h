@@ -31,7 +31,8 @@ std::vector<uint8_t> makeBmp(int w, int h, int bits, const std::vector<uint32_t>
     for (int x = 0; x < w; x++) {
       const uint32_t v = px(x, y);
       if (bits == 8) row[x] = static_cast<uint8_t>(v);
-      for (int k = 0; k < bits / 8 && bits > 8; k++) row[static_cast<size_t>(x) * (bits / 8) + k] = (v >> (8 * k)) & 255;
+      for (int k = 0; k < bits / 8 && bits > 8; k++)
+        row[static_cast<size_t>(x) * (bits / 8) + k] = (v >> (8 * k)) & 255;
     }
     b.insert(b.end(), row.begin(), row.end());
   }

@@ -1,16 +1,15 @@
 /** @file models_test.cpp  The game's 3D models on the off-screen context: the model table, road tiles, train
  * textures, the car sides by type, the start textures and the work the tick hands to the paint. */
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "../gl_context.h"
 #include "bmp_fixture.h"
@@ -52,19 +51,40 @@ TEST_F(Models, TheModelTable) {
       {"m_prYdPillar", 0, 0, 4, 4, {-1, 1, -21, -18, 0, 10}, rep(4, 0xEEEEEE), ""},
       {"m_prRail1", 0, 0, 6, 0, {-50, 50, -7, 7, 1, 3}, rails, ""},
       {"m_prRail2", 0, 0, 3, 3, {-50, 50, -19, 19, 0, 1}, rep(3, 0xB0A080), ""},
-      {"m_prRailE", 0, 0, 6, 6, {-50, 50, -27, 27, -8, 0}, {0xB0B0A0, 0xB0B0A0, 0xB0B0A0, 0xB0B0A0, 0xB0B0A0, 0xA0A0A0}, ""},
+      {"m_prRailE",
+       0,
+       0,
+       6,
+       6,
+       {-50, 50, -27, 27, -8, 0},
+       {0xB0B0A0, 0xB0B0A0, 0xB0B0A0, 0xB0B0A0, 0xB0B0A0, 0xA0A0A0},
+       ""},
       {"m_prRailH", 0, 0, 3, 3, {-50, 50, -28, 28, 0, 54}, {0x707070, 0x606060, 0x606060}, ""},
       {"m_prRailT", 0, 0, 4, 0, {-50, 50, -28, 28, 0, 56}, {0x403020, 0x302010, 0x201008, 0x302010}, ""},
       {"m_prPier", 0, 0, 8, 8, {-5, 5, -23, 23, -100, -1}, rep(8, 0xDDDDCC), ""},
       {"m_prAntenna", 0, 0, 1, 1, {-2, 2, -2, 2, 3, 3}, {0xEEEEEE}, ""},
-      {"m_prSignalW", 0, 0, 6, 6, {0, 1, -4, 3, 0, 49}, {0x222222, 0x222222, 0x222222, 0x222222, 0x222222, 0xCCCCCC}, ""},
+      {"m_prSignalW",
+       0,
+       0,
+       6,
+       6,
+       {0, 1, -4, 3, 0, 49},
+       {0x222222, 0x222222, 0x222222, 0x222222, 0x222222, 0xCCCCCC},
+       ""},
       {"m_prSignalG", 0, 0, 3, 0, {2, 2, -2, 1, 43, 46}, rep(3, 0x00FF00), ""},
       {"m_prSignalR", 0, 0, 3, 0, {2, 2, -2, 1, 40, 43}, rep(3, 0xFF0000), ""},
       {"m_praTrain[0]", 0, 0, 5, 5, {-96, 96, -14, 14, 11, 38}, {}, ""},
       {"m_praTrain[2]", 0, 0, 5, 5, {-96, 96, -14, 14, 11, 38}, {}, ""},
       {"m_praTrain[3]", 0, 0, 9, 9, {-96, 96, -15, 15, 11, 38}, {}, ""},
       {"m_praTrain[4]", 0, 0, 9, 9, {-96, 96, -15, 15, 11, 38}, {}, ""},
-      {"m_prTrainT", 0, 0, 6, 0, {-94, 94, -12, 12, 3, 11}, {0x332222, 0x332222, 0x332222, 0x332222, 0x332222, 0xDDDDCC}, ""},
+      {"m_prTrainT",
+       0,
+       0,
+       6,
+       0,
+       {-94, 94, -12, 12, 3, 11},
+       {0x332222, 0x332222, 0x332222, 0x332222, 0x332222, 0xDDDDCC},
+       ""},
       {"m_moRoadH", 0, 0, 1, 1, {-50, 50, -50, 50, 0, 0}, {}, "road_h.bmp"},
       {"m_moRoadL", 0, 0, 1, 1, {-50, 50, -50, 50, 0, 0}, {}, "road_l.bmp"},
       {"m_moRoadT", 0, 0, 1, 1, {-50, 50, -50, 50, 0, 0}, {}, "road_t.bmp"},
@@ -144,9 +164,11 @@ TEST_F(Models, ASecondTrainOfTheSameTypeAndColourReusesItsTexture) {
 TEST_F(Models, ATrainBaseWhoseRowsLieBeyondTheBytesReadGivesNoTexture) {
   // A working folder whose resource/t_110.bmp is 256 × 256 (65 KiB): only the first 32 768 bytes are read.
   const std::filesystem::path before = std::filesystem::current_path();
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ensen-trainbase-" + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("ensen-trainbase-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir / "resource");
-  const std::vector<uint8_t> big = makeBmp(256, 256, 8, {0, 0x111111, 0x222222, 0x333333}, 4, [](int, int) { return 1u; });
+  const std::vector<uint8_t> big =
+      makeBmp(256, 256, 8, {0, 0x111111, 0x222222, 0x333333}, 4, [](int, int) { return 1u; });
   std::ofstream(dir / "resource" / "t_110.bmp", std::ios::binary)
       .write(reinterpret_cast<const char*>(big.data()), static_cast<std::streamsize>(big.size()));
   std::filesystem::current_path(dir);
@@ -201,8 +223,9 @@ TEST(ResourceImages, TheNineAreBuiltAsTheGameReadsThem) {
   struct Case {
     const char* name;
     int bits, minEntries;
-  } cases[] = {{"road_h.bmp", 24, 0}, {"road_l.bmp", 24, 0}, {"road_t.bmp", 24, 0}, {"road_c.bmp", 24, 0},
-               {"platform.bmp", 24, 0}, {"map.bmp", 24, 0}, {"t_110.bmp", 8, 4}, {"t_205.bmp", 8, 5}, {"t_E231.bmp", 8, 7}};
+  } cases[] = {{"road_h.bmp", 24, 0}, {"road_l.bmp", 24, 0},   {"road_t.bmp", 24, 0},
+               {"road_c.bmp", 24, 0}, {"platform.bmp", 24, 0}, {"map.bmp", 24, 0},
+               {"t_110.bmp", 8, 4},   {"t_205.bmp", 8, 5},     {"t_E231.bmp", 8, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ifstream f(std::string(ENSEN_BUILD_DIR) + "/resource/" + c.name, std::ios::binary);
@@ -210,12 +233,12 @@ TEST(ResourceImages, TheNineAreBuiltAsTheGameReadsThem) {
     std::vector<char> b((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     BMP bmp(ByteArray(reinterpret_cast<const int8_t*>(b.data()), static_cast<int>(b.size())));
     EXPECT_TRUE(bmp.check());
-    EXPECT_EQ(static_cast<uint8_t>(b[14]), 40);                // info header of 40 bytes
+    EXPECT_EQ(static_cast<uint8_t>(b[14]), 40);  // info header of 40 bytes
     const int offset = static_cast<uint8_t>(b[10]) | static_cast<uint8_t>(b[11]) << 8;
-    EXPECT_EQ(offset, 54 + 4 * bmp.getClrUsed());             // pixels straight after the palette
+    EXPECT_EQ(offset, 54 + 4 * bmp.getClrUsed());  // pixels straight after the palette
     EXPECT_EQ(bmp.getBitsPixel(), c.bits);
     EXPECT_EQ(bmp.getWidth() % 4, 0);
-    EXPECT_GT(bmp.getHeight(), 0);                            // rows bottom up
+    EXPECT_GT(bmp.getHeight(), 0);  // rows bottom up
     if (c.bits == 8) {
       EXPECT_LE(b.size(), 32768u);
       EXPECT_GE(bmp.getClrUsed(), c.minEntries);

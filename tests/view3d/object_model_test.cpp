@@ -50,9 +50,9 @@ TEST(Primitive, NormalizeRescalesToLength4096) {
 
 TEST(Primitive, FaceNormalsFollowTheWindingAndALineGetsUp) {
   Primitive p(Primitive::PRIMITIVE_TRIANGLES, Primitive::NORMAL_PER_FACE, 3);
-  const int32_t v[27] = {0, 0, 0, 10, 0, 0, 0, 10, 0,      // counter-clockwise from above: +z
-                         0, 0, 0, 0, 10, 0, 10, 0, 0,      // clockwise: −z
-                         0, 0, 0, 5, 5, 5, 10, 10, 10};    // on one line
+  const int32_t v[27] = {0, 0, 0, 10, 0,  0, 0,  10, 0,    // counter-clockwise from above: +z
+                         0, 0, 0, 0,  10, 0, 10, 0,  0,    // clockwise: −z
+                         0, 0, 0, 5,  5,  5, 10, 10, 10};  // on one line
   std::copy(std::begin(v), std::end(v), p.getVertexArray().begin());
   p.createNormalArray();
   const std::vector<int32_t> want = {0, 0, 4096, 0, 0, -4096, 0, 0, 4096};
@@ -130,7 +130,8 @@ TEST(BuildingModels, TablesOfFacesLitFlagsExtentsAndCells) {
     std::array<int, 6> e = {1 << 20, -(1 << 20), 1 << 20, -(1 << 20), 1 << 20, -(1 << 20)};
     for (const auto* v : {&c.m->m_tpv, &c.m->m_tnv, &c.m->m_qpv, &c.m->m_qnv})
       for (size_t i = 0; i + 2 < v->size(); i += 3)
-        for (int k = 0; k < 3; k++) e[k * 2] = std::min(e[k * 2], (*v)[i + k]), e[k * 2 + 1] = std::max(e[k * 2 + 1], (*v)[i + k]);
+        for (int k = 0; k < 3; k++)
+          e[k * 2] = std::min(e[k * 2], (*v)[i + k]), e[k * 2 + 1] = std::max(e[k * 2 + 1], (*v)[i + k]);
     EXPECT_EQ(e, c.extent);
     if (c.cellV < 0) {
       EXPECT_FALSE(c.m->isTexture());
@@ -189,17 +190,18 @@ TEST_F(PlacementGrid, RiceFieldsOfASquareTurnBy0_90_270_180) {
   ASSERT_EQ(v.size(), 4u * 3 * 12);
   auto side = [&](int field, int q) {  // centre of quad q of a field
     const size_t at = (static_cast<size_t>(field) * 3 + q) * 12;
-    return std::pair{(v[at] + v[at + 3] + v[at + 6] + v[at + 9]) / 4, (v[at + 1] + v[at + 4] + v[at + 7] + v[at + 10]) / 4};
+    return std::pair{(v[at] + v[at + 3] + v[at + 6] + v[at + 9]) / 4,
+                     (v[at + 1] + v[at + 4] + v[at + 7] + v[at + 10]) / 4};
   };
   // (x, y) of the dike centres of the four fields, in map order (0,0), (0,1), (1,0), (1,1).
-  EXPECT_EQ(side(0, 1).second, 1);     // south edge y ≈ 0
-  EXPECT_EQ(side(0, 2).first, 1);      // west edge x ≈ 0
-  EXPECT_EQ(side(1, 1).first, 199);    // east edge of (0, 1)
+  EXPECT_EQ(side(0, 1).second, 1);   // south edge y ≈ 0
+  EXPECT_EQ(side(0, 2).first, 1);    // west edge x ≈ 0
+  EXPECT_EQ(side(1, 1).first, 199);  // east edge of (0, 1)
   EXPECT_EQ(side(1, 2).second, 1);
-  EXPECT_EQ(side(2, 1).first, 1);      // (1, 0): west
-  EXPECT_EQ(side(2, 2).second, 199);   //          north
-  EXPECT_EQ(side(3, 1).second, 199);   // (1, 1): north
-  EXPECT_EQ(side(3, 2).first, 199);    //          east
+  EXPECT_EQ(side(2, 1).first, 1);     // (1, 0): west
+  EXPECT_EQ(side(2, 2).second, 199);  //          north
+  EXPECT_EQ(side(3, 1).second, 199);  // (1, 1): north
+  EXPECT_EQ(side(3, 2).first, 199);   //          east
 }
 
 TEST_F(PlacementGrid, SlotsWrapAndAReusedSlotIsRebuilt) {
@@ -228,8 +230,8 @@ TEST(StructureModels, EveryFaceFacesAwayFromItsModel) {
   using S = StructureModels;
   // The trench and the tunnel face their inside, where they are seen from.
   const std::pair<const char*, S::Def> outward[] = {
-      {"platform", S::platform()}, {"pfPillar", S::pfPillar()}, {"yard", S::yard()}, {"ydPillar", S::ydPillar()},
-      {"rail1", S::rail1()},       {"rail2", S::rail2()},       {"railE", S::railE()}, {"pier", S::pier()},
+      {"platform", S::platform()}, {"pfPillar", S::pfPillar()}, {"yard", S::yard()},        {"ydPillar", S::ydPillar()},
+      {"rail1", S::rail1()},       {"rail2", S::rail2()},       {"railE", S::railE()},      {"pier", S::pier()},
       {"people", S::people()},     {"body0", S::trainBody(0)},  {"body3", S::trainBody(3)}, {"trainT", S::trainT()}};
   for (const auto& [name, d] : outward) {
     auto p = makePrimitive(d.faces, true);
@@ -276,10 +278,10 @@ TEST(StructureModels, EveryFaceFacesAwayFromItsModel) {
 }
 
 TEST(TerrainColor, TableByLandUse) {
-  const std::pair<int, int32_t> cases[] = {{0, 0x000099}, {1, 0x336699}, {2, 0xDDCC66}, {3, 0xAA9933}, {4, 0x80BB33},
-                                           {5, 0x449955}, {6, 0x77A518}, {7, 0x666666}, {8, 0x77AA22}, {23, 0x77AA22},
-                                           {24, 0xDDCC66}, {25, 0xBBBB66}, {26, 0x66AA33}, {27, 0x99CC66}, {36, 0x99CC66},
-                                           {37, 0xBBAA99}, {38, 0xAAAAAA}, {39, 0xBBBBBB}, {48, 0xBBBBBB}};
+  const std::pair<int, int32_t> cases[] = {
+      {0, 0x000099},  {1, 0x336699},  {2, 0xDDCC66},  {3, 0xAA9933},  {4, 0x80BB33},  {5, 0x449955},  {6, 0x77A518},
+      {7, 0x666666},  {8, 0x77AA22},  {23, 0x77AA22}, {24, 0xDDCC66}, {25, 0xBBBB66}, {26, 0x66AA33}, {27, 0x99CC66},
+      {36, 0x99CC66}, {37, 0xBBAA99}, {38, 0xAAAAAA}, {39, 0xBBBBBB}, {48, 0xBBBBBB}};
   for (auto [k, c] : cases) EXPECT_EQ(terrainColor(k), c) << k;
 }
 

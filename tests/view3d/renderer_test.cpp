@@ -1,8 +1,7 @@
 /** @file renderer_test.cpp  The renderer on the off-screen context: which path draws a primitive, how many
  * draw calls and materials it sends, lights and projections, and the pixels it leaves. */
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -126,9 +125,10 @@ TEST_F(Renderer, AGroupDrawsItsElementsInOrderAndABlockAtMostNinePrimitives) {
   // One instance of each kind: lines, coloured and textured triangles and quads, lit and unlit.
   QV3D coloured({2, 0, 0, 0, 1, 1, 1, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 4, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
                 {0xFF0000, 0x00FF00, 0x0000FF});
-  QV3D textured({3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 4, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0,
-                 4, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
-                {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1}, {-1, 0, -1, 0}, 0, 0);
+  QV3D textured({3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1, 0, 4, 0, 0,
+                 0, 1, 0, 0, 1, 1, 0, 0, 1, 0, 4, 0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1}, {-1, 0, -1, 0}, 0,
+                0);
   QV3DGroup g(0, 0, 0);
   for (int i = 0; i < 64; i++) {
     g.addElement(coloured, i % 2 == 0, 0, i, i, 0.0);

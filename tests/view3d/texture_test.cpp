@@ -1,8 +1,7 @@
 /** @file texture_test.cpp  Textures from BMP files on the off-screen context: sizes, placement of smaller
  * images, transparency, palettes, and damaged files refused without a GL error. */
-#include <gtest/gtest.h>
-
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -61,11 +60,11 @@ TEST_F(TextureTest, ASmallerImageLiesInTheTopRowsFromTheLeftEdgeWithZerosElsewhe
   auto t = make(makeBmp(60, 60, 24, {}, 0, [](int x, int y) { return static_cast<uint32_t>(0x100000 + y * 256 + x); }));
   ASSERT_TRUE(t);
   std::vector<uint8_t> px = texels(*t);
-  EXPECT_EQ(at(px, 64, 0, 0), 0u);       // the lowest four rows are zero: transparent black
+  EXPECT_EQ(at(px, 64, 0, 0), 0u);  // the lowest four rows are zero: transparent black
   EXPECT_EQ(at(px, 64, 10, 3), 0u);
-  EXPECT_EQ(at(px, 64, 0, 4), 0xFF100000u);   // image bottom row, left edge
+  EXPECT_EQ(at(px, 64, 0, 4), 0xFF100000u);    // image bottom row, left edge
   EXPECT_EQ(at(px, 64, 59, 63), 0xFF103B3Bu);  // image top row, right edge
-  EXPECT_EQ(at(px, 64, 60, 63), 0u);          // right of the image
+  EXPECT_EQ(at(px, 64, 60, 63), 0u);           // right of the image
 }
 
 TEST_F(TextureTest, BlackIsTransparentInA24BitImage) {

@@ -2,7 +2,6 @@
 #include <GL/gl.h>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -19,8 +18,8 @@
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "view3d/Graphics3D.h"
-#include "view3d/model_names.h"
 #include "view3d/Put3D.h"
+#include "view3d/model_names.h"
 
 namespace {
 
@@ -61,7 +60,8 @@ int cmdModel(int argc, char** argv) {
     } else if (a == "--color" && i + 1 < argc) {
       if (!number(argv[++i], 0, 0xFFFFFF, color)) return std::fputs(kModelUsage, stderr), 2;
     } else if (a == "--size" && i + 2 < argc) {
-      if (!number(argv[i + 1], 1, 4096, w) || !number(argv[i + 2], 1, 4096, h)) return std::fputs(kModelUsage, stderr), 2;
+      if (!number(argv[i + 1], 1, 4096, w) || !number(argv[i + 2], 1, 4096, h))
+        return std::fputs(kModelUsage, stderr), 2;
       i += 2;
     } else {
       return std::fputs(kModelUsage, stderr), 2;
@@ -74,7 +74,8 @@ int cmdModel(int argc, char** argv) {
   }
   OffscreenGL& gl = OffscreenGL::get();
   if (!gl.makeCurrent(static_cast<int>(w), static_cast<int>(h))) {
-    std::fprintf(stderr, "ensen-cli model: no OpenGL context: %s\n", gl.ok() ? "no pbuffer of that size" : gl.error().c_str());
+    std::fprintf(stderr, "ensen-cli model: no OpenGL context: %s\n",
+                 gl.ok() ? "no pbuffer of that size" : gl.error().c_str());
     return 1;
   }
   // Lit faces: those that carry normals when the models are built with them.

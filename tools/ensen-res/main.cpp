@@ -18,7 +18,8 @@ namespace {
 struct Picture {
   int w, h;
   std::vector<uint32_t> px;
-  Picture(int width, int height, uint32_t fill = 0) : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
+  Picture(int width, int height, uint32_t fill = 0)
+      : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
   void set(int x, int y, uint32_t c) {
     if (x >= 0 && y >= 0 && x < w && y < h) px[static_cast<size_t>(y) * w + x] = c;
   }
@@ -117,8 +118,8 @@ Picture platform() {
   for (int y = 0; y < 32; y++)
     for (int x = 0; x < 64; x++)
       if (x % 8 == 0 || y % 8 == 7) p.set(x, y, 0xB8B0A0);
-  p.fill(0, 0, 63, 1, 0xF0F0F0);   // the edge on the track side
-  p.fill(0, 3, 63, 4, 0xE8C020);   // the guide line
+  p.fill(0, 0, 63, 1, 0xF0F0F0);    // the edge on the track side
+  p.fill(0, 3, 63, 4, 0xE8C020);    // the guide line
   p.fill(0, 32, 63, 47, 0x9A9080);  // deck sides and canopy edges
   p.fill(0, 32, 63, 33, 0xB0A898);
   for (int y = 48; y < 64; y++)
@@ -212,7 +213,8 @@ Picture car(const CarLayout& l) {
   };
   bands(0, T::SIDE_U1);
   // windows of 12 between pillars of 4, doors of 12 at three places
-  for (int x = 4; x + 12 <= T::SIDE_U1; x += 16) p.fill(x, l.winTop, x + 11, l.winBottom, static_cast<uint32_t>(l.glass));
+  for (int x = 4; x + 12 <= T::SIDE_U1; x += 16)
+    p.fill(x, l.winTop, x + 11, l.winBottom, static_cast<uint32_t>(l.glass));
   for (int x0 : {16, 88, 160}) {
     p.fill(x0, l.winTop - 1, x0 + 13, T::SIDE_V1 - 2, static_cast<uint32_t>(l.door));
     p.fill(x0 + 2, l.winTop + 1, x0 + 5, l.winBottom - 2, static_cast<uint32_t>(l.glass));
@@ -237,25 +239,26 @@ struct Output {
 std::vector<Output> resources() {
   std::vector<Output> out;
   out.push_back({"road_h.bmp", bmp24(road([](int, int y) { return band(y); }, true, false))});
-  out.push_back({"road_l.bmp", bmp24(road([](int x, int y) { return (band(y) && x <= 49) || (band(x) && y >= 14); },
-                                          true, true))});
+  out.push_back({"road_l.bmp",
+                 bmp24(road([](int x, int y) { return (band(y) && x <= 49) || (band(x) && y >= 14); }, true, true))});
   out.push_back({"road_t.bmp", bmp24(road([](int x, int y) { return band(y) || (band(x) && y <= 49); }, true, true))});
   out.push_back({"road_c.bmp", bmp24(road([](int x, int y) { return band(x) || band(y); }, true, true))});
   out.push_back({"platform.bmp", bmp24(platform())});
   out.push_back({"map.bmp", bmp24(atlas())});
   // t_110: entries 1–3 take the body colour (upper band, window pillars, lower body)
-  out.push_back({"t_110.bmp",
-                 bmp8(car({{{0, 2, 1}, {3, 13, 2}, {14, 27, 3}}, 4, 12, 4, 2, 5, 6, 7}),
-                      {0x000000, 0x9C2A2A, 0x9C2A2A, 0x9C2A2A, 0x2A3848, 0x5A5A5A, 0x6E6E6E, 0xFFF0B0})});
+  out.push_back({"t_110.bmp", bmp8(car({{{0, 2, 1}, {3, 13, 2}, {14, 27, 3}}, 4, 12, 4, 2, 5, 6, 7}),
+                                   {0x000000, 0x9C2A2A, 0x9C2A2A, 0x9C2A2A, 0x2A3848, 0x5A5A5A, 0x6E6E6E, 0xFFF0B0})});
   // t_205: 1 body, 2 and 3 the stripes, 4 the lower band
-  out.push_back({"t_205.bmp",
-                 bmp8(car({{{0, 2, 1}, {3, 13, 1}, {14, 15, 2}, {16, 21, 4}, {22, 23, 3}, {24, 27, 1}}, 4, 12, 5, 1, 6, 7, 8}),
-                      {0x000000, 0xF08020, 0x80C241, 0x80C241, 0xE8E8E0, 0x2A3848, 0x707070, 0x808080, 0xFFF0B0})});
+  out.push_back(
+      {"t_205.bmp",
+       bmp8(car({{{0, 2, 1}, {3, 13, 1}, {14, 15, 2}, {16, 21, 4}, {22, 23, 3}, {24, 27, 1}}, 4, 12, 5, 1, 6, 7, 8}),
+            {0x000000, 0xF08020, 0x80C241, 0x80C241, 0xE8E8E0, 0x2A3848, 0x707070, 0x808080, 0xFFF0B0})});
   // t_E231: 6 roof line, 5 top band, 3 pillars, 2 stripe, 1 lower body, 4 skirt
-  out.push_back({"t_E231.bmp", bmp8(car({{{0, 1, 6}, {2, 3, 5}, {4, 13, 3}, {14, 15, 2}, {16, 23, 1}, {24, 27, 4}},
-                                         5, 12, 7, 3, 8, 9, 10}),
-                                    {0x000000, 0xC8CCD0, 0x22AA44, 0xC8CCD0, 0x22AA44, 0xE0E0E0, 0xC0C4C8, 0x2A3848,
-                                     0x9098A0, 0x7C8084, 0xFFF0B0})});
+  out.push_back(
+      {"t_E231.bmp",
+       bmp8(car({{{0, 1, 6}, {2, 3, 5}, {4, 13, 3}, {14, 15, 2}, {16, 23, 1}, {24, 27, 4}}, 5, 12, 7, 3, 8, 9, 10}),
+            {0x000000, 0xC8CCD0, 0x22AA44, 0xC8CCD0, 0x22AA44, 0xE0E0E0, 0xC0C4C8, 0x2A3848, 0x9098A0, 0x7C8084,
+             0xFFF0B0})});
   return out;
 }
 
@@ -277,7 +280,8 @@ int main(int argc, char** argv) {
     f.write(reinterpret_cast<const char*>(o.bytes.data()), static_cast<std::streamsize>(o.bytes.size()));
     f.close();
     if (!f || (std::filesystem::rename(tmp, path, ec), ec)) {
-      std::fprintf(stderr, "ensen-res: cannot write %s: %s\n", path.c_str(), ec ? ec.message().c_str() : std::strerror(errno));
+      std::fprintf(stderr, "ensen-res: cannot write %s: %s\n", path.c_str(),
+                   ec ? ec.message().c_str() : std::strerror(errno));
       return 1;
     }
   }

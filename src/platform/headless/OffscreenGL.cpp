@@ -29,8 +29,19 @@ OffscreenGL::OffscreenGL() {
     return;
   }
   // 8 bits each of red, green and blue, no alpha, 16 depth bits: the window's format.
-  const EGLint want[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
-                         EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_DEPTH_SIZE, 16, EGL_NONE};
+  const EGLint want[] = {EGL_SURFACE_TYPE,
+                         EGL_PBUFFER_BIT,
+                         EGL_RENDERABLE_TYPE,
+                         EGL_OPENGL_BIT,
+                         EGL_RED_SIZE,
+                         8,
+                         EGL_GREEN_SIZE,
+                         8,
+                         EGL_BLUE_SIZE,
+                         8,
+                         EGL_DEPTH_SIZE,
+                         16,
+                         EGL_NONE};
   EGLint n = 0;
   eglChooseConfig(d, want, nullptr, 0, &n);
   std::vector<EGLConfig> configs(static_cast<size_t>(n > 0 ? n : 0));
