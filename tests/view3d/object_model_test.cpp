@@ -226,6 +226,37 @@ TEST_F(PlacementGrid, SlotsWrapAndAReusedSlotIsRebuilt) {
   EXPECT_EQ(Put3D::s_iCreated, built + 4);
 }
 
+TEST_F(PlacementGrid, ABlockHoldsItsStationBuildingsFieldsHousesAndOfficesExceptExcludedMeshes) {
+  StBuild::resize(0);
+  const int sb = StBuild::add(1, 1, 0, 0);
+  ASSERT_GE(sb, 0);
+  mc->setMapTyp(1, 1, 24, sb);
+  mc->setMapTyp(2, 2, 4);
+  mc->constructBuilding2(3, 3, 25, 0, -1);  // house 0: 2 triangles, 6 quads
+  mc->constructBuilding2(4, 4, 48, 0, -1);  // office 11: 10 storeys of office 2
+  mc->constructBuilding2(9, 9, 25, 0, -1);  // another block
+  Put3D p(0, 0);
+  p.create(true, 0, 0);
+  const QV3DGroup& g = *p.m_3dg;
+  EXPECT_EQ(g.m_qcpv.size(), 6u * 12);  // the station building, coloured and lit
+  EXPECT_EQ(g.m_qcpc.front(), 0x000000);
+  EXPECT_EQ(g.m_ttpv.size(), 2u * 9);   // the house's gables
+  // lit textured quads: field 3, house 6, office 5 × 10; unlit: office 4 × 10
+  EXPECT_EQ(g.m_qtpv.size(), (3u + 6 + 50) * 12);
+  EXPECT_EQ(g.m_qtnv.size(), 40u * 12);
+  // The station building stands at its cell's centre (150, 150) relative to the block.
+  EXPECT_EQ(g.m_qcpv[0], 150 - 10);
+  EXPECT_EQ(g.m_qcpv[1], 150 - 39);
+  // An excluded mesh leaves its object out; unlit, every face goes to the unlit lists.
+  Put3D::start(nullptr, nullptr, {3, 3, 2, 2});
+  Put3D q(0, 0);
+  q.create(false, 0, 0);
+  EXPECT_TRUE(q.m_3dg->m_ttnv.empty());
+  EXPECT_EQ(q.m_3dg->m_qtnv.size(), 90u * 12);
+  EXPECT_EQ(q.m_3dg->m_qcnv.size(), 6u * 12);
+  Put3D::start(nullptr, nullptr, {});
+}
+
 TEST(StructureModels, EveryFaceFacesAwayFromItsModel) {
   using S = StructureModels;
   // The trench and the tunnel face their inside, where they are seen from.
