@@ -60,6 +60,7 @@ class MainCanvas : public Canvas {
 #include "view3d/MainCanvas_textures.inc"
 #include "persist/MainCanvas_save.inc"
 #include "exchange/MainCanvas_exchange.inc"
+#include "exchange/MainCanvas_plugin.inc"
 #include "online/MainCanvas_online.inc"
   // clang-format on
 };
