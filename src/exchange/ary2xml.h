@@ -8,6 +8,12 @@
 extern "C" {
 #endif
 
+#if defined(ARY2XML_BUILD)
+#define ARY2XML_API __attribute__((visibility("default")))
+#else
+#define ARY2XML_API
+#endif
+
 /* Negative results of xmlReadTuple and ary2xml. */
 #define ARY2XML_ERR_READ (-1)  /* the file cannot be read, or it is not well-formed XML (a cut file) */
 #define ARY2XML_ERR_GRID (-2)  /* no usable grid: limits, start point, sequence rule or tuple list */
@@ -32,7 +38,7 @@ extern "C" {
  * so a caller can ask again with a larger buffer. Returns the position to pass for the next match
  * (1 + the match's number), 0 when there is none or the file cannot be read. Texts are UTF-8 whatever the
  * file's encoding. The file is parsed once and kept until another file is asked for or xmlRelease(). */
-uint32_t xmlReadItem(const char* file, const char* tag, char* buf, uint32_t size, uint32_t* need, uint32_t start);
+ARY2XML_API uint32_t xmlReadItem(const char* file, const char* tag, char* buf, uint32_t size, uint32_t* need, uint32_t start);
 
 /* Fills kinds and z (cells entries each, northernmost row first, west to east) from the first elevation grid
  * of file: the grid is high − low + 1 columns by rows, tuple k of the tuple list is cell
@@ -41,7 +47,7 @@ uint32_t xmlReadItem(const char* file, const char* tag, char* buf, uint32_t size
  * on its decimal text; −9999 is no data; beyond ±3276.7 m it is clamped to ±32767 and counted in *clamped (may be
  * null). Labels: 海水面 0, 内水面 1, a decimal number 0–48 that kind, anything else −1. Writes nothing past cells
  * entries. Returns the number of cells with a height, or a negative ARY2XML_ERR_ value. */
-int32_t xmlReadTuple(const char* file, int8_t* kinds, int16_t* z, int32_t cells, int32_t* clamped);
+ARY2XML_API int32_t xmlReadTuple(const char* file, int8_t* kinds, int16_t* z, int32_t cells, int32_t* clamped);
 
 /* Writes an FG-GML elevation file of cols × |rows| samples of z (R units, 0.1 m; ARY2XML_NO_DATA none) with
  * kinds (may be null: every sample 地表面): rows < 0 means the first row of the arrays is the southernmost.
@@ -50,11 +56,11 @@ int32_t xmlReadTuple(const char* file, int8_t* kinds, int16_t* z, int32_t cells,
  * decimal kind for the others, 地表面 (データなし without a height) for kind −1. The file is written under a
  * temporary name beside file and renamed over it once complete. Returns 0, or ARY2XML_ERR_WRITE /
  * ARY2XML_ERR_ARGS. */
-int32_t ary2xml(const int16_t* z, const int8_t* kinds, int32_t cols, int32_t rows, int32_t ms, double lat, double lon,
+ARY2XML_API int32_t ary2xml(const int16_t* z, const int8_t* kinds, int32_t cols, int32_t rows, int32_t ms, double lat, double lon,
                 const char* file);
 
 /* Drops the kept parse of the last file. */
-void xmlRelease(void);
+ARY2XML_API void xmlRelease(void);
 
 #ifdef __cplusplus
 }

@@ -6,4 +6,5 @@
 #include <vector>
 
 #include "exchange/ImportJob.h"
+#include "exchange/PluginModel.h"
 #include "platform/FileDialog.h"

@@ -25,6 +25,8 @@ TEST(ExchangeLib, FindsLinkedInLibrariesAndNamesMissingOnes) {
   EXPECT_TRUE(ExchangeLib::available("ary2xml"));
   EXPECT_NE(ExchangeLib::symbol("ary2xml", "xmlReadItem"), nullptr);
   EXPECT_EQ(ExchangeLib::symbol("ary2xml", "noSuchFunction"), nullptr);
+  EXPECT_NE(ExchangeLib::symbol("ary2dxf", "dxf2ary"), nullptr);
+  EXPECT_NE(ExchangeLib::symbol("ary2csv", "CSV_division"), nullptr);
   EXPECT_FALSE(ExchangeLib::available("ary2nothing"));
   EXPECT_EQ(ExchangeLib::missingMessage("ary2csv").toUtf8(), "ライブラリがありません(libary2csv.so)");
   EXPECT_EQ(ExchangeLib::fileName("ary2dxf"), "libary2dxf.so");

@@ -26,6 +26,7 @@ class DesktopPlatform : public Platform {
   bool lookupPassword(const std::string& login, std::string& password) override;
   /// zenity or kdialog when installed.
   bool fileDialogs() override { return true; }
+  bool openUrl(const std::string& url) override;
 
   /// Posts a user event with code and optional heap data (the receiver frees it).
   void post(int code, void* data = nullptr);

@@ -1,5 +1,5 @@
 /** @file ary2xml.cpp  The XML exchange library: item and tuple readers over a kept pugixml parse, and the
- *  elevation-file writer. Built as libary2xml.so and, for tests, linked into the programs directly. */
+ *  elevation-file writer. */
 #include "exchange/ary2xml.h"
 
 #include <fcntl.h>
@@ -267,7 +267,7 @@ void putTuple(Out& o, int kind, int z, bool kinds) {
 
 }  // namespace
 
-extern "C" uint32_t xmlReadItem(const char* file, const char* tag, char* buf, uint32_t size, uint32_t* need,
+extern "C" ARY2XML_API uint32_t xmlReadItem(const char* file, const char* tag, char* buf, uint32_t size, uint32_t* need,
                                 uint32_t start) {
   std::lock_guard<std::mutex> lock(g_lock);
   if (need) *need = 0;
@@ -288,7 +288,7 @@ extern "C" uint32_t xmlReadItem(const char* file, const char* tag, char* buf, ui
   return start + 1;
 }
 
-extern "C" int32_t xmlReadTuple(const char* file, int8_t* kinds, int16_t* z, int32_t cells, int32_t* clamped) {
+extern "C" ARY2XML_API int32_t xmlReadTuple(const char* file, int8_t* kinds, int16_t* z, int32_t cells, int32_t* clamped) {
   std::lock_guard<std::mutex> lock(g_lock);
   if (clamped) *clamped = 0;
   if (!kinds || !z || cells < 0) return ARY2XML_ERR_ARGS;
@@ -350,7 +350,7 @@ extern "C" int32_t xmlReadTuple(const char* file, int8_t* kinds, int16_t* z, int
   return valid;
 }
 
-extern "C" int32_t ary2xml(const int16_t* z, const int8_t* kinds, int32_t cols, int32_t rows, int32_t ms, double lat,
+extern "C" ARY2XML_API int32_t ary2xml(const int16_t* z, const int8_t* kinds, int32_t cols, int32_t rows, int32_t ms, double lat,
                            double lon, const char* file) {
   if (!z || !file || !*file || cols <= 0 || rows == 0 || ms <= 0) return ARY2XML_ERR_ARGS;
   if (!std::isfinite(lat) || !std::isfinite(lon) || std::fabs(lat) >= 90 || std::fabs(lon) > 360)
@@ -421,7 +421,7 @@ extern "C" int32_t ary2xml(const int16_t* z, const int8_t* kinds, int32_t cols, 
   return 0;
 }
 
-extern "C" void xmlRelease(void) {
+extern "C" ARY2XML_API void xmlRelease(void) {
   std::lock_guard<std::mutex> lock(g_lock);
   g_parsed.reset();
 }
