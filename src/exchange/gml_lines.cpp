@@ -6,6 +6,7 @@
 #include "base/QVJLib.h"
 #include "exchange/ExchangeLib.h"
 #include "exchange/GmlFile.h"
+#include "exchange/GmlJob.h"
 #include "exchange/ImportFiles.h"
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
@@ -50,16 +51,18 @@ bool clip(double& y0, double& x0, double& y1, double& x1, double ylo, double xlo
 }
 
 /// Reads the posList items of a selection, then applies them: use is what the lines become.
-class LineJob : public ImportJob {
+class LineJob : public GmlJob {
  public:
-  LineJob(std::vector<std::string> paths, LineUse use) : m_paths(std::move(paths)), m_use(use) {}
+  LineJob(std::vector<std::string> paths, LineUse use) : GmlJob(std::move(paths)), m_use(use) {}
 
   bool reading() const override { return m_phase != Phase::Place; }
 
   bool step(MainCanvas& mc) override {
     switch (m_phase) {
       case Phase::Expand:
-        return expand(mc);
+        if (!start(mc)) return false;
+        m_phase = Phase::Open;
+        return true;
       case Phase::Open:
         return open(mc);
       case Phase::Item:
@@ -72,23 +75,6 @@ class LineJob : public ImportJob {
 
  private:
   enum class Phase { Expand, Open, Item, Place };
-
-  bool refuse(MainCanvas& mc, const J_String& msg) {
-    m_lib.release();
-    mc.putMsg(msg, -1);
-    return false;
-  }
-
-  bool expand(MainCanvas& mc) {
-    if (!m_lib.load()) {
-      mc.putMsg(ExchangeLib::missingMessage("ary2xml"), -1);
-      return false;
-    }
-    for (const std::string& p : m_paths)
-      if (!m_files.add(p, ".xml")) return refuse(mc, m_files.error());
-    m_phase = Phase::Open;
-    return true;
-  }
 
   /// The next file: whether it is readable and which items of it this use takes.
   bool open(MainCanvas& mc) {
@@ -277,10 +263,7 @@ class LineJob : public ImportJob {
     mc.putMsg(TX("読込完了"), 3000);
   }
 
-  std::vector<std::string> m_paths;
   LineUse m_use;
-  XmlLib m_lib;
-  ImportFiles m_files;
   std::string m_path, m_query, m_text;
   std::vector<int64_t> m_numbers;
   std::vector<std::vector<Line>> m_fileLines;  // per file read so far, its items

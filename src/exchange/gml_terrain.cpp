@@ -6,6 +6,7 @@
 
 #include "exchange/ExchangeLib.h"
 #include "exchange/GmlFile.h"
+#include "exchange/GmlJob.h"
 #include "exchange/ImportFiles.h"
 #include "shell/MainCanvas.h"
 
@@ -28,16 +29,18 @@ struct Tile {
 /// Reads every file of a selection (refusing the whole selection at its first bad file), then places them in
 /// order: heights blended by the overlap weights with the weight accumulated per node over the file, kinds
 /// recorded per cell; after the last file the nodes no height reached are settled and the kinds applied.
-class TopogrJob : public ImportJob {
+class TopogrJob : public GmlJob {
  public:
-  TopogrJob(std::vector<std::string> paths, bool kinds) : m_paths(std::move(paths)), m_kinds(kinds) {}
+  TopogrJob(std::vector<std::string> paths, bool kinds) : GmlJob(std::move(paths)), m_kinds(kinds) {}
 
   bool reading() const override { return m_phase != Phase::Place && m_phase != Phase::Finish; }
 
   bool step(MainCanvas& mc) override {
     switch (m_phase) {
       case Phase::Expand:
-        return expand(mc);
+        if (!start(mc)) return false;
+        m_phase = Phase::Grid;
+        return true;
       case Phase::Grid:
         return grid(mc);
       case Phase::Tuples:
@@ -53,23 +56,6 @@ class TopogrJob : public ImportJob {
 
  private:
   enum class Phase { Expand, Grid, Tuples, Place, Finish };
-
-  bool refuse(MainCanvas& mc, const J_String& msg) {
-    m_lib.release();
-    mc.putMsg(msg, -1);
-    return false;
-  }
-
-  bool expand(MainCanvas& mc) {
-    if (!m_lib.load()) {
-      mc.putMsg(ExchangeLib::missingMessage("ary2xml"), -1);
-      return false;
-    }
-    for (const std::string& p : m_paths)
-      if (!m_files.add(p, ".xml")) return refuse(mc, m_files.error());
-    m_phase = Phase::Grid;
-    return true;
-  }
 
   /// The next file's grid description, and its message.
   bool grid(MainCanvas& mc) {
@@ -298,10 +284,7 @@ class TopogrJob : public ImportJob {
       if (m_node[static_cast<size_t>(n)] & PENDING) Map::setSLv(n / W, n % W, ARY2XML_NO_DATA);
   }
 
-  std::vector<std::string> m_paths;
   bool m_kinds;
-  XmlLib m_lib;
-  ImportFiles m_files;
   std::string m_path;
   std::vector<Tile> m_tiles;
   Phase m_phase = Phase::Expand;

@@ -1,4 +1,6 @@
 /** @file import_job.cpp  Running an import in slices of the tick, cancelling it, and its `import` dump. */
+#include "exchange/ExchangeLib.h"
+#include "exchange/GmlJob.h"
 #include "exchange/ImportJob.h"
 #include "platform/Platform.h"
 #include "shell/MainCanvas.h"
@@ -71,3 +73,19 @@ const bool g_dumpImport = StateDump::add("import", [](const MainCanvas& mc, Stat
   s.set("import", v);
 });
 }  // namespace
+
+bool GmlJob::start(MainCanvas& mc) {
+  if (!m_lib.load()) {
+    mc.putMsg(ExchangeLib::missingMessage("ary2xml"), -1);
+    return false;
+  }
+  for (const std::string& p : m_paths)
+    if (!m_files.add(p, ".xml")) return refuse(mc, m_files.error());
+  return true;
+}
+
+bool GmlJob::refuse(MainCanvas& mc, const J_String& msg) {
+  m_lib.release();
+  mc.putMsg(msg, -1);
+  return false;
+}

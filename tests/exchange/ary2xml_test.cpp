@@ -262,11 +262,11 @@ TEST(Ary2Xml, RefusesBrokenFiles) {
     EXPECT_EQ(xmlReadTuple(file.c_str(), k.data(), z.data(), c.cells, nullptr), c.result);
     for (int i = c.cells; i < 16; i++) EXPECT_EQ(z[i], 5) << "written past the arrays at " << i;
   }
-  EXPECT_EQ(xmlReadTuple(s.path("missing.xml").c_str(), nullptr, nullptr, 0, nullptr), ARY2XML_ERR_ARGS);
+  EXPECT_EQ(xmlReadTuple(s.file("missing.xml").c_str(), nullptr, nullptr, 0, nullptr), ARY2XML_ERR_ARGS);
   int8_t k;
   int16_t z;
-  EXPECT_EQ(xmlReadTuple(s.path("missing.xml").c_str(), &k, &z, 1, nullptr), ARY2XML_ERR_READ);
-  EXPECT_EQ(xmlReadItem(s.path("missing.xml").c_str(), "a", nullptr, 0, nullptr, 0), 0u);
+  EXPECT_EQ(xmlReadTuple(s.file("missing.xml").c_str(), &k, &z, 1, nullptr), ARY2XML_ERR_READ);
+  EXPECT_EQ(xmlReadItem(s.file("missing.xml").c_str(), "a", nullptr, 0, nullptr, 0), 0u);
   EXPECT_EQ(xmlReadItem(s.dir().c_str(), "a", nullptr, 0, nullptr, 0), 0u);
 }
 
@@ -283,7 +283,7 @@ TEST(Ary2Xml, WritesWhatItReads) {
   // Three rows of two columns, the first row the southernmost; kinds of every sort.
   const int16_t z[] = {0, -1, 32767, -32767, ARY2XML_NO_DATA, 1234};
   const int8_t kinds[] = {0, 1, 5, -1, 25, -1};
-  std::string file = s.path("out.xml");
+  std::string file = s.file("out.xml");
   ASSERT_EQ(ary2xml(z, kinds, 2, -3, 100, 35.25, 138.5, file.c_str()), 0);
   Grid g = readGrid(file);
   ASSERT_EQ(g.cols, 2);

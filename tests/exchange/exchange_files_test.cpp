@@ -93,7 +93,7 @@ TEST(FileDialog, RunsTheProgramFoundOnThePathAndReadsItsAnswer) {
   ASSERT_TRUE(d.start(r));
   d.finish(paths);
   EXPECT_TRUE(paths.empty());
-  setenv("PATH", s.path("nothing-here").c_str(), 1);
+  setenv("PATH", s.file("nothing-here").c_str(), 1);
   EXPECT_FALSE(d.start(r));
   setenv("PATH", saved.c_str(), 1);
 }
@@ -101,16 +101,16 @@ TEST(FileDialog, RunsTheProgramFoundOnThePathAndReadsItsAnswer) {
 TEST(PathEntry, PatternsPickEveryMatchInNameOrder) {
   Scratch s;
   for (const char* n : {"b.xml", "a.xml", "c.txt", ".hidden.xml", "a2.xml"}) s.write(n, "x");
-  mkdir(s.path("d.xml").c_str(), 0755);  // a folder is never picked
+  mkdir(s.file("d.xml").c_str(), 0755);  // a folder is never picked
   std::vector<std::string> out;
-  ASSERT_TRUE(MainCanvas::expandPath(s.path("*.xml"), true, out));
-  EXPECT_EQ(out, (std::vector<std::string>{s.path("a.xml"), s.path("a2.xml"), s.path("b.xml")}));
-  ASSERT_TRUE(MainCanvas::expandPath(s.path("a?.xml"), true, out));
-  EXPECT_EQ(out, (std::vector<std::string>{s.path("a2.xml")}));
-  EXPECT_FALSE(MainCanvas::expandPath(s.path("*.zip"), true, out));
+  ASSERT_TRUE(MainCanvas::expandPath(s.file("*.xml"), true, out));
+  EXPECT_EQ(out, (std::vector<std::string>{s.file("a.xml"), s.file("a2.xml"), s.file("b.xml")}));
+  ASSERT_TRUE(MainCanvas::expandPath(s.file("a?.xml"), true, out));
+  EXPECT_EQ(out, (std::vector<std::string>{s.file("a2.xml")}));
+  EXPECT_FALSE(MainCanvas::expandPath(s.file("*.zip"), true, out));
   // Where one file is chosen, or without a pattern, the path is taken as it is.
-  ASSERT_TRUE(MainCanvas::expandPath(s.path("*.xml"), false, out));
-  EXPECT_EQ(out, (std::vector<std::string>{s.path("*.xml")}));
+  ASSERT_TRUE(MainCanvas::expandPath(s.file("*.xml"), false, out));
+  EXPECT_EQ(out, (std::vector<std::string>{s.file("*.xml")}));
   ASSERT_TRUE(MainCanvas::expandPath("rel/name.xml", true, out));
   EXPECT_EQ(out, (std::vector<std::string>{"rel/name.xml"}));
 }
@@ -138,7 +138,7 @@ TEST(PathEntry, TheEnteredTextReachesWhoAskedAndAnEmptyLineCancels) {
   // A pattern that matches nothing is refused with its name.
   Scratch s;
   mc.openFile(file_filter::XML, true, take);
-  mc.finishPathEntry(J_String::fromUtf8(s.path("*.xml")));
+  mc.finishPathEntry(J_String::fromUtf8(s.file("*.xml")));
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(QVW_Text::m_sa[QVWnd::getText(mc.m_iWndMsg, 0)].toUtf8(), "読み込めません(*.xml)");
   EXPECT_EQ(mc.m_iMsgWait, -1);
@@ -168,10 +168,10 @@ std::string slurp(const std::string& path) {
 TEST(ImportFiles, ZipMembersInNameOrder) {
   Scratch s;
   std::string big(3000, 'x');
-  makeZip(s.path("t.ZIP"), {{"z/b.xml", "<b/>"}, {"readme.txt", "no"}, {"a.XML", "<a/>"}, {"dir/", ""},
+  makeZip(s.file("t.ZIP"), {{"z/b.xml", "<b/>"}, {"readme.txt", "no"}, {"a.XML", "<a/>"}, {"dir/", ""},
                             {"big.xml", big}});
   ImportFiles f(2048);
-  ASSERT_TRUE(f.add(s.path("t.ZIP"), ".xml"));
+  ASSERT_TRUE(f.add(s.file("t.ZIP"), ".xml"));
   ASSERT_TRUE(f.add(s.write("plain.xml", "<p/>"), ".xml"));
   ASSERT_EQ(f.files().size(), 4u);
   EXPECT_EQ(f.files()[0].name, "a.XML");
@@ -190,7 +190,7 @@ TEST(ImportFiles, ZipMembersInNameOrder) {
   EXPECT_FALSE(f.open(1, p));
   EXPECT_EQ(f.error().toUtf8(), "読み込めません(big.xml)");
   ASSERT_TRUE(f.open(3, p));
-  EXPECT_EQ(p, s.path("plain.xml"));
+  EXPECT_EQ(p, s.file("plain.xml"));
   // The real 8-tile zip.
   ImportFiles g;
   ASSERT_TRUE(g.add(real("dem5b/FG-GML-3624-30-DEM5B.zip"), ".xml"));
@@ -203,13 +203,13 @@ TEST(ImportFiles, ZipMembersInNameOrder) {
 
 TEST(ImportFiles, RefusesWhatCannotBeRead) {
   Scratch s;
-  makeZip(s.path("none.zip"), {{"a.txt", "x"}});
+  makeZip(s.file("none.zip"), {{"a.txt", "x"}});
   struct Case {
     std::string path, message;
   };
-  const Case cases[] = {{s.path("missing.xml"), "読み込めません(missing.xml)"},
+  const Case cases[] = {{s.file("missing.xml"), "読み込めません(missing.xml)"},
                         {s.dir() + "/", "読み込めません(" + ImportFiles::baseName(s.dir()) + ")"},
-                        {s.path("none.zip"), "読み込めません(none.zip)"},
+                        {s.file("none.zip"), "読み込めません(none.zip)"},
                         {s.write("bad.zip", "PK not really"), "読み込めません(bad.zip)"}};
   for (const Case& c : cases) {
     ImportFiles f;
@@ -288,5 +288,5 @@ TEST(Bmp, RefusesOtherFiles) {
   for (const Case& c : cases) EXPECT_FALSE(bmp::decode(c.file, px, w, h)) << c.name;
   Scratch s;
   EXPECT_FALSE(bmp::read(s.dir(), px, w, h));
-  EXPECT_FALSE(bmp::read(s.path("missing.bmp"), px, w, h));
+  EXPECT_FALSE(bmp::read(s.file("missing.bmp"), px, w, h));
 }

@@ -1,43 +1,22 @@
-/** @file gml_fixture.h  Test helpers for GML reading: a scratch folder with small files, and the real files'
+/** @file gml_fixture.h  Test helpers for GML reading: small GML files, a scratch folder for them, and the real files'
  *  paths in the shared data folder. */
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
+
+#include "dxf_fixture.h"
 
 namespace gml_test {
 
 /// A real GML file of the shared data folder, by its path below data/gml/.
 inline std::string real(const std::string& rel) { return std::string(ENSEN_DATA_DIR) + "/gml/" + rel; }
 
-/// A fresh folder under the system's temporary folder, removed with the object.
-class Scratch {
+/// The scratch folder of the exchange tests, with the names these tests use: dir() the folder, file(name) a path
+/// in it (the file need not exist).
+class Scratch : public ScratchDir {
  public:
-  Scratch() {
-    std::string t = (std::filesystem::temp_directory_path() / "ensen-gml-XXXXXX").string();
-    if (mkdtemp(t.data())) m_dir = t;
-  }
-  ~Scratch() {
-    std::error_code ec;
-    if (!m_dir.empty()) std::filesystem::remove_all(m_dir, ec);
-  }
-  Scratch(const Scratch&) = delete;
-  Scratch& operator=(const Scratch&) = delete;
-  const std::string& dir() const { return m_dir; }
-  /// Writes bytes into name (below the folder) and returns the file's path.
-  std::string write(const std::string& name, const std::string& bytes) const {
-    std::string p = m_dir + "/" + name;
-    std::ofstream(p, std::ios::binary) << bytes;
-    return p;
-  }
-  std::string path(const std::string& name) const { return m_dir + "/" + name; }
-
- private:
-  std::string m_dir;
+  const std::string& dir() const { return path(); }
+  std::string file(const std::string& name) const { return path() + "/" + name; }
 };
 
 /// An FG-GML elevation file around its tuple text: cols × rows cells, the given start point, corners and

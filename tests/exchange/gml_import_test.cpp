@@ -249,7 +249,7 @@ TEST_F(GmlGame, BadFilesAreRefusedAndChangeNothing) {
       {dir.write("upper.xml", demXml(2, 2, "1", "0 0", "35 139", "35 140")), "読み込めません(upper.xml)"},
       {dir.write("past.xml", demXml(2, 2, "1 2 3 4 5")), "読み込めません(past.xml)"},
       {dir.write("text.xml", "no xml at all"), "読み込めません(text.xml)"},
-      {dir.path("missing.xml"), "読み込めません(missing.xml)"},
+      {dir.file("missing.xml"), "読み込めません(missing.xml)"},
       {dir.write("none.xml", demXml(2, 2, "データなし,-9999 海水面,-9999")), "有効な標高がありません(none.xml)"},
       {real("dem1a/FG-GML-4530-77-05-DEM1A-20260522.xml"),
        "有効な標高がありません(FG-GML-4530-77-05-DEM1A-20260522.xml)"},
@@ -320,10 +320,10 @@ TEST_F(GmlGame, SavedAndReadBackIntoANewMapGivesTheSameHeightsAndTypes) {
     Map::setSLv(60, 60, Map::NO_DATA);
     std::vector<int16_t> z(Map::m_aSLv.data(), Map::m_aSLv.data() + Map::m_aSLv.length());
     std::vector<int8_t> t(Map::m_aTyp.data(), Map::m_aTyp.data() + Map::m_aTyp.length());
-    mc->saveTopogr(dir.path("map"), true);
-    ASSERT_TRUE(std::ifstream(dir.path("map.xml")).good());
+    mc->saveTopogr(dir.file("map"), true);
+    ASSERT_TRUE(std::ifstream(dir.file("map.xml")).good());
     newMap(64, 100);
-    topogr({dir.path("map.xml")});
+    topogr({dir.file("map.xml")});
     EXPECT_EQ(msg(), "読込完了");
     for (int i = 0, shown = 0; i < Map::m_aSLv.length() && shown < 5; i++)
       if (Map::m_aSLv[i] != z[static_cast<size_t>(i)])
@@ -337,33 +337,33 @@ TEST_F(GmlGame, SavedAndReadBackIntoANewMapGivesTheSameHeightsAndTypes) {
 TEST_F(GmlGame, SavingAddsXmlOnlyWhenMissingAndReportsFailures) {
   XmlLib lib;
   ASSERT_TRUE(lib.load());
-  mc->saveTopogr(dir.path("a.XML"), false);
-  EXPECT_TRUE(std::ifstream(dir.path("a.XML")).good());
-  EXPECT_FALSE(std::ifstream(dir.path("a.XML.xml")).good());
+  mc->saveTopogr(dir.file("a.XML"), false);
+  EXPECT_TRUE(std::ifstream(dir.file("a.XML")).good());
+  EXPECT_FALSE(std::ifstream(dir.file("a.XML.xml")).good());
   std::string text;
-  EXPECT_NE(lib.item(dir.path("a.XML"), "gml:high", text), 0u);
+  EXPECT_NE(lib.item(dir.file("a.XML"), "gml:high", text), 0u);
   EXPECT_EQ(text, "64 64");  // 65 × 65 nodes
   // Kinds: node (gy, gx) carries cell (gy, gx)'s type; the north row and the east column none.
   mc->setMapTyp(0, 63, 5);
-  mc->saveTopogr(dir.path("k"), true);
+  mc->saveTopogr(dir.file("k"), true);
   std::vector<int8_t> k(65 * 65);
   std::vector<int16_t> z(65 * 65);
-  ASSERT_EQ(lib.readTuple(dir.path("k.xml").c_str(), k.data(), z.data(), 65 * 65, nullptr), 65 * 65);
+  ASSERT_EQ(lib.readTuple(dir.file("k.xml").c_str(), k.data(), z.data(), 65 * 65, nullptr), 65 * 65);
   EXPECT_EQ(k[64 * 65 + 63], 5);  // the southernmost row comes last: cell (0, 63)
   EXPECT_EQ(k[64 * 65 + 64], -1);  // east column
   EXPECT_EQ(k[0], -1);             // north row
   EXPECT_EQ(k[64 * 65], 4);
   lib.release();
   // A file that cannot be written: the message, and the old file stays.
-  std::ofstream(dir.path("keep.xml")) << "old";
-  mc->saveTopogr(dir.path("no/such/folder/x"), true);
+  std::ofstream(dir.file("keep.xml")) << "old";
+  mc->saveTopogr(dir.file("no/such/folder/x"), true);
   EXPECT_EQ(msg(), "保存できませんでした");
   mc->m_iMsgWait = 0;
   mc->saveTopogr(dir.dir(), true);  // a folder's name plus ".xml" is fine, the folder itself is not
-  ASSERT_EQ(std::filesystem::create_directory(dir.path("d.xml")), true);
-  mc->saveTopogr(dir.path("d.xml"), true);
+  ASSERT_EQ(std::filesystem::create_directory(dir.file("d.xml")), true);
+  mc->saveTopogr(dir.file("d.xml"), true);
   EXPECT_EQ(msg(), "保存できませんでした");
-  std::ifstream in(dir.path("keep.xml"));
+  std::ifstream in(dir.file("keep.xml"));
   std::string old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(old, "old");
 }
@@ -375,9 +375,9 @@ TEST_F(GmlGame, AMissingLibraryIsToldAndChangesNothing) {
   topogr({real("dem5a/FG-GML-5238-74-00-DEM5A-20161001.xml")});
   EXPECT_EQ(msg(), "ライブラリがありません(libary2xml.so)");
   mc->m_iMsgWait = 0;
-  mc->saveTopogr(dir.path("x"), true);
+  mc->saveTopogr(dir.file("x"), true);
   EXPECT_EQ(msg(), "ライブラリがありません(libary2xml.so)");
-  EXPECT_FALSE(std::ifstream(dir.path("x.xml")).good());
+  EXPECT_FALSE(std::ifstream(dir.file("x.xml")).good());
   lines({real("lines/RdCompt-excerpt.xml")}, LineUse::SketchRail);
   ExchangeLib::useBuiltins(true);
   ExchangeLib::setSearchDirs({});
