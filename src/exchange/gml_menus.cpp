@@ -126,26 +126,26 @@ const bool g_dumpTerrain = StateDump::add("terrain", [](const MainCanvas& mc, St
   int o[2] = {mc.m_sdwa[20], mc.m_sdwa[21]};
   v.set("origin", StateValue::numbers(o, o + 2));
   const int my = Map::m_my, mx = Map::m_mx;
-  const bool nodes = Map::m_aSLv.length() >= (my + 1) * (mx + 1) && my > 0;
-  int zmin = Map::NO_DATA, zmax = Map::NO_DATA;
+  const int64_t n = my > 0 ? int64_t{my + 1} * (mx + 1) : 0;
+  const int16_t* a = Map::m_aSLv.length() >= n ? Map::m_aSLv.data() : nullptr;
+  int zmin = 32767, zmax = -32767;
   int64_t none = 0;
   uint32_t hash = 2166136261u;
-  StateValue z = StateValue::array();
-  for (int gy = 0; nodes && gy <= my; gy++) {
-    StateValue row = StateValue::array();
-    for (int gx = 0; gx <= mx; gx++) {
-      int h = Map::getZ(gy, gx);
-      for (int k = 0; k < 2; k++) hash = (hash ^ ((static_cast<uint16_t>(h) >> (8 * k)) & 0xFF)) * 16777619u;
-      if (my <= 1024 && mx <= 1024) row.items.push_back(StateValue::num(h));
-      if (h == Map::NO_DATA) {
-        none++;
-        continue;
-      }
-      if (zmin == Map::NO_DATA || h < zmin) zmin = h;
-      if (zmax == Map::NO_DATA || h > zmax) zmax = h;
+  for (int64_t i = 0; a && i < n; i++) {
+    const int h = a[i];
+    const uint16_t u = static_cast<uint16_t>(h);
+    hash = ((hash ^ (u & 0xFF)) * 16777619u ^ (u >> 8)) * 16777619u;
+    if (h == Map::NO_DATA) {
+      none++;
+    } else {
+      zmin = std::min(zmin, h);
+      zmax = std::max(zmax, h);
     }
-    if (my <= 1024 && mx <= 1024) z.items.push_back(std::move(row));
   }
+  if (!a || none == n) zmin = zmax = Map::NO_DATA;
+  StateValue z = StateValue::array();
+  if (a && my <= 1024 && mx <= 1024)
+    for (int gy = 0; gy <= my; gy++) z.items.push_back(StateValue::numbers(a + int64_t{gy} * (mx + 1), a + int64_t{gy + 1} * (mx + 1)));
   v.set("z", z);
   v.set("zmin", StateValue::num(zmin));
   v.set("zmax", StateValue::num(zmax));
