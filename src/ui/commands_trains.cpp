@@ -242,12 +242,18 @@ void MainCanvas::checkTrainCmdKey(int /*ms*/) {
   };
   switch (r) {
     case 1:
-    case 2:
-    case 3:
-      // Following (the cab views come with the 3D views and follow the train meanwhile).
+      // Following.
       leave();
       m_bTrainLock = 1;
       setCursorTrain();
+      break;
+    case 2:
+    case 3:
+      // The cab views come with the 3D views; meanwhile the map centres on the train and answers at once.
+      leave();
+      setCursorTrain();
+      m_iTrainIdx = -1;
+      m_bCursorR = 1;
       break;
     case 4:
       if (Train::isArrange(ti)) {
