@@ -41,6 +41,14 @@ void MainCanvas::putDiaChart(const int8_t* dd) {
   const int fs = getFontSizeSmall();
   setFontSmall();
   QVWnd2::_wm_size_main(wm, fs);
+  // Where the funds window stands beside the chart's rows (on a short frame), the chart moves right of it
+  // when the frame has room there.
+  if (m_sba[4] != 0 && m_iPutChar < 2 && QVWnd2::isUsed(m_iWndFund)) {
+    const int fy = QVWnd::m_iaY[m_iWndFund], fx = QVWnd::m_iaX[m_iWndFund] + QVWnd::m_iaV[m_iWndFund];
+    const int right = fx + 2;
+    if (fy < QVWnd::m_iaY[wm] + QVWnd::m_iaW[wm] && QVWnd::m_iaX[wm] < fx && right + QVWnd::m_iaV[wm] <= getWidth())
+      QVWnd::m_iaX[wm] = right;
+  }
   for (int k = 0; k < 14 && k < QVWnd::getTextCount(wm); k++) {
     int r = k / 7, j = k % 7;
     int x = 12 * j * cw + 3 + (r == 0 && j < 5 ? fs / 4 : 0);

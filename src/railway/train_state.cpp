@@ -183,11 +183,15 @@ void MainCanvas::putTrainState() {
     }
     m_vPassengerLines = getPassengerLines(m_iaTrainPassenger);
   }
-  if (m_sba[10] != 0) m_vTimetableLines = getTimetableLines(ti, (getHeight() - 3 * getFontSizeBig()) / h);
+  // Both lists end above the panel's bottom line (speed, platform name), which they would cover otherwise.
+  const int bottom = std::min(getHeight(), top);
+  if (m_sba[10] != 0)
+    m_vTimetableLines =
+        getTimetableLines(ti, std::min((getHeight() - 3 * getFontSizeBig()) / h, std::max(0, bottom - y0) / h));
   if (m_vPassengerLines.empty() && m_vTimetableLines.empty()) return;
   setFontSmall();
-  // Only the rows that fit the frame.
-  const size_t fit = static_cast<size_t>(std::max(0, (getHeight() - y0) * 12 / (13 * h) + 1));
+  // Only the rows that fit.
+  const size_t fit = static_cast<size_t>(std::max(0, (bottom - y0) * 12 / (13 * h)));
   if (m_vPassengerLines.size() > fit) m_vPassengerLines.resize(fit);
   for (size_t k = 0; k < m_vPassengerLines.size(); k++) {
     const int y = y0 + static_cast<int>(k) * 13 * h / 12;
