@@ -276,7 +276,8 @@ bool MainCanvas::renewPutArea() {
   return true;
 }
 
-/// Fonts, key map, windows, seed, stored settings; then the title menu (state 2).
+/// Fonts, key map, windows, seed, 3D resources and model plug-ins, stored settings; then the title menu
+/// (state 2).
 void MainCanvas::boot() {
   if (!initFont()) {
     m_iState = 0;
@@ -286,6 +287,8 @@ void MainCanvas::boot() {
   setScreen();
   wm_size();
   RND_type = platform().bootSeed();
+  create3DResources();
+  loadPlugin();
   loadGame(false, false);
   m_sba[8] = m_sba[9] = m_sba[11] = m_sba[12] = m_sba[13] = 1;
   m_sba[10] = 0;
