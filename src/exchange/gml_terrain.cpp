@@ -351,5 +351,5 @@ void MainCanvas::saveTopogr(const std::string& name, bool kinds) {
   int32_t r = lib.write(Map::m_aSLv.data(), kinds ? k.data() : nullptr, mx + 1, -(my + 1), Map::m_ms,
                         m_sdwa[20] / 1e7, m_sdwa[21] / 1e7, file.c_str());
   lib.release();
-  if (r != 0) putMsg(TX("保存できませんでした"), -1);
+  putMsg(TX(r == 0 ? "保存しました" : "保存できませんでした"), r == 0 ? 1000 : -1);
 }

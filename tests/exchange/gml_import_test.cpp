@@ -338,6 +338,8 @@ TEST_F(GmlGame, SavingAddsXmlOnlyWhenMissingAndReportsFailures) {
   XmlLib lib;
   ASSERT_TRUE(lib.load());
   mc->saveTopogr(dir.file("a.XML"), false);
+  EXPECT_EQ(msg(), "保存しました");
+  EXPECT_EQ(mc->m_iMsgWait, 1000);
   EXPECT_TRUE(std::ifstream(dir.file("a.XML")).good());
   EXPECT_FALSE(std::ifstream(dir.file("a.XML.xml")).good());
   std::string text;
