@@ -46,7 +46,9 @@ void check(MainCanvas& mc, Import import) {
   while (mc.m_pImportJob) mc.runImport();
   FUZZ_CHECK(mc.m_bNoPutMap == 0);
   if (refused(mc)) FUZZ_CHECK(digest(mc) == before);
-  FUZZ_CHECK(track_check::check().empty());
+  const std::string broken = track_check::check();
+  if (!broken.empty()) std::fprintf(stderr, "%s", broken.c_str());
+  FUZZ_CHECK(broken.empty());
 }
 
 }  // namespace

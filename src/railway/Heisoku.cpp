@@ -130,6 +130,14 @@ int Heisoku::division(int z, int y, int x) {
   }
   if (e.size() <= 1) return -1;
   int h0 = Rail::m_iHS[seg(e[0])], h1 = Rail::m_iHS[seg(e[1])];
+  // A block whose segments all went to new blocks (a ring divided where its two ends meet) is freed.
+  struct FreeEmptied {
+    int b[3];
+    ~FreeEmptied() {
+      for (int h : b)
+        if (isValid(h) && Rail::blockMembers(h).empty()) remove(h);
+    }
+  } freeEmptied{{h0, h1, e.size() >= 3 ? Rail::m_iHS[seg(e[2])] : -1}};
   if (e.size() == 2 && h0 != h1) {
     int d = Antenna::searchIndex(z, y, x);
     if (d < 0) d = Antenna::add(1, z, y, x);
