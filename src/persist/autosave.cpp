@@ -12,6 +12,7 @@
 #include "persist/SaveImage.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
+#include "ui/QVWnd.h"
 
 namespace {
 
@@ -156,17 +157,21 @@ J_String MainCanvas::getSaveEntryText(const SaveEntry& e) {
 namespace {
 
 /// `autosave`: `interval` (0 毎月, 1 四半期, 2 毎年, 3 しない), `next` (the autosave file the next autosave
-/// replaces), `due` (a month end is waiting for its autosave); `saves`: the save and the autosaves that exist,
+/// replaces), `files` (entries of `saves`), `menu` (the 自動保存 menu is open), `cursor` (its highlighted entry);
+/// `saves`: the save and the autosaves that exist,
 /// newest first, as the データ読込 choice lists them: `file`, `text` (the entry, UTF-8), `date` (the saved clock
 /// as calendar fields, absent when the header cannot be read), `bytes`.
 void writeAutosave(const MainCanvas& mc, StateValue& s) {
   StateValue a;
   a.set("interval", StateValue::num(mc.m_settings.interval));
   a.set("next", StateValue::num(mc.m_settings.nextAutosave()));
-  a.set("due", StateValue::num(mc.m_bAutoSaveDue ? 1 : 0));
+  const std::vector<MainCanvas::SaveEntry> saves = mc.listSaves();
+  a.set("files", StateValue::num(static_cast<int64_t>(saves.size())));
+  a.set("menu", StateValue::num(mc.m_bCFCAuto));
+  a.set("cursor", StateValue::num(mc.m_iWndCFCAuto >= 0 ? QVWnd2::m_ia2Pos[mc.m_iWndCFCAuto] : -1));
   s.set("autosave", a);
   StateValue list = StateValue::array();
-  for (const MainCanvas::SaveEntry& e : mc.listSaves()) {
+  for (const MainCanvas::SaveEntry& e : saves) {
     StateValue o;
     o.set("file", StateValue::str(e.file));
     o.set("text", StateValue::str(MainCanvas::getSaveEntryText(e).toUtf8()));

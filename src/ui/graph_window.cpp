@@ -221,7 +221,7 @@ void MainCanvas::putGraph() {
     m_tug.setColor(kGridColor);
     m_tug.drawLine(x, L.py + L.ph, x, L.py + L.ph + fs / 4);
     m_tug.setColor(kTextColor);
-    if ((ym % 12) % every == 0 || k == L.n - 1) {
+    if ((L.n - 1 - k) % every == 0) {  // counted from the newest month, which is always labelled
       J_String t;
       t += static_cast<int32_t>(ym % 12 + 1);
       m_tug.drawString(t, x - cells(t) * fs / 4, L.py + L.ph + fs / 4);
