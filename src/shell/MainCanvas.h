@@ -61,6 +61,7 @@ class MainCanvas : public Canvas {
 #include "persist/MainCanvas_save.inc"
 #include "persist/MainCanvas_autosave.inc"
 #include "exchange/MainCanvas_exchange.inc"
+#include "exchange/MainCanvas_plugin.inc"
 #include "online/MainCanvas_online.inc"
   // clang-format on
 };

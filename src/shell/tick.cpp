@@ -281,7 +281,8 @@ bool MainCanvas::renewPutArea() {
   return true;
 }
 
-/// Fonts, key map, windows, seed, stored settings; then the title menu (state 2).
+/// Fonts, key map, windows, seed, model plug-ins, the settings file, stored settings; then the title menu
+/// (state 2), or the save file of the command line.
 void MainCanvas::boot() {
   if (!initFont()) {
     m_iState = 0;
@@ -291,6 +292,7 @@ void MainCanvas::boot() {
   setScreen();
   wm_size();
   RND_type = platform().bootSeed();
+  loadPlugin();
   loadSettings();
   loadGame(false, false);
   m_sba[8] = m_sba[9] = m_sba[11] = m_sba[12] = m_sba[13] = 1;
