@@ -159,6 +159,9 @@ void MainCanvas::execPaint(Graphics& g) {
   }
   m_bRepaint = false;
   m_dwLastRefresh = m_dwCount;
+  // The OpenGL objects the tick asked for are made here, where the context is current and no simulation
+  // step runs.
+  if (m_gl.isActive()) execGLRequests();
   g.lock();
   m_tug.setGraphics(&g);
   QVWnd2::m_tug = &m_tug;

@@ -58,6 +58,8 @@ class MainCanvas : public Canvas {
 #include "railway/MainCanvas_panels.inc"
 #include "railway/MainCanvas_raillayer.inc"
 #include "view3d/MainCanvas_view3d.inc"
+#include "view3d/MainCanvas_models.inc"
+#include "view3d/MainCanvas_textures.inc"
 #include "persist/MainCanvas_save.inc"
 #include "persist/MainCanvas_autosave.inc"
 #include "exchange/MainCanvas_exchange.inc"

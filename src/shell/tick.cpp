@@ -281,8 +281,8 @@ bool MainCanvas::renewPutArea() {
   return true;
 }
 
-/// Fonts, key map, windows, seed, model plug-ins, the settings file, stored settings; then the title menu
-/// (state 2), or the save file of the command line.
+/// Fonts, key map, windows, seed, 3D resources and model plug-ins, the settings file, stored settings; then
+/// the title menu (state 2), or the save file of the command line.
 void MainCanvas::boot() {
   if (!initFont()) {
     m_iState = 0;
@@ -292,6 +292,7 @@ void MainCanvas::boot() {
   setScreen();
   wm_size();
   RND_type = platform().bootSeed();
+  create3DResources();
   loadPlugin();
   loadSettings();
   loadGame(false, false);

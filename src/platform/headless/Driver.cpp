@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "platform/ViewerSocket.h"
+#include "platform/headless/OffscreenGL.h"
 #include "shell/MainCanvas.h"
 #include "shell/WndProc.h"
 
@@ -127,7 +128,18 @@ void Driver::ensureGame() {
   cl.iHeight = m_iHeight;
   std::snprintf(cl.sLoad, sizeof cl.sLoad, "%s", m_sLoad.c_str());
   WndProc::create(cl);
+  bindOpenGL();
   WndProc::size(m_iWidth, m_iHeight);
+}
+
+/// The create and size messages' OpenGL part: the shared context with a pbuffer of the client size.
+void Driver::bindOpenGL() {
+  if (!g_mcp) return;
+  m_bGL = m_bOpenGL && OffscreenGL::get().makeCurrent(m_iWidth, m_iHeight);
+  g_mcp->m_gl.setActive(m_bGL);
+  g_mcp->m_gl.setSwapper([this] {
+    if (m_bGL) m_glPicture = OffscreenGL::get().readPixels();
+  });
 }
 
 /// The window thread's order: a pending paint first, then the tick (worker or timer 1), then 1 ms.
@@ -150,7 +162,8 @@ void Driver::advance(int ms) {
 /// Paint message.
 void Driver::paintNow() {
   m_platform.m_bPaintPending = false;
-  WndProc::paint(false);
+  const int used = WndProc::paint(m_bGL);
+  if (used >= 0) m_bLastPaintGL = used == 1;
 }
 
 /// The game's state and the driver's fields time, closed and box.
@@ -160,6 +173,10 @@ StateValue Driver::state() {
   s.set("time", StateValue::num(static_cast<int64_t>(m_platform.m_now)));
   s.set("closed", StateValue::num(m_platform.m_bDestroyed ? 1 : 0));
   s.set("box", StateValue::str(m_platform.m_sLastBox));
+  StateValue gl = StateValue::object();
+  gl.set("renderer", StateValue::str(m_bGL ? OffscreenGL::renderer() : ""));
+  gl.set("version", StateValue::str(m_bGL ? OffscreenGL::version() : ""));
+  s.set("gl", gl);
   return s;
 }
 
@@ -370,7 +387,10 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     case Cmd::Size:
       m_iWidth = static_cast<int>(l.a);
       m_iHeight = static_cast<int>(l.b);
-      if (m_bStarted) WndProc::size(m_iWidth, m_iHeight);
+      if (m_bStarted) {
+        bindOpenGL();
+        WndProc::size(m_iWidth, m_iHeight);
+      }
       return 0;
     case Cmd::Seed:
       m_platform.m_iSeed = static_cast<int32_t>(l.a);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <istream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/state_dump.h"
@@ -76,6 +78,18 @@ class Driver {
   std::string m_sLoad;      ///< --load file of the next start ("" none)
   bool m_bDiskFull = false; ///< files may not grow (diskfull on)
   long long m_lFileLimit = -1;  ///< the file-size limit before diskfull on
+  /// Whether the game gets the off-screen OpenGL context (set before the game is made; the fuzz
+  /// programs go without).
+  bool m_bOpenGL = true;
+  /// The context is current with a pbuffer of the client size.
+  bool m_bGL = false;
+  /// The last paint drew with OpenGL: its picture (read back at the swap) is what a shot writes.
+  bool m_bLastPaintGL = false;
+  std::vector<uint32_t> m_glPicture;
+
+ private:
+  /// Makes the off-screen context current at the client size and tells the game whether it has one.
+  void bindOpenGL();
 };
 
 /// Key-table index of a key name of the scripts ("enter", "f1", "kp5", "sc:N" …); −1 if unknown.
