@@ -242,6 +242,7 @@ void MainCanvas::execPaint(Graphics& g) {
       break;
     case 19:
       put(m_iWndEntryCmd);
+      putMsgWnd();
       break;
     default:
       put(m_iWndMsg);
@@ -249,6 +250,7 @@ void MainCanvas::execPaint(Graphics& g) {
   }
 
   g.unlock(false);
+  if (m_iMsgWait != 0) m_bMsgPainted = true;
   m_dwPaintTime = platform().timeGetTime();
   m_bPaint = 0;
   m_bWaitingPaint = false;

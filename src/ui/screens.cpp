@@ -334,6 +334,7 @@ void MainCanvas::setScreen() {
 void MainCanvas::putMsg(const J_String& text, int ms) {
   QVWnd::setString(m_iWndMsg, 0, text);
   m_iMsgWait = ms;
+  m_bMsgPainted = false;
   m_bRepaint = true;
 }
 
