@@ -88,8 +88,8 @@ void BM_GraphPaint(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_SaveGameFiles)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(BM_AutoSaveFiles)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_SaveGameFiles)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_AutoSaveFiles)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_HistoryMonthEnd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphPaint)->Arg(MainCanvas::GRAPH_CASH)->Arg(MainCanvas::GRAPH_TRAINS)->Unit(benchmark::kMicrosecond);
 
