@@ -63,8 +63,8 @@ const char kScript[] =
     "  dump FILE              the state as JSON (- for standard output)\n"
     "  expect PATH OP VALUE   compare a state value (OP: == != < <= > >=; VALUE a number or \"text\")\n"
     "\n"
-    "Keys: up down left right enter z x esc space shift f1..f12 kp0..kp9 kpenter kpplus kpminus kpstar\n"
-    "kpslash colon hash, and sc:N for key-table index N.\n";
+    "Keys: up down left right enter z x esc space shift 0..9 (top row) f1..f12 kp0..kp9 kpenter kpplus\n"
+    "kpminus kpstar kpslash colon hash (the top-row 3), and sc:N for key-table index N.\n";
 
 /// Prints the usage and returns 2.
 int usage() {

@@ -38,6 +38,8 @@ constexpr KeyName KEY_NAMES[] = {
     {"f12", 88},    {"kp0", 82},      {"kp1", 79},   {"kp2", 80},    {"kp3", 81},      {"kp4", 75},    {"kp5", 76},
     {"kp6", 77},    {"kp7", 71},      {"kp8", 72},   {"kp9", 73},    {"kpenter", 284}, {"kpplus", 78}, {"kpminus", 74},
     {"kpstar", 55}, {"kpslash", 309}, {"colon", 40}, {"hash", 4},
+    // The top-row digits.
+    {"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"6", 7}, {"7", 8}, {"8", 9}, {"9", 10}, {"0", 11},
 };
 
 /// Decimal integer of the whole word; false if it is not one.
