@@ -52,7 +52,7 @@ void MainCanvas::setMapVal_byx(int by, int bx, int v) {
     }
     m_la[7] += cells * d;
   }
-  Block::m_swLV[n] = static_cast<int16_t>(v);
+  Block::setLandValue(n, v);
 }
 
 void MainCanvas::setMapVal_myx(int my, int mx, int v) {
