@@ -69,7 +69,7 @@ until_file() {
 to_xml_menu() {
   keys Return Down Return Return Return Return
   sleep 1
-  keys x Up Up Return Up Return Down Down Down Down Down Return
+  keys x Up Up Return Up Up Return Down Down Down Down Down Return
 }
 
 # 1. No dialog program: the path entry.

@@ -71,6 +71,7 @@ press up
 press up
 press enter
 press up
+press up
 press enter
 press down
 press down
