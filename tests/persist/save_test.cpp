@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -333,6 +334,71 @@ TEST_F(SaveGame, AFailedSaveKeepsThePreviousSaveAndTheHeader) {
   EXPECT_NE(m_platform.m_sLastBox.find("ErrNo="), std::string::npos);
   EXPECT_EQ(mc->m_iMsgWait, -1);
   EXPECT_EQ(mc->m_lSaveSize, 0);
+}
+
+TEST_F(SaveGame, TheFailureBoxNamesTheSlotsFile) {
+  fs::create_directory("savedata_256.bin");
+  EXPECT_FALSE(mc->saveGame(false));
+  EXPECT_EQ(m_platform.m_sLastBox.rfind("ファイル savedata_256.bin のオープンに失敗しました\nErrNo=", 0), 0u)
+      << m_platform.m_sLastBox;
+}
+
+/// A running game whose bytes the loader would refuse never replaces the save: the old file stays byte for
+/// byte, the player sees the box and the message, and stderr says why.
+TEST_F(SaveGame, ASaveTheLoaderRefusesLeavesThePreviousSave) {
+  ASSERT_TRUE(mc->saveGame(false));
+  const std::vector<int8_t> good = readFile("savedata_256.bin");
+  const int rs = Train::obj[0].m_rs;
+  const int32_t kept = Train_rs::m_ari[2 * rs + 1];
+  Train_rs::m_ari[2 * rs + 1] = 0x3FFFFF00;  // a wheel point on a segment that does not exist
+  mc->m_iMsgWait = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mc->saveGame(false));
+  const std::string err = testing::internal::GetCapturedStderr();
+  Train_rs::m_ari[2 * rs + 1] = kept;
+  EXPECT_EQ(readFile("savedata_256.bin"), good);
+  EXPECT_NE(err.find("保存できませんでした: savedata_256.bin: "), std::string::npos) << err;
+  EXPECT_NE(err.find("section 44 (Train_rs-m_ari.bin)"), std::string::npos) << err;
+  EXPECT_EQ(m_platform.m_sLastBox.rfind("ファイル savedata_256.bin に保存できませんでした", 0), 0u) << m_platform.m_sLastBox;
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(mc->m_sSaveError.rfind("savedata_256.bin: ", 0), 0u);
+  // Nothing but the two slots is left in the folder.
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"savedata_0.bin", "savedata_256.bin"}));
+}
+
+/// What killed saves left beside the slots goes with the next successful save; other files stay.
+TEST_F(SaveGame, ASuccessfulSaveRemovesStaleTemporaries) {
+  const std::vector<std::string> stale = {"savedata_256.bin.Ab12Cd", "savedata_0.bin.zzzzzz", "savedata_7.bin.000000"};
+  const std::vector<std::string> kept = {"savedata_256.bin.keep", "savedata_256.bin.Ab12C_", "notes.bin.Ab12Cd",
+                                         "savedata_x.bin.Ab12Cd", "savedata_256.bin"};
+  for (const auto& n : stale) writeFile(n, {1, 2, 3});
+  for (const auto& n : kept) writeFile(n, {4});
+  fs::create_directory("savedata_1.bin.dirABC");  // not a file
+  ASSERT_TRUE(mc->saveGame(false));
+  for (const auto& n : stale) EXPECT_FALSE(fs::exists(n)) << n;
+  for (const auto& n : kept) EXPECT_TRUE(fs::exists(n)) << n;
+  EXPECT_TRUE(fs::is_directory("savedata_1.bin.dirABC"));
+  EXPECT_EQ(mc->loadGameFrom(arrayOf(readFile("savedata_256.bin")), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+}
+
+/// The checked write serves any file beside the slot: the same bytes as the slot gets, and its own stale
+/// temporaries go too.
+TEST_F(SaveGame, TheCheckedWriteServesAnyFile) {
+  writeFile("autosave_1.bin.q1w2e3", {9});
+  ASSERT_TRUE(mc->writeSaveChecked("autosave_1.bin")) << mc->m_sSaveError;
+  EXPECT_FALSE(fs::exists("autosave_1.bin.q1w2e3"));
+  EXPECT_EQ(mc->m_sSaveError, "");
+  EXPECT_EQ(readFile("autosave_1.bin"), save());
+  EXPECT_EQ(mc->m_lSaveSize, static_cast<int64_t>(save().size()));
+  fs::create_directory("sub");
+  ASSERT_TRUE(mc->writeSaveChecked("sub/autosave_2.bin"));
+  EXPECT_EQ(readFile("sub/autosave_2.bin"), save());
+  EXPECT_FALSE(mc->writeSaveChecked("missing/autosave_3.bin"));
+  EXPECT_EQ(mc->m_sSaveError.rfind("autosave_3.bin: ", 0), 0u) << mc->m_sSaveError;
+  EXPECT_EQ(mc->m_sSaveErrorBox.toUtf8().rfind("ファイル autosave_3.bin のオープンに失敗しました", 0), 0u);
 }
 
 TEST_F(SaveGame, A16BitArrayOf100000ElementsGoesUpInThreePieces) {
