@@ -572,7 +572,8 @@ bool SaveImage::check() {
   mark(SaveClass::ANTENNA, [&](int i) { return S[87].sb[i] != -1; });
   mark(SaveClass::SIGNAL, [&](int i) { return S[91].sb[i] != -1; });
   mark(SaveClass::ROADEXTEND, [&](int i) { return S[92].sw[i] >= 0; });
-  mark(SaveClass::TRAVELER, [&](int i) { return S[97].sw[i] != -1; });
+  // A group is in use while its plan is not negative, as the game reads it (any negative plan is a free slot).
+  mark(SaveClass::TRAVELER, [&](int i) { return S[97].sw[i] >= 0; });
   mark(SaveClass::DESTINATION, [](int) { return true; });
   // A leg is in use while its type is not negative, as the game reads it (any negative type is a free slot).
   mark(SaveClass::TRANSFER, [&](int i) { return S[104].sb[i] >= 0; });

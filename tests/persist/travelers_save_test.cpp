@@ -13,6 +13,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "railway/Rail.h"
+#include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "world/Destination.h"
@@ -159,6 +160,57 @@ TEST_F(TravelersSave, AGroupRidingAMissingTrainIsDropped) {
   EXPECT_EQ(Train::m_iPassenger[t], 0);
   EXPECT_TRUE(Traveler::isWaiting(late));
   EXPECT_EQ(Traveler::count(), 1);
+}
+
+/// A group that joins another waiting group frees its slot: the slot holds the free marker, so the game's
+/// save of that moment loads (the slot is not taken again before saving here).
+TEST_F(TravelersSave, AMergedGroupLeavesAFreeSlotThatSavesAndLoads) {
+  ASSERT_EQ(Station::add(false, 0, 2), 0);
+  ASSERT_EQ(Station::add(false, 0, 4), 1);
+  std::vector<int32_t> a, b;
+  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  const int first = Traveler::add(dt, 0, 9);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  const int second = Traveler::add(dt, 0, 4);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_EQ(Traveler::m_iMergedFrom, second);
+  ASSERT_EQ(Traveler::obj[first].m_swNP, 13);
+  EXPECT_EQ(Traveler::obj[second].m_swDI, -1);
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  const ByteArray file = out.toByteArray();
+  SaveImage img;
+  ASSERT_TRUE(img.parse(file)) << img.error();
+  EXPECT_EQ(img.m_aSec[97].sw[second], -1);
+  ASSERT_EQ(mc->loadGameFrom(file, 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(Traveler::count(), 1);
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 13);
+}
+
+/// Saves of earlier builds kept a merged group's plan with the top bit set in its freed slot; the game has
+/// always read any negative plan as a free slot, and so does the loader: such a file loads, the slot free.
+TEST_F(TravelersSave, AnOldMergedSlotWithTheTopBitLoadsAsFree) {
+  ASSERT_EQ(Station::add(false, 0, 2), 0);
+  ASSERT_EQ(Station::add(false, 0, 4), 1);
+  std::vector<int32_t> a, b;
+  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  Traveler::add(dt, 0, 9);
+  const int spare = Traveler::add(dt, -5000, 1);
+  Traveler::remove(spare);
+  Traveler::obj[spare].m_swDI = static_cast<int16_t>(dt | 0x8000);
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  ASSERT_EQ(mc->loadGameFrom(out.toByteArray(), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(Traveler::count(), 1);
+  EXPECT_EQ(Traveler::obj[spare].m_swDI, -1);
 }
 
 }  // namespace
