@@ -502,7 +502,7 @@ bool SaveImage::check() {
   if (!oneOf(m_iMesh, {400, 200, 100, 50, 25})) return fail(1, "mesh size " + std::to_string(m_iMesh));
   if (!oneOf(m_iGrid, {50, 25, 10, 5, 1}) || m_iGrid > m_iMesh) return fail(1, "grid unit " + std::to_string(m_iGrid));
   if (m_aSec[9].length() != 47) return fail(9, std::to_string(m_aSec[9].length()) + " elements, not 47");
-  // The clock must lie where the calendar and the frame arithmetic hold: from the epoch to the end of year 9999.
+  // The clock must lie in its range: from the epoch to the last minute of year 9999, where it stops.
   if (!Calendar::isGameClock(m_aSec[3].sqw[0])) return fail(3, "clock " + std::to_string(m_aSec[3].sqw[0]) + " out of range");
 
   // Object counts: every section of a table names the same number of objects, within the table's limit.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "economy/Money.h"
 #include "base/QVJLib.h"
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
@@ -296,7 +297,7 @@ int64_t MainCanvas::extendRail(int s, int typ) {
 void MainCanvas::constructRail() {
   int64_t price = extendRail(1, m_iFT);
   if (price <= 0) return;
-  m_la[9] = m_la[9] + price;
+  money::addTo(m_la[9], price);
   addFund(-price);
 }
 
@@ -334,7 +335,7 @@ void MainCanvas::constructTunnel() {
     addRail(kind, m_iRailSpd, az, ay, ax, bz, by, bx);
   }
   movePen(*this, pc.z, pc.y, pc.x);
-  m_la[9] = m_la[9] + pc.price;
+  money::addTo(m_la[9], pc.price);
   addFund(-pc.price);
 }
 
