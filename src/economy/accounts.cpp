@@ -217,7 +217,7 @@ void MainCanvas::closeMonth() {
   m_sdwa[7] = 0;
   resetTrainIncome(1);
   if (m_la[1] < 0) {
-    int64_t interest = -m_la[1] / 100;
+    int64_t interest = money::neg(m_la[1]) / 100;
     addFund(-interest);
     money::addTo(m_la[12], interest);
   }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -14,6 +15,7 @@
 
 #include "../railway/track_invariants.h"
 #include "../world/town_invariants.h"
+#include "economy/Calendar.h"
 #include "persist/SaveImage.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
@@ -423,6 +425,66 @@ TEST_F(SaveGame, A16BitArrayOf100000ElementsGoesUpInThreePieces) {
   EXPECT_EQ(SaveImage::SPWrite(o, ints, 16384), 0);
   MTP bytes("B", JArray<int8_t>(70000));
   EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 0);
+}
+
+/// States the game cannot run are refused by the loader (and so never written by the game's save): each case
+/// changes the running game, and its save is refused naming the section.
+TEST_F(SaveGame, StatesTheGameCannotRunAreRefused) {
+  const std::vector<int8_t> good = save();
+  const int rs = Train::obj[0].m_rs;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* section;
+  } cases[] = {
+      {"a car of a train on the track on no segment", [&] { Train_rs::m_ari[2 * Train_rs::next(rs) + 1] = -1; },
+       "section 44 "},
+      {"a platform found before the day's first slot", [] { Train::m_di[0] = -17; }, "section 29 "},
+      {"a wait that cannot be negated", [] { Train::m_SP[0] = INT32_MIN; }, "section 30 "},
+      {"a last stop before the epoch", [] { Train::m_lLastMS[0] = -1; }, "section 32 "},
+      {"a recorded time beyond two weeks", [] { Train::m_aDiaLe[5] = 2 * 604800000 + 1; }, "section 41 "},
+      {"cash below the smallest amount", [&] { mc->m_la[1] = INT64_MIN; }, "section 3 "},
+      {"a clock past the last minute of year 9999", [&] { mc->m_la[0] = Calendar::LAST_CLOCK + 40; }, "section 3 "},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    SaveImage img;
+    EXPECT_FALSE(img.parse(arrayOf(save()))) << c.what;
+    EXPECT_EQ(img.error().rfind(c.section, 0), 0u) << c.what << ": " << img.error();
+    EXPECT_FALSE(mc->writeSaveChecked("savedata_256.bin")) << c.what;
+    ASSERT_EQ(mc->loadGameFrom(arrayOf(good), 0), MainCanvas::LOAD_OK) << c.what;
+  }
+}
+
+/// Values at the ends of what the arithmetic holds are accepted, run without overflow and save again: the
+/// clock at its last minute, cash and income counters at the 64-bit limits, a month's passengers at the
+/// 32-bit limit.
+TEST_F(SaveGame, ValuesAtTheLimitsRunAndSaveAgain) {
+  mc->m_la[0] = Calendar::LAST_CLOCK - 40 * 100000;
+  mc->m_la[1] = INT64_MAX;
+  mc->m_la[4] = mc->m_la[6] = mc->m_la[8] = mc->m_la[10] = INT64_MAX;
+  mc->m_la[11] = INT64_MAX;
+  mc->m_la[12] = -INT64_MAX;
+  Train::m_IncomeD[0] = INT64_MIN;
+  Train::m_IncomeY[0] = INT64_MAX;
+  for (int s = 0; s < Station::size(); s++) Station::m_PTM[s] = Station::m_PDH[s] = INT32_MAX;
+  std::vector<int8_t> f = save();
+  ASSERT_EQ(mc->loadGameFrom(arrayOf(f), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(mc->getAssets(), INT64_MAX);
+  EXPECT_EQ(mc->getEquityRatio(), 100);
+  mc->m_la[1] = -INT64_MAX;
+  EXPECT_EQ(mc->getEquityRatio(), 0);
+  EXPECT_EQ(mc->getCapitalState(), 3);  // the assets just cover the debt
+  mc->m_la[1] = INT64_MAX;
+  mc->m_sba[2] = 0;
+  for (int i = 0; i < 50 && mc->nextFrame(10000, true) > 0; i++) {
+  }
+  EXPECT_LE(mc->m_la[0], Calendar::LAST_CLOCK);
+  EXPECT_EQ(mc->m_la[11], INT64_MAX);
+  EXPECT_EQ(MainCanvas::getFixedAssetTax(INT64_MAX), INT64_MAX / 1000 * 14 + INT64_MAX % 1000 * 14 / 1000);
+  EXPECT_EQ(MainCanvas::getCorporateTax(INT64_MAX, -INT64_MAX), INT64_MAX / 10 * 4 + INT64_MAX % 10 * 4 / 10);
+  EXPECT_GT(mc->putAccount(), 0);
+  ASSERT_TRUE(mc->writeSaveChecked("savedata_256.bin")) << mc->m_sSaveError;
 }
 
 /// Every damaged file is refused, and the running game is exactly what it was.

@@ -5,6 +5,7 @@
 #include "../world/trip_world.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -25,12 +26,17 @@ namespace {
 
 class TravelersSave : public TripWorld {
  protected:
+  /// The train legs run between stations 0 and 1.
   void SetUp() override {
     setPlatform(&platform);
     TripWorld::SetUp();
+    Station::resize(0);
+    ASSERT_EQ(Station::add(false, 0, 2), 0);
+    ASSERT_EQ(Station::add(false, 0, 4), 1);
   }
   void TearDown() override {
     TripWorld::TearDown();
+    Station::resize(0);
     setPlatform(nullptr);
   }
   HeadlessPlatform platform;
@@ -165,8 +171,6 @@ TEST_F(TravelersSave, AGroupRidingAMissingTrainIsDropped) {
 /// A group that joins another waiting group frees its slot: the slot holds the free marker, so the game's
 /// save of that moment loads (the slot is not taken again before saving here).
 TEST_F(TravelersSave, AMergedGroupLeavesAFreeSlotThatSavesAndLoads) {
-  ASSERT_EQ(Station::add(false, 0, 2), 0);
-  ASSERT_EQ(Station::add(false, 0, 4), 1);
   std::vector<int32_t> a, b;
   ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
   ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
@@ -195,8 +199,6 @@ TEST_F(TravelersSave, AMergedGroupLeavesAFreeSlotThatSavesAndLoads) {
 /// Saves of earlier builds kept a merged group's plan with the top bit set in its freed slot; the game has
 /// always read any negative plan as a free slot, and so does the loader: such a file loads, the slot free.
 TEST_F(TravelersSave, AnOldMergedSlotWithTheTopBitLoadsAsFree) {
-  ASSERT_EQ(Station::add(false, 0, 2), 0);
-  ASSERT_EQ(Station::add(false, 0, 4), 1);
   std::vector<int32_t> a, b;
   ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
   ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
@@ -211,6 +213,54 @@ TEST_F(TravelersSave, AnOldMergedSlotWithTheTopBitLoadsAsFree) {
   ASSERT_EQ(mc->loadGameFrom(out.toByteArray(), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
   EXPECT_EQ(Traveler::count(), 1);
   EXPECT_EQ(Traveler::obj[spare].m_swDI, -1);
+}
+
+/// Trip tables that the game could not run are refused: station numbers and route numbers of the legs, the
+/// leg and place of a group, route cells, people.
+TEST_F(TravelersSave, TripTablesTheGameCannotRunAreRefused) {
+  std::vector<int32_t> a, b;
+  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
+  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
+  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  const int g = Traveler::add(dt, 0, 9);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  const ByteArray good = out.toByteArray();
+  const int r0 = Transfer::getRI(a[0], 0);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* section;
+  } cases[] = {
+      {"a train leg through station −1", [&] { Transfer::m_swaR[8 * leg] = Transfer::STATION - 1; }, "section 106 "},
+      {"a train leg through a station that does not exist", [&] { Transfer::m_swaR[8 * leg + 1] = Transfer::STATION + 7; },
+       "section 106 "},
+      {"a train leg of one station", [&] { Transfer::m_swaR[8 * leg + 1] = -1; }, "section 106 "},
+      {"a walking leg naming a station", [&] { Transfer::m_swaR[8 * a[0]] = Transfer::STATION; }, "section 106 "},
+      {"a walking leg naming a route beyond the table", [&] { Transfer::m_swaR[8 * a[0]] = static_cast<int16_t>(Route::size()); },
+       "section 106 "},
+      {"a route off the map", [&] { Route::m_sw[5 * r0 + 2] = 256; }, "section 107 "},
+      {"a plan off the map", [&] { Destination::m_swaP[4 * dt] = -1; }, "section 102 "},
+      {"a group past the stations of its leg", [&] { Traveler::obj[g].m_sbTRI = 2; }, "section 99 "},
+      {"a group on a leg its plan does not have", [&] { Traveler::obj[g].m_sbDTI = 3; }, "section 98 "},
+      {"a group of −1 people", [&] { Traveler::obj[g].m_swNP = -1; }, "section 101 "},
+      {"a leg of type 7", [&] { Transfer::m_typ[b[0]] = 7; }, "section 104 "},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    DataOutputStream o;
+    mc->saveGameTo(o);
+    SaveImage img;
+    EXPECT_FALSE(img.parse(o.toByteArray())) << c.what;
+    EXPECT_EQ(img.error().rfind(c.section, 0), 0u) << c.what << ": " << img.error();
+    ASSERT_EQ(mc->loadGameFrom(good, 0), MainCanvas::LOAD_OK) << c.what << ": " << mc->m_sLoadError;
+  }
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 9);
 }
 
 }  // namespace
