@@ -50,14 +50,16 @@ void MainCanvas::setFund() {
   int p = m_sba[15];
   if (p < 0 || p > 2) p = 0;
   int64_t cash = m_la[1];
-  int64_t before = static_cast<int64_t>(m_sdwa[3 + p]) - m_sdwa[9 + p];
-  int64_t now = static_cast<int64_t>(m_sdwa[p]) - m_sdwa[6 + p];
-  setWndItem(m_iWndFund, 1, LongToFundString(cash, 14), fundColor(cash));
-  setWndItem(m_iWndFund, 3, LongToFundString(getAssets(), 14));
-  setWndItem(m_iWndFund, 5, LongToFundString(before, 14), fundColor(before));
-  setWndItem(m_iWndFund, 7, LongToFundString(now, 14), fundColor(now));
-  setWndItem(m_iWndFund, 9, LongToFundString(m_sdwa[p], 14));
-  setWndItem(m_iWndFund, 11, LongToFundString(m_sdwa[6 + p], 14));
+  if (m_iWndFund >= 0) {
+    int64_t before = static_cast<int64_t>(m_sdwa[3 + p]) - m_sdwa[9 + p];
+    int64_t now = static_cast<int64_t>(m_sdwa[p]) - m_sdwa[6 + p];
+    setWndItem(m_iWndFund, 1, LongToFundString(cash, 14), fundColor(cash));
+    setWndItem(m_iWndFund, 3, LongToFundString(getAssets(), 14));
+    setWndItem(m_iWndFund, 5, LongToFundString(before, 14), fundColor(before));
+    setWndItem(m_iWndFund, 7, LongToFundString(now, 14), fundColor(now));
+    setWndItem(m_iWndFund, 9, LongToFundString(m_sdwa[p], 14));
+    setWndItem(m_iWndFund, 11, LongToFundString(m_sdwa[6 + p], 14));
+  }
 
   if (m_iState == 17 && m_sba[6] > 0 && money::add(cash, getAssets()) >= STAGE_GOAL) {
     J_String s = TX("ステージ");

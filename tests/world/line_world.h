@@ -54,14 +54,14 @@ struct Built {
   int stations = 0, platforms = 0, signals = 0, trains = 0, buildings = 0;
 };
 
-/// A fresh empty-land game of side × side cells of 10 m at 1/32 with plenty of money, set up as the
-/// game start leaves it, in play.
-inline std::unique_ptr<MainCanvas> emptyLand(int side) {
+/// A fresh empty-land game of side × side cells of 10 m (or mesh / 10 m) at 1/32 with plenty of money, set up
+/// as the game start leaves it, in play.
+inline std::unique_ptr<MainCanvas> emptyLand(int side, int mesh = 100) {
   auto mc = std::make_unique<MainCanvas>();
   mc->m_sba[6] = 0;
   mc->m_sba[17] = 6;
   mc->m_swa[0] = mc->m_swa[1] = static_cast<int16_t>(side);
-  mc->setMeshSize(100);
+  mc->setMeshSize(mesh);
   mc->setMapSize(side, side);
   mc->constructTrack();
   mc->initTrips();
