@@ -104,7 +104,8 @@ void MainCanvas::wm_timer_main() {
   el = el / 40 * 40;
   m_dwCount += el;
   m_bWM_TIMER = 1;
-  m_iWaitPassenger -= static_cast<int32_t>(el);
+  // The passenger panel's countdown stops at 0 (it only matters while above it).
+  if (m_iWaitPassenger > 0) m_iWaitPassenger = static_cast<int32_t>(std::max<int64_t>(0, m_iWaitPassenger - static_cast<int64_t>(el)));
   int elapsed = static_cast<int>(std::min<uint32_t>(el, 1000));
   // 9. keys
   m_scanKey(elapsed);

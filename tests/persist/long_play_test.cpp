@@ -35,14 +35,7 @@ class LongPlay : public ::testing::Test {
     fs::current_path(m_dir);
   }
   void TearDown() override {
-    if (mc) mc->initTrips();
-    mc.reset();
-    Train::init();
-    Rail::resize(0);
-    Form::resize(0);
-    FoBuild::resize(0);
-    StBuild::resize(0);
-    Station::resize(0);
+    line_world::clear(mc);
     fs::current_path(m_old);
     std::error_code ec;
     fs::remove_all(m_dir, ec);

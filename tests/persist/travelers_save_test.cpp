@@ -39,6 +39,20 @@ class TravelersSave : public TripWorld {
     Station::resize(0);
     setPlatform(nullptr);
   }
+  /// A plan that walks to station 0, rides to station 1 and walks on: its legs and the plan (−1 on failure).
+  struct TrainPlan {
+    int walkIn = -1, leg = -1, walkOut = -1, dt = -1;
+  };
+  TrainPlan trainPlan() {
+    TrainPlan p;
+    std::vector<int32_t> a, b;
+    if (!mc->createTransferW(1, 0, 0, 200, 0, true, a) || !mc->createTransferW(1, 200, 5000, 200, 5300, true, b)) return p;
+    p.walkIn = a[0];
+    p.walkOut = b[0];
+    p.leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+    p.dt = Destination::add(0, 0, 2, 53, {p.walkIn, p.leg, p.walkOut});
+    return p;
+  }
   HeadlessPlatform platform;
 };
 
@@ -171,11 +185,9 @@ TEST_F(TravelersSave, AGroupRidingAMissingTrainIsDropped) {
 /// A group that joins another waiting group frees its slot: the slot holds the free marker, so the game's
 /// save of that moment loads (the slot is not taken again before saving here).
 TEST_F(TravelersSave, AMergedGroupLeavesAFreeSlotThatSavesAndLoads) {
-  std::vector<int32_t> a, b;
-  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
-  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
-  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
-  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  const TrainPlan p = trainPlan();
+  ASSERT_GE(p.dt, 0);
+  const int dt = p.dt;
   const int first = Traveler::add(dt, 0, 9);
   Traveler::advance(500);
   Traveler::advance(0);
@@ -199,11 +211,9 @@ TEST_F(TravelersSave, AMergedGroupLeavesAFreeSlotThatSavesAndLoads) {
 /// Saves of earlier builds kept a merged group's plan with the top bit set in its freed slot; the game has
 /// always read any negative plan as a free slot, and so does the loader: such a file loads, the slot free.
 TEST_F(TravelersSave, AnOldMergedSlotWithTheTopBitLoadsAsFree) {
-  std::vector<int32_t> a, b;
-  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
-  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
-  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
-  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  const TrainPlan p = trainPlan();
+  ASSERT_GE(p.dt, 0);
+  const int dt = p.dt;
   Traveler::add(dt, 0, 9);
   const int spare = Traveler::add(dt, -5000, 1);
   Traveler::remove(spare);
@@ -218,11 +228,9 @@ TEST_F(TravelersSave, AnOldMergedSlotWithTheTopBitLoadsAsFree) {
 /// Trip tables that the game could not run are refused: station numbers and route numbers of the legs, the
 /// leg and place of a group, route cells, people.
 TEST_F(TravelersSave, TripTablesTheGameCannotRunAreRefused) {
-  std::vector<int32_t> a, b;
-  ASSERT_TRUE(mc->createTransferW(1, 0, 0, 200, 0, true, a));
-  ASSERT_TRUE(mc->createTransferW(1, 200, 5000, 200, 5300, true, b));
-  const int leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
-  const int dt = Destination::add(0, 0, 2, 53, {a[0], leg, b[0]});
+  const TrainPlan p = trainPlan();
+  ASSERT_GE(p.dt, 0);
+  const int dt = p.dt, leg = p.leg;
   const int g = Traveler::add(dt, 0, 9);
   Traveler::advance(500);
   Traveler::advance(0);
@@ -230,7 +238,7 @@ TEST_F(TravelersSave, TripTablesTheGameCannotRunAreRefused) {
   DataOutputStream out;
   mc->saveGameTo(out);
   const ByteArray good = out.toByteArray();
-  const int r0 = Transfer::getRI(a[0], 0);
+  const int r0 = Transfer::getRI(p.walkIn, 0);
   struct Case {
     const char* what;
     std::function<void()> make;
@@ -240,15 +248,15 @@ TEST_F(TravelersSave, TripTablesTheGameCannotRunAreRefused) {
       {"a train leg through a station that does not exist", [&] { Transfer::m_swaR[8 * leg + 1] = Transfer::STATION + 7; },
        "section 106 "},
       {"a train leg of one station", [&] { Transfer::m_swaR[8 * leg + 1] = -1; }, "section 106 "},
-      {"a walking leg naming a station", [&] { Transfer::m_swaR[8 * a[0]] = Transfer::STATION; }, "section 106 "},
-      {"a walking leg naming a route beyond the table", [&] { Transfer::m_swaR[8 * a[0]] = static_cast<int16_t>(Route::size()); },
+      {"a walking leg naming a station", [&] { Transfer::m_swaR[8 * p.walkIn] = Transfer::STATION; }, "section 106 "},
+      {"a walking leg naming a route beyond the table", [&] { Transfer::m_swaR[8 * p.walkIn] = static_cast<int16_t>(Route::size()); },
        "section 106 "},
       {"a route off the map", [&] { Route::m_sw[5 * r0 + 2] = 256; }, "section 107 "},
       {"a plan off the map", [&] { Destination::m_swaP[4 * dt] = -1; }, "section 102 "},
       {"a group past the stations of its leg", [&] { Traveler::obj[g].m_sbTRI = 2; }, "section 99 "},
       {"a group on a leg its plan does not have", [&] { Traveler::obj[g].m_sbDTI = 3; }, "section 98 "},
       {"a group of −1 people", [&] { Traveler::obj[g].m_swNP = -1; }, "section 101 "},
-      {"a leg of type 7", [&] { Transfer::m_typ[b[0]] = 7; }, "section 104 "},
+      {"a leg of type 7", [&] { Transfer::m_typ[p.walkOut] = 7; }, "section 104 "},
   };
   for (const Case& c : cases) {
     c.make();
