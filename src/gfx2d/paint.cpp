@@ -157,6 +157,9 @@ void MainCanvas::execPaint(Graphics& g) {
   }
   m_bRepaint = false;
   m_dwLastRefresh = m_dwCount;
+  // The OpenGL objects the tick asked for are made here, where the context is current and no simulation
+  // step runs.
+  if (m_gl.isActive()) execGLRequests();
   g.lock();
   m_tug.setGraphics(&g);
   QVWnd2::m_tug = &m_tug;
@@ -237,6 +240,7 @@ void MainCanvas::execPaint(Graphics& g) {
       break;
     case 19:
       put(m_iWndEntryCmd);
+      putMsgWnd();
       break;
     default:
       put(m_iWndMsg);
@@ -244,6 +248,7 @@ void MainCanvas::execPaint(Graphics& g) {
   }
 
   g.unlock(false);
+  if (m_iMsgWait != 0) m_bMsgPainted = true;
   m_dwPaintTime = platform().timeGetTime();
   m_bPaint = 0;
   m_bWaitingPaint = false;

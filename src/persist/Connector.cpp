@@ -47,6 +47,9 @@ std::vector<std::string> resourceCandidates(const std::string& name) {
 #ifdef ENSEN_SOURCE_DIR
   c.push_back(std::string(ENSEN_SOURCE_DIR) + "/resource/" + name);
 #endif
+#ifdef ENSEN_BUILD_DIR
+  c.push_back(std::string(ENSEN_BUILD_DIR) + "/resource/" + name);
+#endif
   return c;
 }
 

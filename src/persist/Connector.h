@@ -14,8 +14,8 @@ class Connector {
   static constexpr int READ_WRITE = 0;
 
   /// Opens the resource "resource:///name" (file resource/name, looked up in the working directory, beside the
-  /// executable, under the install prefix's share/ensen/ and in the source tree). A resource that does not open
-  /// gives a stream whose every read throws IOException.
+  /// executable, under the install prefix's share/ensen/, in the source tree and in the build tree). A resource
+  /// that does not open gives a stream whose every read throws IOException.
   static InputStream openInputStream(const J_String& url);
   /// Opens the save slot "scratchpad:///0;pos=N" (file savedata_N.bin) for reading. A slot that does not exist
   /// is created holding one zero byte. Throws IOException when the location is not a decimal slot number.

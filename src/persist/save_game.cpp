@@ -486,7 +486,7 @@ bool MainCanvas::writeSaveChecked(const std::string& path) {
 }
 
 bool MainCanvas::saveGame(bool bNet) {
-  if (bNet) return false;  // the online store comes with the HTTP client
+  if (bNet) return uploadSave() == TX("送信しました");  // the local save goes to the online store
   const int8_t before = m_sba[0];
   m_sba[0] = 2;
   saveStat();
@@ -602,9 +602,14 @@ void MainCanvas::renewLoadedWorld() {
 
 bool MainCanvas::loadGame(bool all, bool bNet) {
   m_iLoadResult = LOAD_NONE;
+  if (bNet && all) {
+    // The stored game of the online store, checked and installed as a local load, then saved locally.
+    bool ok = downloadSave();
+    m_iLoadResult = ok ? LOAD_OK : LOAD_REFUSED;
+    return ok;
+  }
   int stage = 0;
   if (!loadStat(&stage)) return false;
-  if (bNet) return false;  // the online store comes with the HTTP client
   ByteArray data;
   try {
     DataInputStream in = Connector::openDataInputStream(J_String(kGameSlot));

@@ -56,8 +56,11 @@ class MainCanvas : public Canvas {
 #include "railway/MainCanvas_panels.inc"
 #include "railway/MainCanvas_raillayer.inc"
 #include "view3d/MainCanvas_view3d.inc"
+#include "view3d/MainCanvas_models.inc"
+#include "view3d/MainCanvas_textures.inc"
 #include "persist/MainCanvas_save.inc"
 #include "exchange/MainCanvas_exchange.inc"
+#include "exchange/MainCanvas_plugin.inc"
 #include "online/MainCanvas_online.inc"
   // clang-format on
 };

@@ -285,7 +285,8 @@ bool MainCanvas::renewPutArea() {
   return true;
 }
 
-/// Fonts, key map, windows, seed, stored settings; then the title menu (state 2).
+/// Fonts, key map, windows, seed, 3D resources and model plug-ins, stored settings; then the title menu
+/// (state 2).
 void MainCanvas::boot() {
   if (!initFont()) {
     m_iState = 0;
@@ -295,6 +296,8 @@ void MainCanvas::boot() {
   setScreen();
   wm_size();
   RND_type = platform().bootSeed();
+  create3DResources();
+  loadPlugin();
   loadGame(false, false);
   m_sba[8] = m_sba[9] = m_sba[11] = m_sba[12] = m_sba[13] = 1;
   m_sba[10] = 0;

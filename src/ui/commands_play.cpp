@@ -719,6 +719,7 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
   bool quit = !m_bCmd;
   if (r == 1 && !saveGame(false)) return;  // the failure stays on screen; the game runs on
   if ((r == 1 || r == 2) && quit) platform().destroyWindow();
+  if (r == 1 && !quit) putMsg(TX("保存しました"), 1000);
 }
 
 /// The level list of the building menu at F (11, C 53): "住宅" or "商業", the level 1 … 8, a space and

@@ -229,7 +229,8 @@ void MainCanvas::setScreen() {
   QVWnd2::addText(m_iWndTrainPrm, F | 2, F | 2, 0xFFFFCC, TX("取得年月"));
   QVWnd2::addText(m_iWndTrainPrm, F | 15, F | 2, WHITE, TX("          "));
   QVWnd2::addText(m_iWndTrainPrm, F | 28, F | 2, 0xFFFFCC, TX("資産価値"));
-  QVWnd2::addText(m_iWndTrainPrm, F | 41, F | 2, WHITE, TX("          "));
+  // The value is money text of width 11: its item is as wide, ending at the window's right edge.
+  QVWnd2::addText(m_iWndTrainPrm, F | 41, F | 2, WHITE, TX("           "));
   m_iWndTrainNameA = QVWnd2::add(F | 25, F | 1, F | 14, F | 118, 0x002244);
   QVWnd2::addText(m_iWndTrainNameA, F | 1, F | 2, 0xCCFFFF, TX("                  "));
   m_iWndTrainState = QVWnd2::add(F | 12, F | 1, F | 12, F | 118, QVWnd::QUARTER | BLACK);
@@ -329,6 +330,7 @@ void MainCanvas::setScreen() {
 void MainCanvas::putMsg(const J_String& text, int ms) {
   QVWnd::setString(m_iWndMsg, 0, text);
   m_iMsgWait = ms;
+  m_bMsgPainted = false;
   m_bRepaint = true;
 }
 

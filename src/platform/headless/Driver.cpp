@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/ViewerSocket.h"
+#include "platform/headless/OffscreenGL.h"
 #include "shell/MainCanvas.h"
 #include "shell/WndProc.h"
 
@@ -33,6 +34,8 @@ constexpr KeyName KEY_NAMES[] = {
     {"f12", 88},    {"kp0", 82},      {"kp1", 79},   {"kp2", 80},    {"kp3", 81},      {"kp4", 75},    {"kp5", 76},
     {"kp6", 77},    {"kp7", 71},      {"kp8", 72},   {"kp9", 73},    {"kpenter", 284}, {"kpplus", 78}, {"kpminus", 74},
     {"kpstar", 55}, {"kpslash", 309}, {"colon", 40}, {"hash", 4},
+    // The top-row digits.
+    {"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"6", 7}, {"7", 8}, {"8", 9}, {"9", 10}, {"0", 11},
 };
 
 /// Decimal integer of the whole word; false if it is not one.
@@ -122,7 +125,18 @@ void Driver::ensureGame() {
   cl.iWidth = m_iWidth;
   cl.iHeight = m_iHeight;
   WndProc::create(cl);
+  bindOpenGL();
   WndProc::size(m_iWidth, m_iHeight);
+}
+
+/// The create and size messages' OpenGL part: the shared context with a pbuffer of the client size.
+void Driver::bindOpenGL() {
+  if (!g_mcp) return;
+  m_bGL = m_bOpenGL && OffscreenGL::get().makeCurrent(m_iWidth, m_iHeight);
+  g_mcp->m_gl.setActive(m_bGL);
+  g_mcp->m_gl.setSwapper([this] {
+    if (m_bGL) m_glPicture = OffscreenGL::get().readPixels();
+  });
 }
 
 /// The window thread's order: a pending paint first, then the tick (worker or timer 1), then 1 ms.
@@ -145,7 +159,8 @@ void Driver::advance(int ms) {
 /// Paint message.
 void Driver::paintNow() {
   m_platform.m_bPaintPending = false;
-  WndProc::paint(false);
+  const int used = WndProc::paint(m_bGL);
+  if (used >= 0) m_bLastPaintGL = used == 1;
 }
 
 /// The game's state and the driver's fields time, closed and box.
@@ -155,6 +170,10 @@ StateValue Driver::state() {
   s.set("time", StateValue::num(static_cast<int64_t>(m_platform.m_now)));
   s.set("closed", StateValue::num(m_platform.m_bDestroyed ? 1 : 0));
   s.set("box", StateValue::str(m_platform.m_sLastBox));
+  StateValue gl = StateValue::object();
+  gl.set("renderer", StateValue::str(m_bGL ? OffscreenGL::renderer() : ""));
+  gl.set("version", StateValue::str(m_bGL ? OffscreenGL::version() : ""));
+  s.set("gl", gl);
   return s;
 }
 
@@ -343,7 +362,10 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     case Cmd::Size:
       m_iWidth = static_cast<int>(l.a);
       m_iHeight = static_cast<int>(l.b);
-      if (m_bStarted) WndProc::size(m_iWidth, m_iHeight);
+      if (m_bStarted) {
+        bindOpenGL();
+        WndProc::size(m_iWidth, m_iHeight);
+      }
       return 0;
     case Cmd::Seed:
       m_platform.m_iSeed = static_cast<int32_t>(l.a);

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <istream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/state_dump.h"
@@ -67,6 +69,18 @@ class Driver {
   /// Folder of the script being run: an include names its file relative to it ("" the working folder).
   std::string m_sDir;
   int m_iIncludeDepth = 0;  ///< includes open around the line being run
+  /// Whether the game gets the off-screen OpenGL context (set before the game is made; the fuzz
+  /// programs go without).
+  bool m_bOpenGL = true;
+  /// The context is current with a pbuffer of the client size.
+  bool m_bGL = false;
+  /// The last paint drew with OpenGL: its picture (read back at the swap) is what a shot writes.
+  bool m_bLastPaintGL = false;
+  std::vector<uint32_t> m_glPicture;
+
+ private:
+  /// Makes the off-screen context current at the client size and tells the game whether it has one.
+  void bindOpenGL();
 };
 
 /// Key-table index of a key name of the scripts ("enter", "f1", "kp5", "sc:N" …); −1 if unknown.
