@@ -673,7 +673,6 @@ bool SaveImage::check() {
       range(111, 0, 32767);
   if (!ok) return false;
   if (!checkTrack(valid)) return false;
-  if (!checkTrains(valid) || !checkTrips(valid)) return false;
   // Houses and offices: every such cell has exactly one building of its type, and every building stands on one.
   {
     const auto& bOk = valid[static_cast<int>(SaveClass::BUILDING)];
@@ -710,7 +709,7 @@ bool SaveImage::check() {
   for (int i = 0; i < m_aDestT.length(); i++)
     if (m_aDestT[i] != -1 && !isObj(SaveClass::TRANSFER, m_aDestT[i]))
       return fail(103, "leg " + std::to_string(m_aDestT[i]) + " of plan " + std::to_string(i / 8) + " is no transfer");
-  return true;
+  return checkTrains(valid) && checkTrips(valid);
 }
 
 /// The trains' cars: a chain from the first car (no previous car) along the next links to the last car (no

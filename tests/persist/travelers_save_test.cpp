@@ -257,6 +257,7 @@ TEST_F(TravelersSave, TripTablesTheGameCannotRunAreRefused) {
       {"a group on a leg its plan does not have", [&] { Traveler::obj[g].m_sbDTI = 3; }, "section 98 "},
       {"a group of −1 people", [&] { Traveler::obj[g].m_swNP = -1; }, "section 101 "},
       {"a leg of type 7", [&] { Transfer::m_typ[p.walkOut] = 7; }, "section 104 "},
+      {"a group on a plan that names a free leg", [&] { Transfer::m_typ[leg] = -1; }, "section 103 "},
   };
   for (const Case& c : cases) {
     c.make();
