@@ -71,6 +71,7 @@ void MainCanvas::putCmdWnds() {
       {m_bCFCCSV != 0, m_iWndCFCCSV},
       {m_bCFCDXF != 0, m_iWndCFCDXF},
       {m_bCFCXML != 0, m_iWndCFCXML},
+      {m_bCFCAuto != 0, m_iWndCFCAuto},
   };
   for (const auto& s : subs)
     if (s.open) put(s.wnd);
@@ -136,6 +137,7 @@ void MainCanvas::putGame(Graphics& g) {
     put(m_iWndIncome);
   }
   if (m_bCSystem) put(m_iWndSystem);
+  if (m_bCGraph) putGraph();
   if (m_bAccount) put(m_iWndAccount);
   put(m_iWndChoice);
 }

@@ -98,6 +98,9 @@ bool MainCanvas::downloadSave() {
     return false;
   }
   saveStat();
+  // The store keeps no history: the received game's starts now, beside the new local save.
+  resetHistory();
+  noteGameWritten(0);
   return true;
 }
 

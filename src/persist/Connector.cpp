@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "persist/FileHandle.h"
@@ -197,4 +198,28 @@ int Connector::removeStaleTemporaries(const std::string& path) {
     if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(p.c_str()) == 0) removed++;
   }
   return removed;
+}
+
+/// Reads file whole through a file handle, or its first maxBytes bytes.
+bool Connector::readFile(const std::string& file, ByteArray& data, std::string& error, int maxBytes) {
+  int fd = openRead(file);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::shared_ptr<FileHandle> h = handleOf(fd, file);
+  try {
+    if (maxBytes < 0) {
+      std::vector<int8_t> all = h->readAll();
+      data = ByteArray(all.data(), static_cast<int>(all.size()));
+    } else {
+      std::vector<int8_t> head(static_cast<size_t>(maxBytes));
+      int n = h->read(head.data(), maxBytes);
+      data = ByteArray(head.data(), n);
+    }
+  } catch (const IOException& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }

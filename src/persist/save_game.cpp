@@ -490,7 +490,10 @@ bool MainCanvas::saveGame(bool bNet) {
   const int8_t before = m_sba[0];
   m_sba[0] = 2;
   saveStat();
-  if (writeSaveChecked(gameSlotPath())) return true;
+  if (writeSaveChecked(gameSlotPath())) {
+    noteGameWritten(0);
+    return true;
+  }
   m_sba[0] = before;
   std::fprintf(stderr, "ensen: 保存できませんでした: %s\n", m_sSaveError.c_str());
   platform().messageBox("", m_sSaveErrorBox.toUtf8());
@@ -600,6 +603,23 @@ void MainCanvas::renewLoadedWorld() {
   Rail::renewPutList();
 }
 
+bool MainCanvas::loadGameFile(const std::string& file) {
+  m_iLoadResult = LOAD_NONE;
+  int stage = 0;
+  loadStat(&stage);  // the login and the stage cleared, when there is a status record
+  ByteArray data;
+  std::string error;
+  if (!Connector::readFile(file, data, error)) {
+    m_iLoadResult = LOAD_REFUSED;
+    m_sLoadError = file + ": " + error;
+    return false;
+  }
+  m_iLoadResult = loadGameFrom(data, stage);
+  if (m_iLoadResult != LOAD_OK) return false;
+  loadHistoryFor(file);
+  return true;
+}
+
 bool MainCanvas::loadGame(bool all, bool bNet) {
   m_iLoadResult = LOAD_NONE;
   if (bNet && all) {
@@ -635,7 +655,9 @@ bool MainCanvas::loadGame(bool all, bool bNet) {
     return false;
   }
   m_iLoadResult = loadGameFrom(data, stage);
-  return m_iLoadResult == LOAD_OK;
+  if (m_iLoadResult != LOAD_OK) return false;
+  loadHistoryFor(Connector::slotFileName(J_String(kGameSlot)));
+  return true;
 }
 
 namespace {

@@ -53,7 +53,7 @@ void MainCanvas::setMapVal_byx(int by, int bx, int v) {
     }
     money::addTo(m_la[7], money::mul(cells, d));
   }
-  Block::m_swLV[n] = static_cast<int16_t>(v);
+  Block::setLandValue(n, v);
 }
 
 void MainCanvas::setMapVal_myx(int my, int mx, int v) {

@@ -359,11 +359,11 @@ TEST_F(SaveGame, ASaveTheLoaderRefusesLeavesThePreviousSave) {
   EXPECT_EQ(m_platform.m_sLastBox.rfind("ファイル savedata_256.bin に保存できませんでした", 0), 0u) << m_platform.m_sLastBox;
   EXPECT_EQ(mc->m_iMsgWait, -1);
   EXPECT_EQ(mc->m_sSaveError.rfind("savedata_256.bin: ", 0), 0u);
-  // Nothing but the two slots is left in the folder.
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(".")) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"savedata_0.bin", "savedata_256.bin"}));
+  // No temporary file is left in the folder.
+  for (const auto& e : fs::directory_iterator(".")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.find(".bin."), std::string::npos) << name;
+  }
 }
 
 /// What killed saves left beside the slots goes with the next successful save; other files stay.

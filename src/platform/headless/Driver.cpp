@@ -15,6 +15,11 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
 #include "platform/ViewerSocket.h"
 #include "platform/headless/OffscreenGL.h"
 #include "shell/MainCanvas.h"
@@ -124,6 +129,7 @@ void Driver::ensureGame() {
   CommandLine cl;
   cl.iWidth = m_iWidth;
   cl.iHeight = m_iHeight;
+  std::snprintf(cl.sLoad, sizeof cl.sLoad, "%s", m_sLoad.c_str());
   WndProc::create(cl);
   bindOpenGL();
   WndProc::size(m_iWidth, m_iHeight);
@@ -245,6 +251,28 @@ ScriptLine parseScriptLine(const std::string& raw) {
       return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
     l.cmd = cut ? ScriptLine::Cmd::Truncate : ScriptLine::Cmd::Poke;
     l.text = w[1];
+    return l;
+  }
+  if (cmd == "load" || cmd == "history") {
+    // load: the program starts again with a save file (ensen --load FILE); history: the history as CSV.
+    if (w.size() != 2) return fail(cmd + ": expected FILE");
+    l.text = w[1];
+    l.cmd = cmd == "load" ? ScriptLine::Cmd::Load : ScriptLine::Cmd::History;
+    return l;
+  }
+  if (cmd == "graph") {
+    // One chart of the graph window as a PNG of the window.
+    if (w.size() != 3) return fail("graph: expected NAME FILE");
+    l.name = w[1];
+    l.text = w[2];
+    l.cmd = ScriptLine::Cmd::Graph;
+    return l;
+  }
+  if (cmd == "diskfull") {
+    // Files stop growing (a write fails as on a full disk) or grow again.
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("diskfull: expected on or off");
+    l.down = w[1] == "on";
+    l.cmd = ScriptLine::Cmd::DiskFull;
     return l;
   }
   if (cmd == "include") {
@@ -388,15 +416,41 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       return r;
     }
     case Cmd::Restart:
-      if (m_bStarted) WndProc::destroy();
-      m_bStarted = false;
-      m_platform.m_bDestroyed = false;
-      m_platform.m_bPaintPending = false;
-      m_platform.m_bTimer1 = false;
-      m_platform.m_bEntryOpen = false;
-      m_platform.m_sLastBox.clear();
-      ensureGame();
+      restartGame("");
       return 0;
+    case Cmd::Load:
+      restartGame(l.text);
+      return 0;
+    case Cmd::History: {
+      ensureGame();
+      std::ofstream f(l.text, std::ios::binary);
+      f << g_mcp->m_history.toCsv();
+      if (!f) return fail("history: cannot write " + l.text);
+      return 0;
+    }
+    case Cmd::Graph: {
+      const int chart = MainCanvas::findGraphChart(l.name);
+      if (chart < 0) return fail("graph: unknown chart " + l.name);
+      ensureGame();
+      std::string err;
+      if (!writeGraphPng(chart, l.text, err)) return fail("graph: " + err);
+      return 0;
+    }
+    case Cmd::DiskFull: {
+      // The file-size limit of the process: 0 lets no file grow; the write fails with EFBIG instead of a signal.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{};
+      getrlimit(RLIMIT_FSIZE, &lim);
+      if (l.down && !m_bDiskFull) {
+        m_lFileLimit = static_cast<long long>(lim.rlim_cur);
+        lim.rlim_cur = 0;
+      } else if (!l.down && m_bDiskFull) {
+        lim.rlim_cur = static_cast<rlim_t>(m_lFileLimit);
+      }
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return fail(std::string("diskfull: ") + std::strerror(errno));
+      m_bDiskFull = l.down;
+      return 0;
+    }
     case Cmd::Truncate:
     case Cmd::Poke: {
       const bool cut = l.cmd == Cmd::Truncate;
@@ -501,4 +555,18 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     }
   }
   return 0;
+}
+
+/// Ends the running game and starts a new one in the same folder, continuing loadFile when it is given.
+void Driver::restartGame(const std::string& loadFile) {
+  if (m_bStarted) WndProc::destroy();
+  m_bStarted = false;
+  m_platform.m_bDestroyed = false;
+  m_platform.m_bPaintPending = false;
+  m_platform.m_bTimer1 = false;
+  m_platform.m_bEntryOpen = false;
+  m_platform.m_sLastBox.clear();
+  m_sLoad = loadFile;
+  ensureGame();
+  m_sLoad.clear();
 }
