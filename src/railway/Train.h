@@ -166,6 +166,9 @@ class Train {
   static int64_t searchArrive(int ti, int fs, int ts);
   /// The train with the earliest positive searchArrive (the higher slot on equal times); −1 none.
   static int searchFirstArrive(int fs, int ts);
+  /// False only when searchArrive(ti, fs, ts) is surely 0 (the train is not in service, or its loop does
+  /// not hold both stations): then ti is not the first to arrive.
+  static bool mayArrive(int ti, int fs, int ts);
   /// searchFirstArrive and isConnect(st0, st1) by plain scans over every train: what the kept station
   /// index answers, and its answer for station numbers outside the store.
   static int scanFirstArrive(int fs, int ts);

@@ -508,6 +508,17 @@ int Train::searchFirstArrive(int fs, int ts) {
   return indexedFirstArrive(fs, ts);
 }
 
+bool Train::mayArrive(int ti, int fs, int ts) {
+  if (fs < 0 || ts < 0 || fs >= Station::size() || ts >= Station::size()) return true;
+  syncIndex();
+  const DiaIndex& x = g_ix;
+  if (ti < 0 || ti >= x.trains || bit(x.beyond.data(), ti)) return true;
+  // Only a train in service arrives anywhere, and inside its cycle only at the stations the cycle holds.
+  const bool may = bit(x.inside.data(), ti) && bit(&x.at[fs * x.tw], ti) && bit(&x.at[ts * x.tw], ti);
+  assert(may || searchArrive(ti, fs, ts) == 0);
+  return may;
+}
+
 bool Train::isConnect(int st0, int st1) {
   if (st0 == st1) return false;
   if (st0 < 0 || st1 < 0 || st0 >= Station::size() || st1 >= Station::size()) return scanConnect(st0, st1);

@@ -200,6 +200,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
       log(3), develop();
       log(4);
       if (putDT()) {
+        flushFundFigures();
         m_bNextFrame = 0;
         m_bRepaint = true;
         return done;
@@ -209,6 +210,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     if (r < chunk || r <= 0) break;  // a paint is let through, or nothing moved: never spin
   }
   putDT();
+  flushFundFigures();
   m_bNextFrame = 0;
   if (done > 0 || platform().timeGetTime() - m_dwPaintTime > 500) m_bRepaint = true;
   return done;

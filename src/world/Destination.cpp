@@ -135,16 +135,21 @@ bool Destination::isWalk(int n) { return Transfer::isWalk(getTI(n, 0)); }
 bool Destination::isTrain(int n) { return Transfer::isTrain(getTI(n, 1)); }
 bool Destination::isTrain(int n, int i) { return Transfer::isTrain(getTI(n, i)); }
 
-std::vector<int32_t> Destination::getStationList(int n) {
-  std::vector<int32_t> out;
+int Destination::getStationList(int n, int32_t out[7]) {
   for (int i = 0; i < 8; i++) {
     const int tn = getTI(n, i);
     if (tn < 0) break;
     if (!Transfer::isTrain(tn)) continue;
-    for (int j = 0; j < 7 && Transfer::getRI(tn, j) >= 0; j++) out.push_back(Transfer::getRI(tn, j) - Transfer::STATION);
-    break;
+    int k = 0;
+    for (int j = 0; j < 7 && Transfer::getRI(tn, j) >= 0; j++) out[k++] = Transfer::getRI(tn, j) - Transfer::STATION;
+    return k;
   }
-  return out;
+  return 0;
+}
+
+std::vector<int32_t> Destination::getStationList(int n) {
+  int32_t a[7];
+  return std::vector<int32_t>(a, a + getStationList(n, a));
 }
 
 int Destination::getBI(int n, int i) {

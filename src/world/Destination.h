@@ -43,6 +43,8 @@ class Destination {
   static bool isTrain(int n, int i);
   /// Stations of the train leg (at most seven read).
   static std::vector<int32_t> getStationList(int n);
+  /// The same into out; the number of stations.
+  static int getStationList(int n, int32_t out[7]);
   /// Block of the start cell (i = 0) or end cell (i = 1); −1 for an invalid plan.
   static int getBI(int n, int i);
   static int getTypeStart(int n);

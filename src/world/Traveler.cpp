@@ -26,6 +26,7 @@ std::vector<int32_t> Traveler::s_ridePos;
 std::unordered_map<uint32_t, std::vector<int32_t>> Traveler::s_rideAt;
 std::vector<int32_t> Traveler::s_rideAtPos;
 std::unordered_map<uint64_t, int32_t> Traveler::s_wait;
+std::vector<std::vector<Traveler::NextBucket>> Traveler::s_buckets;
 FreeSlots Traveler::s_free;
 int64_t Traveler::s_clock = 0;
 int Traveler::s_count = 0;
@@ -205,16 +206,48 @@ int Traveler::createClone(int g, int p) {
   s_arrive.erase(std::remove(s_arrive.begin(), s_arrive.end(), c), s_arrive.end());
   if (src.m_sdwFT == WAITING && !s_timed[g]) {
     s_timed[c] = 0;
-    WaitingRide::get(getStation(c)).addTraveler(c);
+    listWaiting(c, getStation(c));
   } else {
     schedule(c);
   }
   return c;
 }
 
+int32_t Traveler::nextEntry(int g) {
+  const Traveler& o = obj[g];
+  return Transfer::getRI(Destination::getTI(o.m_swDI, o.m_sbDTI), o.m_sbTRI + 1);
+}
+
+void Traveler::listWaiting(int g, int si) {
+  WaitingRide::get(si).addTraveler(g);
+  if (si < 0) return;
+  if (si >= static_cast<int>(s_buckets.size())) s_buckets.resize(si + 1);
+  const int32_t nx = nextEntry(g);
+  std::vector<NextBucket>& bs = s_buckets[si];
+  auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
+  if (b == bs.end()) b = bs.insert(bs.end(), NextBucket{nx, {}});
+  b->groups.insert(std::lower_bound(b->groups.begin(), b->groups.end(), g, std::greater<int32_t>()), g);
+}
+
+void Traveler::unlistWaiting(int g, int si) {
+  if (si < 0) return;
+  WaitingRide::get(si).delTraveler(g);
+  if (si >= static_cast<int>(s_buckets.size())) return;
+  const int32_t nx = nextEntry(g);
+  std::vector<NextBucket>& bs = s_buckets[si];
+  auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
+  if (b == bs.end()) return;
+  auto it = std::lower_bound(b->groups.begin(), b->groups.end(), g, std::greater<int32_t>());
+  if (it != b->groups.end() && *it == g) b->groups.erase(it);
+}
+
+const std::vector<Traveler::NextBucket>& Traveler::getWaitBuckets(int si) {
+  static const std::vector<NextBucket> none;
+  return si >= 0 && si < static_cast<int>(s_buckets.size()) ? s_buckets[si] : none;
+}
+
 void Traveler::unwait(int g) {
-  const int si = getStation(g);
-  if (si >= 0) WaitingRide::get(si).delTraveler(g);
+  unlistWaiting(g, getStation(g));
   auto it = s_wait.find(waitKey(g));
   if (it != s_wait.end() && it->second == g) s_wait.erase(it);
 }
@@ -327,7 +360,7 @@ void Traveler::putWaiting(int g, bool merge) {
   }
   o.m_sdwFT = WAITING;
   s_timed[g] = 0;
-  WaitingRide::get(getStation(g)).addTraveler(g);
+  listWaiting(g, getStation(g));
   if (it == s_wait.end() || !isWaiting(it->second)) s_wait[k] = g;
 }
 
@@ -506,12 +539,13 @@ void Traveler::setTrainNonPlacement_RZYX(int z, int y, int x) {
 
 void Traveler::renewStationWaitingRide() {
   for (WaitingRide& w : WaitingRide::obj) w.clearTraveler();
+  s_buckets.clear();
   s_wait.clear();
   for (int g = 0; g < size(); g++)
     if (isWaiting(g)) {
       const int si = getStation(g);
       if (si < 0) continue;
-      WaitingRide::get(si).addTraveler(g);
+      listWaiting(g, si);
       s_wait.emplace(waitKey(g), g);
     }
 }

@@ -107,6 +107,15 @@ class Traveler {
   static std::vector<int32_t> getRiders(int t, int st);
   /// Groups waiting at station si, descending.
   static std::vector<int32_t> getWaiters(int si);
+  /// The groups waiting at one station whose train leg goes on to the same entry nx (a station number
+  /// + Transfer::STATION, or negative when the leg ends there), in descending order.
+  struct NextBucket {
+    int32_t nx;
+    std::vector<int32_t> groups;
+  };
+  /// The waiting groups of station si by the entry after their station, kept as groups start and stop
+  /// waiting.
+  static const std::vector<NextBucket>& getWaitBuckets(int si);
   /// Pairs (destination station of the ride, people) for train t, by people descending.
   static std::vector<int32_t> getPassengerListSort(int t);
   static std::vector<int32_t> getPassengerList(int t);
@@ -141,6 +150,11 @@ class Traveler {
   static void handleTimed(int g);
   static void handleArrival(int g);
   static void putWaiting(int g, bool merge);
+  /// Group g joins (leaves) the waiting list of station si and its bucket there.
+  static void listWaiting(int g, int si);
+  static void unlistWaiting(int g, int si);
+  static int32_t nextEntry(int g);
+  static std::vector<std::vector<NextBucket>> s_buckets;
   static void unwait(int g);
   static void unride(int g);
   static uint64_t waitKey(int g) {
