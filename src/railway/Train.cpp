@@ -148,6 +148,7 @@ void Train::sell(int ti) {
   m_iPassenger[ti] = 0;
   s_count--;
   s_free.push(ti);
+  touchDia(ti);
 }
 
 int Train::toIndex(int no) {
@@ -179,6 +180,7 @@ bool Train::setRail(int ti, int z, int y, int x, int w, int v) {
   m_iNextCount[ti] = 0;
   m_NF[ti] = -1;
   m_NP[ti] = 0;
+  touchDia(ti);
   m_pfnSearchForm(ti);
   for (int c = obj[ti].m_rs; c >= 0; c = Train_rs::next(c)) Train_rs::renewRZYX(c);
   return true;
@@ -189,6 +191,7 @@ void Train::setNonPlacement(int ti) {
   Heisoku::delTrain(ti);
   m_NP[ti] = 0;
   m_NF[ti] = -3;
+  touchDia(ti);
   m_iPassenger[ti] = 0;
   m_iNextCount[ti] = 0;
   for (int c = obj[ti].m_rs; c >= 0; c = Train_rs::next(c)) Train_rs::clearAS4(c);

@@ -127,6 +127,19 @@ class Train {
     DiaBatch(const DiaBatch&) = delete;
     DiaBatch& operator=(const DiaBatch&) = delete;
   };
+  /// A simulation step, run as one DiaBatch: inside it records change only through arrive, leave, clearDia
+  /// and touchDia, placements only through setRail, setNonPlacement and sell, which mark their train (an
+  /// arrival in service marks it where it comes back to the start of its loop or stands before an entry
+  /// that ends its record), and no platform's station or yard changes: the station index is brought up to
+  /// date at the first query after a mark, and compares the platforms' stations and yards once a step.
+  struct DiaStep {
+    DiaStep();
+    ~DiaStep();
+    DiaStep(const DiaStep&) = delete;
+    DiaStep& operator=(const DiaStep&) = delete;
+   private:
+    DiaBatch m_batch;
+  };
   static bool isOnTheRail(int ti);
   static bool isOnTheWay(int ti);
   static bool isStopStation(int ti);

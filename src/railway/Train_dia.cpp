@@ -23,6 +23,9 @@ bool Train::arrive(int ti, int32_t ms, int fo) {
     m_DiaIdx[ti] = static_cast<int16_t>(i);
     if (m_aDiaLe[at(ti, i)] < 0) m_DiaIdx[ti] = 0;
     const int e = m_DiaIdx[ti];
+    // Back at the loop's start, or before an entry that ends the record: whether the train is in service
+    // and inside its loop may change for the station index.
+    if (e == 0 || e >= DIA_SIZE - 2 || m_aDiaLe[at(ti, e + 1)] < 0) touchDia(ti);
     if (m_aDiaFo[at(ti, e)] == fo && m_aDiaAr[at(ti, e)] % DAY == ms % DAY) return true;
     clearDia(ti);
     i = 0;
@@ -252,6 +255,7 @@ struct DiaIndex {
   std::vector<uint8_t> loopOk;    ///< per train: entry 0's departure is not negative
   std::vector<std::vector<int32_t>> sts;  ///< per train: the cycle's stations (0 .. stations − 1), ascending
   std::vector<std::vector<int16_t>> entrySt;  ///< per train: getFormStation of each cycle entry, in order
+  std::vector<std::vector<uint32_t>> calls;    ///< per train: station << 16 | entry of each cycle entry, ascending
   std::vector<uint64_t> at;       ///< per station, a set over trains: the cycles holding the station
   std::vector<uint64_t> inside;   ///< trains in service standing inside their cycle
   std::vector<uint64_t> beyond;   ///< trains in service standing beyond their cycle
@@ -287,24 +291,29 @@ void rebuildTrain(DiaIndex& x, int ti) {
   out.clear();
   std::vector<int16_t>& es = x.entrySt[ti];
   es.resize(k);
+  std::vector<uint32_t>& calls = x.calls[ti];
+  calls.clear();
   if (++x.stamp == INT32_MAX) std::fill(x.seen.begin(), x.seen.end(), 0), x.stamp = 1;
   for (int e = 0; e < k; e++) {
     const int st = Train::getFormStation(Train::m_aDiaFo[at(ti, e)]);
     es[e] = static_cast<int16_t>(st);
+    if (st >= 0) calls.push_back(static_cast<uint32_t>(st) << 16 | static_cast<uint32_t>(e));
     if (st < 0 || st >= x.stations || x.seen[st] == x.stamp) continue;
     x.seen[st] = x.stamp;
     out.push_back(st);
   }
   std::sort(out.begin(), out.end());
+  std::sort(calls.begin(), calls.end());
   for (int32_t s : out) setBit(&x.at[s * x.tw], ti);
   x.dirty[ti] = 0;
 }
 
-/// Brings the index up to date with the tables.
-void sync(DiaIndex& x) {
+/// Brings the index up to date with the tables; the platforms' stations and the yards are compared with
+/// the copies when `tables` is set.
+void sync(DiaIndex& x, bool tables = true) {
   const int T = Train::size(), S = Station::size();
-  bool reset = T != x.trains || S != x.stations || Form::m_st != x.formSt;
-  for (int n = 0; n < S && !reset; n++) reset = x.yard[n] != static_cast<uint8_t>(Station::isYard(n));
+  bool reset = T != x.trains || S != x.stations || (tables && Form::m_st != x.formSt);
+  for (int n = 0; n < S && !reset && tables; n++) reset = x.yard[n] != static_cast<uint8_t>(Station::isYard(n));
   if (reset) {
     x.trains = T, x.stations = S;
     x.tw = words(T), x.sw = words(S);
@@ -317,6 +326,7 @@ void sync(DiaIndex& x) {
     x.loopOk.assign(T, 0);
     x.sts.assign(T, {});
     x.entrySt.assign(T, {});
+    x.calls.assign(T, {});
     x.at.assign(S * x.tw, 0);
     x.seen.assign(S, 0);
     x.stamp = 0;
@@ -385,12 +395,17 @@ bool sameAsFresh(const DiaIndex& x) {
 /// Open runs of queries (Train::DiaBatch) and whether the index was brought up to date inside them.
 int g_batch = 0;
 bool g_batchSynced = false;
+/// Open simulation steps (Train::DiaStep) and whether the platforms' stations and yards were compared in
+/// the outermost one.
+int g_step = 0;
+bool g_stepTables = false;
 
 /// sync, once a run of queries.
 void syncOnce() {
   if (g_batch > 0 && g_batchSynced) return;
-  sync(g_ix);
+  sync(g_ix, !(g_step > 0 && g_stepTables));
   g_batchSynced = g_batch > 0;
+  g_stepTables = g_step > 0;
 }
 
 void syncIndex() {
@@ -404,13 +419,55 @@ void syncAdjacency() {
   assert(sameAsFresh(g_ix));
 }
 
-/// Train::searchArrive of a train in service standing inside its cycle, from the kept stations of the
-/// cycle's entries: inside the cycle the next entry after i is i + 1, and 0 after the cycle's last.
-int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
+/// Train::searchArrive of a train in service standing inside its cycle, by the walk over the kept
+/// stations of the cycle's entries: inside the cycle the next entry after i is i + 1, and 0 after the
+/// cycle's last.
+[[maybe_unused]] int64_t cycleWalkArrive(const DiaIndex& x, int ti, int fs, int ts) {
   const int16_t* st = x.entrySt[ti].data();
   const int n = x.cycEnd[ti];
   return walkArrive(
       ti, fs, ts, [n](int i) { return i + 1 == n ? 0 : i + 1; }, [st](int i) { return st[i]; });
+}
+
+/// The same answer from the kept calls of the cycle, without walking it. With c entries and d(a, b) the
+/// steps from entry a forward to b: the walk starts at the train's entry (the one after it while moving,
+/// and then never looks at the train's own entry again); its first call at fs after that start is f; the
+/// answer is the first call at ts after f unless a call at fs comes first, a loop later when the way from
+/// f passes the train's entry.
+int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
+  const int c = x.cycEnd[ti];
+  const int cur = std::max<int>(0, Train::m_DiaIdx[ti]);
+  const int start = Train::m_SP[ti] > 0 ? (cur + 1 == c ? 0 : cur + 1) : cur;
+  auto d = [c](int a, int b) { return (b - a + c) % c; };
+  const std::vector<uint32_t>& calls = x.calls[ti];
+  auto callsAt = [&](int st) {
+    return std::equal_range(calls.begin(), calls.end(), static_cast<uint32_t>(st) << 16,
+                            [](uint32_t a, uint32_t b) { return (a >> 16) < (b >> 16); });
+  };
+  const auto [f0, f1] = callsAt(fs);
+  int f = -1, fd = c;
+  for (auto it = f0; it != f1; ++it) {
+    const int e = static_cast<int>(*it & 0xFFFF);
+    if (e == cur && start != cur) continue;
+    if (d(start, e) < fd) fd = d(start, e), f = e;
+  }
+  if (f < 0) return 0;
+  int back = c;  // steps from f to the next call at fs
+  for (auto it = f0; it != f1; ++it) {
+    const int k = d(f, static_cast<int>(*it & 0xFFFF));
+    if (k >= 1 && k < back) back = k;
+  }
+  const auto [t0, t1] = callsAt(ts);
+  int to = -1, td = c;
+  for (auto it = t0; it != t1; ++it) {
+    const int e = static_cast<int>(*it & 0xFFFF);
+    if (d(f, e) >= 1 && d(f, e) < td) td = d(f, e), to = e;
+  }
+  if (to < 0 || td > back) return 0;
+  const int64_t loop = d(f, cur) >= 1 && d(f, cur) <= td ? static_cast<int64_t>(Train::getRotationDay(ti)) * DAY : 0;
+  const int64_t t = Train::getArriveDT(ti, to) + loop;
+  assert(t == cycleWalkArrive(x, ti, fs, ts));
+  return t;
 }
 
 int indexedFirstArrive(int fs, int ts) {
@@ -501,6 +558,14 @@ Train::DiaBatch::DiaBatch() {
 
 Train::DiaBatch::~DiaBatch() {
   if (--g_batch == 0) g_batchSynced = false;
+}
+
+Train::DiaStep::DiaStep() {
+  if (g_step++ == 0) g_stepTables = false;
+}
+
+Train::DiaStep::~DiaStep() {
+  if (--g_step == 0) g_stepTables = false;
 }
 
 int Train::searchFirstArrive(int fs, int ts) {

@@ -30,6 +30,7 @@ void MainCanvas::chargeTrain(int ti, int64_t c) {
 
 int MainCanvas::advanceTrain(int ft) {
   if (ft <= 0) return 0;
+  const Train::DiaStep step;
   // Player actions between steps may have moved, turned or placed trains: their cached event counts go.
   for (int ti = 0; ti < Train::size(); ti++) Train::m_iNextCount[ti] = 0;
   int done = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/Platform.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
@@ -178,6 +179,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     return 0;
   }
   m_bWaitNF = 0;
+  const Train::DiaStep step;
   int done = 0;
   while (done < ft && (bNoPaint || platform().timeGetTime() - m_dwPaintTime < 500)) {
     int chunk = std::min(ft - done, 180000);
