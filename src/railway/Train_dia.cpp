@@ -255,7 +255,9 @@ struct DiaIndex {
   std::vector<uint8_t> loopOk;    ///< per train: entry 0's departure is not negative
   std::vector<std::vector<int32_t>> sts;  ///< per train: the cycle's stations (0 .. stations − 1), ascending
   std::vector<std::vector<int16_t>> entrySt;  ///< per train: getFormStation of each cycle entry, in order
-  std::vector<std::vector<uint32_t>> calls;    ///< per train: station << 16 | entry of each cycle entry, ascending
+  /// Per train, the cycle's entries by station: those of station st are callEntry[callStart[st]] ..
+  /// callEntry[callStart[st + 1] − 1], ascending.
+  std::vector<std::vector<int16_t>> callStart, callEntry;
   std::vector<uint64_t> at;       ///< per station, a set over trains: the cycles holding the station
   std::vector<uint64_t> inside;   ///< trains in service standing inside their cycle
   std::vector<uint64_t> beyond;   ///< trains in service standing beyond their cycle
@@ -291,19 +293,26 @@ void rebuildTrain(DiaIndex& x, int ti) {
   out.clear();
   std::vector<int16_t>& es = x.entrySt[ti];
   es.resize(k);
-  std::vector<uint32_t>& calls = x.calls[ti];
-  calls.clear();
   if (++x.stamp == INT32_MAX) std::fill(x.seen.begin(), x.seen.end(), 0), x.stamp = 1;
   for (int e = 0; e < k; e++) {
     const int st = Train::getFormStation(Train::m_aDiaFo[at(ti, e)]);
     es[e] = static_cast<int16_t>(st);
-    if (st >= 0) calls.push_back(static_cast<uint32_t>(st) << 16 | static_cast<uint32_t>(e));
     if (st < 0 || st >= x.stations || x.seen[st] == x.stamp) continue;
     x.seen[st] = x.stamp;
     out.push_back(st);
   }
   std::sort(out.begin(), out.end());
-  std::sort(calls.begin(), calls.end());
+  // The entries by station: a count, then each entry in ascending order at its station's next place.
+  std::vector<int16_t>& start = x.callStart[ti];
+  std::vector<int16_t>& entry = x.callEntry[ti];
+  start.assign(x.stations + 1, 0);
+  for (int e = 0; e < k; e++)
+    if (es[e] >= 0 && es[e] < x.stations) start[es[e] + 1]++;
+  for (int st = 0; st < x.stations; st++) start[st + 1] = static_cast<int16_t>(start[st + 1] + start[st]);
+  entry.resize(start[x.stations]);
+  std::vector<int16_t> fill(start.begin(), start.end() - 1);
+  for (int e = 0; e < k; e++)
+    if (es[e] >= 0 && es[e] < x.stations) entry[fill[es[e]]++] = static_cast<int16_t>(e);
   for (int32_t s : out) setBit(&x.at[s * x.tw], ti);
   x.dirty[ti] = 0;
 }
@@ -326,7 +335,8 @@ void sync(DiaIndex& x, bool tables = true) {
     x.loopOk.assign(T, 0);
     x.sts.assign(T, {});
     x.entrySt.assign(T, {});
-    x.calls.assign(T, {});
+    x.callStart.assign(T, {});
+    x.callEntry.assign(T, {});
     x.at.assign(S * x.tw, 0);
     x.seen.assign(S, 0);
     x.stamp = 0;
@@ -439,30 +449,23 @@ int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
   const int cur = std::max<int>(0, Train::m_DiaIdx[ti]);
   const int start = Train::m_SP[ti] > 0 ? (cur + 1 == c ? 0 : cur + 1) : cur;
   auto d = [c](int a, int b) { return (b - a + c) % c; };
-  const std::vector<uint32_t>& calls = x.calls[ti];
-  auto callsAt = [&](int st) {
-    return std::equal_range(calls.begin(), calls.end(), static_cast<uint32_t>(st) << 16,
-                            [](uint32_t a, uint32_t b) { return (a >> 16) < (b >> 16); });
-  };
-  const auto [f0, f1] = callsAt(fs);
+  const int16_t* entry = x.callEntry[ti].data();
+  const int16_t* from = x.callStart[ti].data();
+  const int16_t *f0 = entry + from[fs], *f1 = entry + from[fs + 1];
   int f = -1, fd = c;
-  for (auto it = f0; it != f1; ++it) {
-    const int e = static_cast<int>(*it & 0xFFFF);
-    if (e == cur && start != cur) continue;
-    if (d(start, e) < fd) fd = d(start, e), f = e;
+  for (const int16_t* e = f0; e != f1; ++e) {
+    if (*e == cur && start != cur) continue;
+    if (d(start, *e) < fd) fd = d(start, *e), f = *e;
   }
   if (f < 0) return 0;
   int back = c;  // steps from f to the next call at fs
-  for (auto it = f0; it != f1; ++it) {
-    const int k = d(f, static_cast<int>(*it & 0xFFFF));
+  for (const int16_t* e = f0; e != f1; ++e) {
+    const int k = d(f, *e);
     if (k >= 1 && k < back) back = k;
   }
-  const auto [t0, t1] = callsAt(ts);
   int to = -1, td = c;
-  for (auto it = t0; it != t1; ++it) {
-    const int e = static_cast<int>(*it & 0xFFFF);
-    if (d(f, e) >= 1 && d(f, e) < td) td = d(f, e), to = e;
-  }
+  for (const int16_t *e = entry + from[ts], *t1 = entry + from[ts + 1]; e != t1; ++e)
+    if (d(f, *e) >= 1 && d(f, *e) < td) td = d(f, *e), to = *e;
   if (to < 0 || td > back) return 0;
   const int64_t loop = d(f, cur) >= 1 && d(f, cur) <= td ? static_cast<int64_t>(Train::getRotationDay(ti)) * DAY : 0;
   const int64_t t = Train::getArriveDT(ti, to) + loop;
