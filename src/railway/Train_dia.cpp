@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <unordered_map>
 
 #include "railway/Form.h"
 #include "railway/Station.h"
@@ -253,6 +254,7 @@ struct DiaIndex {
   std::vector<int16_t> cycEnd;    ///< per train
   std::vector<int32_t> endLe;     ///< per train: departure of entry cycEnd (when below DIA_SIZE)
   std::vector<uint8_t> loopOk;    ///< per train: entry 0's departure is not negative
+  std::vector<int16_t> rotation;  ///< per train: Train::getRotationDay
   std::vector<std::vector<int32_t>> sts;  ///< per train: the cycle's stations (0 .. stations − 1), ascending
   std::vector<std::vector<int16_t>> entrySt;  ///< per train: getFormStation of each cycle entry, in order
   /// Per train, the cycle's entries by station: those of station st are callEntry[callStart[st]] ..
@@ -264,6 +266,8 @@ struct DiaIndex {
   std::vector<uint64_t> conn;     ///< trains in service with a loop
   std::vector<uint64_t> adjFrom;  ///< conn when the adjacency was built
   bool adjOk = false;
+  /// indexedRoute's answers since the adjacency was built, by from << 16 | to.
+  std::unordered_map<uint32_t, std::vector<int32_t>> routes;
   std::vector<uint64_t> adj;      ///< per station, a set over stations: isConnect
   std::vector<int32_t> seen;      ///< scratch: stamp per station
   int32_t stamp = 0;
@@ -289,6 +293,7 @@ void rebuildTrain(DiaIndex& x, int ti) {
   x.cycEnd[ti] = static_cast<int16_t>(k);
   x.endLe[ti] = k < Train::DIA_SIZE ? Train::m_aDiaLe[at(ti, k)] : 0;
   x.loopOk[ti] = Train::m_aDiaLe[at(ti, 0)] >= 0;
+  x.rotation[ti] = static_cast<int16_t>(Train::getRotationDay(ti));
   std::vector<int32_t>& out = x.sts[ti];
   out.clear();
   std::vector<int16_t>& es = x.entrySt[ti];
@@ -333,6 +338,7 @@ void sync(DiaIndex& x, bool tables = true) {
     x.cycEnd.assign(T, 0);
     x.endLe.assign(T, 0);
     x.loopOk.assign(T, 0);
+    x.rotation.assign(T, 1);
     x.sts.assign(T, {});
     x.entrySt.assign(T, {});
     x.callStart.assign(T, {});
@@ -381,6 +387,7 @@ void buildAdjacency(DiaIndex& x) {
   }
   x.adjFrom = x.conn;
   x.adjOk = true;
+  x.routes.clear();
 }
 
 #ifndef NDEBUG
@@ -448,7 +455,7 @@ int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
   const int c = x.cycEnd[ti];
   const int cur = std::max<int>(0, Train::m_DiaIdx[ti]);
   const int start = Train::m_SP[ti] > 0 ? (cur + 1 == c ? 0 : cur + 1) : cur;
-  auto d = [c](int a, int b) { return (b - a + c) % c; };
+  auto d = [c](int a, int b) { return b >= a ? b - a : b - a + c; };
   const int16_t* entry = x.callEntry[ti].data();
   const int16_t* from = x.callStart[ti].data();
   const int16_t *f0 = entry + from[fs], *f1 = entry + from[fs + 1];
@@ -467,7 +474,8 @@ int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
   for (const int16_t *e = entry + from[ts], *t1 = entry + from[ts + 1]; e != t1; ++e)
     if (d(f, *e) >= 1 && d(f, *e) < td) td = d(f, *e), to = *e;
   if (to < 0 || td > back) return 0;
-  const int64_t loop = d(f, cur) >= 1 && d(f, cur) <= td ? static_cast<int64_t>(Train::getRotationDay(ti)) * DAY : 0;
+  assert(x.rotation[ti] == Train::getRotationDay(ti));
+  const int64_t loop = d(f, cur) >= 1 && d(f, cur) <= td ? static_cast<int64_t>(x.rotation[ti]) * DAY : 0;
   const int64_t t = Train::getArriveDT(ti, to) + loop;
   assert(t == cycleWalkArrive(x, ti, fs, ts));
   return t;
@@ -504,9 +512,8 @@ int firstConnected(const uint64_t* in, int s) {
   return -1;
 }
 
-std::vector<int32_t> indexedRoute(int f, int t) {
-  syncAdjacency();
-  const DiaIndex& x = g_ix;
+/// The route from f to t over the adjacency, by levels of stations.
+std::vector<int32_t> levelRoute(const DiaIndex& x, int f, int t) {
   const size_t sw = x.sw;
   // Stations still without a level, and the stations of each level 1 .. 8.
   std::vector<uint64_t> unset(sw, ~uint64_t{0});
@@ -592,6 +599,16 @@ bool Train::isConnect(int st0, int st1) {
   if (st0 < 0 || st1 < 0 || st0 >= Station::size() || st1 >= Station::size()) return scanConnect(st0, st1);
   syncAdjacency();
   return bit(&g_ix.adj[st0 * g_ix.sw], st1);
+}
+
+/// levelRoute, each answer kept until the adjacency changes.
+std::vector<int32_t> indexedRoute(int f, int t) {
+  syncAdjacency();
+  const auto key = static_cast<uint32_t>(f) << 16 | static_cast<uint32_t>(t);
+  auto it = g_ix.routes.find(key);
+  if (it == g_ix.routes.end()) it = g_ix.routes.emplace(key, levelRoute(g_ix, f, t)).first;
+  assert(it->second == levelRoute(g_ix, f, t));
+  return it->second;
 }
 
 std::vector<int32_t> Train::searchRoute(int f, int t) {
