@@ -68,15 +68,11 @@ void WaitingRide::delTraveler(int g) {
   while (!m_swT.empty() && m_swT.back() < 0) m_swT.pop_back();
 }
 
-int WaitingRide::getNum() const {
-#ifndef NDEBUG
-  // The kept count is the sum over the listed groups.
+bool WaitingRide::isNumKept() const {
   int n = 0;
   for (int16_t g : m_swT)
     if (Traveler::isValid(g)) n += Traveler::obj[g].m_swNP;
-  assert(n == m_iNum);
-#endif
-  return m_iNum;
+  return n == m_iNum;
 }
 
 // ===================================================================== table

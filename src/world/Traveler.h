@@ -1,6 +1,7 @@
 /** @file Traveler.h  Passenger groups and the waiting lists of the stations. */
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +23,14 @@ class WaitingRide {
   /// Frees the matching entry (the last one if several).
   void delTraveler(int g);
   /// People of the listed groups.
-  int getNum() const;
+  int getNum() const {
+    assert(isNumKept());
+    return m_iNum;
+  }
+  /// Whether the kept count is the sum over the listed groups.
+  bool isNumKept() const;
+  /// People waiting at station si (0 for a station without a list yet).
+  static int getNumAt(int si) { return si >= 0 && si < static_cast<int>(obj.size()) ? obj[si].getNum() : 0; }
   /// A listed group of this list grows or shrinks by delta people.
   void changePeople(int delta) { m_iNum += delta; }
   void clearTraveler() {

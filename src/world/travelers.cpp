@@ -102,7 +102,7 @@ int MainCanvas::createTraveler(int d, int p, int ha) {
   p = std::min(p, toHouse ? Block::resHInRest(tb) : Block::resOInRest(tb));
   if (p <= 0) return 0;
   int32_t sts[7];
-  for (int i = 0, k = Destination::getStationList(d, sts); i < k; i++) p = std::min(p, 9999 - WaitingRide::get(sts[i]).getNum());
+  for (int i = 0, k = Destination::getStationList(d, sts); i < k; i++) p = std::min(p, 9999 - WaitingRide::getNumAt(sts[i]));
   if (p <= 0) return 0;
   if (toHouse) Block::addHIn(tb, p);
   else Block::addOIn(tb, p);
