@@ -25,6 +25,7 @@ std::vector<std::vector<int32_t>> Traveler::s_ride;
 std::vector<int32_t> Traveler::s_ridePos;
 std::unordered_map<uint32_t, std::vector<int32_t>> Traveler::s_rideAt;
 std::vector<int32_t> Traveler::s_rideAtPos;
+std::vector<int32_t> Traveler::s_listPos;
 std::unordered_map<uint64_t, int32_t> Traveler::s_wait;
 std::vector<std::vector<Traveler::NextBucket>> Traveler::s_buckets;
 FreeSlots Traveler::s_free;
@@ -48,24 +49,38 @@ WaitingRide& WaitingRide::get(int si) {
   return obj[si];
 }
 
-void WaitingRide::addTraveler(int g) {
+int WaitingRide::addTraveler(int g) {
   if (Traveler::isValid(g)) m_iNum += Traveler::obj[g].m_swNP;
-  for (int16_t& e : m_swT)
-    if (e < 0) {
-      e = static_cast<int16_t>(g);
-      return;
+  // The lowest free entry: the heap may also hold entries that were filled again or cut off the end.
+  while (!m_free.empty()) {
+    std::pop_heap(m_free.begin(), m_free.end(), std::greater<int32_t>());
+    const int32_t i = m_free.back();
+    m_free.pop_back();
+    if (i < static_cast<int32_t>(m_swT.size()) && m_swT[i] < 0) {
+      m_swT[i] = static_cast<int16_t>(g);
+      assert(std::find(m_swT.begin(), m_swT.begin() + i, int16_t{-1}) == m_swT.begin() + i);
+      return i;
     }
+  }
   m_swT.push_back(static_cast<int16_t>(g));
+  return static_cast<int>(m_swT.size()) - 1;
+}
+
+void WaitingRide::delTravelerAt(int i) {
+  const int g = m_swT[i];
+  m_swT[i] = -1;
+  if (Traveler::isValid(g)) m_iNum -= Traveler::obj[g].m_swNP;
+  m_free.push_back(i);
+  std::push_heap(m_free.begin(), m_free.end(), std::greater<int32_t>());
+  while (!m_swT.empty() && m_swT.back() < 0) m_swT.pop_back();
 }
 
 void WaitingRide::delTraveler(int g) {
   for (size_t i = m_swT.size(); i-- > 0;)
     if (m_swT[i] == g) {
-      m_swT[i] = -1;
-      if (Traveler::isValid(g)) m_iNum -= Traveler::obj[g].m_swNP;
-      break;
+      delTravelerAt(static_cast<int>(i));
+      return;
     }
-  while (!m_swT.empty() && m_swT.back() < 0) m_swT.pop_back();
 }
 
 bool WaitingRide::isNumKept() const {
@@ -117,6 +132,7 @@ void Traveler::init_ary() {
   s_timed.assign(obj.size(), 0);
   s_ridePos.assign(obj.size(), -1);
   s_rideAtPos.assign(obj.size(), -1);
+  s_listPos.assign(obj.size(), -1);
   s_use.assign(static_cast<size_t>(Destination::size()), 0);
   for (int g = 0; g < size(); g++) {
     if (obj[g].m_swDI >= 0 && !Destination::isValid(obj[g].m_swDI)) obj[g].m_swDI = -1;
@@ -174,6 +190,7 @@ int Traveler::add(int di, int ft, int np) {
     s_timed.push_back(0);
     s_ridePos.push_back(-1);
     s_rideAtPos.push_back(-1);
+    s_listPos.push_back(-1);
   }
   Traveler& o = obj[g];
   o.m_swDI = static_cast<int16_t>(di);
@@ -215,7 +232,7 @@ int32_t Traveler::nextEntry(int g) {
 }
 
 void Traveler::listWaiting(int g, int si) {
-  WaitingRide::get(si).addTraveler(g);
+  s_listPos[g] = WaitingRide::get(si).addTraveler(g);
   if (si < 0) return;
   if (si >= static_cast<int>(s_buckets.size())) s_buckets.resize(si + 1);
   const int32_t nx = nextEntry(g);
@@ -227,7 +244,12 @@ void Traveler::listWaiting(int g, int si) {
 
 void Traveler::unlistWaiting(int g, int si) {
   if (si < 0) return;
-  WaitingRide::get(si).delTraveler(g);
+  WaitingRide& w = WaitingRide::get(si);
+  const int p = s_listPos[g];
+  // The entry the group was given; a list rebuilt meanwhile is searched.
+  if (p >= 0 && p < static_cast<int>(w.m_swT.size()) && w.m_swT[p] == g) w.delTravelerAt(p);
+  else w.delTraveler(g);
+  s_listPos[g] = -1;
   if (si >= static_cast<int>(s_buckets.size())) return;
   const int32_t nx = nextEntry(g);
   std::vector<NextBucket>& bs = s_buckets[si];

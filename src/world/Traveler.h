@@ -18,10 +18,12 @@ class WaitingRide {
   /// The list of station si (grown on demand).
   static WaitingRide& get(int si);
   static std::vector<WaitingRide> obj;
-  /// Fills the first free entry or appends.
-  void addTraveler(int g);
+  /// Fills the first free entry or appends; the entry.
+  int addTraveler(int g);
   /// Frees the matching entry (the last one if several).
   void delTraveler(int g);
+  /// Frees entry i.
+  void delTravelerAt(int i);
   /// People of the listed groups.
   int getNum() const {
     assert(isNumKept());
@@ -35,8 +37,15 @@ class WaitingRide {
   void changePeople(int delta) { m_iNum += delta; }
   void clearTraveler() {
     m_swT.clear();
+    m_free.clear();
     m_iNum = 0;
   }
+
+ private:
+  /// Entries that may be free, lowest first (a heap).
+  std::vector<int32_t> m_free;
+
+ public:
 };
 
 /// One passenger group (object table obj; a free slot has m_swDI < 0).
@@ -186,6 +195,8 @@ class Traveler {
   /// Riders by train and station they ride to (key t × 65536 + station), with each rider's place there.
   static std::unordered_map<uint32_t, std::vector<int32_t>> s_rideAt;
   static std::vector<int32_t> s_rideAtPos;
+  /// Entry of each waiting group in its station's list.
+  static std::vector<int32_t> s_listPos;
   static uint32_t rideKey(int t, int st) { return static_cast<uint32_t>(t) * 65536u + static_cast<uint16_t>(st); }
   static void addRider(int g, int t);
   static std::unordered_map<uint64_t, int32_t> s_wait;
