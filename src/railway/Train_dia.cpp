@@ -265,6 +265,7 @@ struct DiaIndex {
   std::vector<uint64_t> beyond;   ///< trains in service standing beyond their cycle
   std::vector<uint64_t> conn;     ///< trains in service with a loop
   std::vector<uint64_t> adjFrom;  ///< conn when the adjacency was built
+  bool withCalls = true;          ///< whether rebuildTrain fills callStart and callEntry
   bool adjOk = false;
   /// indexedRoute's answers since the adjacency was built, by from << 16 | to.
   std::unordered_map<uint32_t, std::vector<int32_t>> routes;
@@ -307,6 +308,9 @@ void rebuildTrain(DiaIndex& x, int ti) {
     out.push_back(st);
   }
   std::sort(out.begin(), out.end());
+  for (int32_t s : out) setBit(&x.at[s * x.tw], ti);
+  x.dirty[ti] = 0;
+  if (!x.withCalls) return;
   // The entries by station: a count, then each entry in ascending order at its station's next place.
   std::vector<int16_t>& start = x.callStart[ti];
   std::vector<int16_t>& entry = x.callEntry[ti];
@@ -318,8 +322,6 @@ void rebuildTrain(DiaIndex& x, int ti) {
   std::vector<int16_t> fill(start.begin(), start.end() - 1);
   for (int e = 0; e < k; e++)
     if (es[e] >= 0 && es[e] < x.stations) entry[fill[es[e]]++] = static_cast<int16_t>(e);
-  for (int32_t s : out) setBit(&x.at[s * x.tw], ti);
-  x.dirty[ti] = 0;
 }
 
 /// Brings the index up to date with the tables; the platforms' stations and the yards are compared with
@@ -394,7 +396,9 @@ void buildAdjacency(DiaIndex& x) {
 /// Whether everything the queries read equals an index built afresh: a record written without touchDia
 /// shows here.
 bool sameAsFresh(const DiaIndex& x) {
+  // The calls by station are not compared: cycleArrive checks each answer against the walk.
   DiaIndex f;
+  f.withCalls = false;
   sync(f);
   if (f.inside != x.inside || f.beyond != x.beyond || f.conn != x.conn) return false;
   for (int ti = 0; ti < f.trains; ti++)
@@ -425,15 +429,27 @@ void syncOnce() {
   g_stepTables = g_step > 0;
 }
 
+/// Whether the index was compared with a fresh one in the innermost open run of queries since its last
+/// change (debug builds): nothing in a run changes what the queries read without a touchDia.
+bool g_checked = false;
+
+#ifndef NDEBUG
+bool checkedOrFresh() {
+  if (g_batch > 0 && g_checked) return true;
+  g_checked = g_batch > 0;
+  return sameAsFresh(g_ix);
+}
+#endif
+
 void syncIndex() {
   syncOnce();
-  assert(sameAsFresh(g_ix));
+  assert(checkedOrFresh());
 }
 
 void syncAdjacency() {
   syncOnce();
   if (!g_ix.adjOk) buildAdjacency(g_ix);
-  assert(sameAsFresh(g_ix));
+  assert(checkedOrFresh());
 }
 
 /// Train::searchArrive of a train in service standing inside its cycle, by the walk over the kept
@@ -560,14 +576,17 @@ void Train::touchDia(int ti) {
   if (ti >= 0 && ti < static_cast<int>(g_ix.dirty.size())) g_ix.dirty[ti] = 1;
   else g_ix.allDirty = true;
   g_batchSynced = false;
+  g_checked = false;
 }
 
 Train::DiaBatch::DiaBatch() {
   if (g_batch++ == 0) g_batchSynced = false;
+  g_checked = false;
 }
 
 Train::DiaBatch::~DiaBatch() {
   if (--g_batch == 0) g_batchSynced = false;
+  g_checked = false;
 }
 
 Train::DiaStep::DiaStep() {

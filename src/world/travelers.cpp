@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <unordered_map>
 
 #include "base/J_String.h"
 #include "railway/Station.h"
@@ -20,12 +21,34 @@ const int16_t MainCanvas::OFFICE_PROFILE[24] = {5, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
 
 // ===================================================================== departures
 
+namespace {
+
+/// Whether no block from `from` up to `to` − 1 sends anybody out at any hour (50 is the largest profile
+/// value) or enters the wave: the plain test of the kept set.
+[[maybe_unused]] bool blocksSendNobody(int from, int to) {
+  for (int n = from; n < to; n++)
+    if ((Block::getHP(n) * 16 - Block::getHOut(n)) * 50 > 100 || (Block::getOP(n) * 16 - Block::getOOut(n)) * 50 > 100 ||
+        Block::getHP(n) > 0 || Block::getOP(n) > 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void MainCanvas::depart() {
   // Departures plan trips but change no train record or placement.
   const Train::DiaBatch batch;
   const int h = static_cast<int>((m_la[0] / 3600000) % 24) & ~1;
   DepartWave wave{m_la[0], {}};
-  for (int n = Block::size() - 1; n >= 0; n--) {
+  // A block without points and with its out counters at −2 or above sends nobody (its departure figures
+  // stay at 100 or below) and adds nothing to the wave: it only draws a. Such runs of blocks only move
+  // the generator on.
+  int next = Block::size();
+  for (int n = Block::prevDeparting(next); n >= 0 || next > 0; n = Block::prevDeparting(n)) {
+    assert(blocksSendNobody(n + 1, next));
+    RND_skip(next - 1 - n, 2);
+    next = n;
+    if (n < 0) break;
     const int a = RND_get(2);
     DepartRec r{n, a, Block::getHP(n), Block::getHOut(n), 0, -1, Block::getOP(n), Block::getOOut(n), 0, -1};
     int w = (Block::getHP(n) * 16 - Block::getHOut(n)) * HOUSE_PROFILE[(h + a) % 24];
@@ -146,10 +169,14 @@ namespace {
 /// whose next station train ti reaches first.
 [[maybe_unused]] bool boardingOrderIsPlain(int ti, int s, const std::vector<int32_t>& order) {
   std::vector<int32_t> plain;
+  std::unordered_map<int, int> first;
   for (int32_t g : Traveler::getWaiters(s)) {
     const Traveler& o = Traveler::obj[g];
     const int nx = Transfer::getRI(Destination::getTI(o.m_swDI, o.m_sbDTI), o.m_sbTRI + 1);
-    if (nx >= 0 && Train::searchFirstArrive(s, nx - Transfer::STATION) == ti) plain.push_back(g);
+    if (nx < 0) continue;
+    auto it = first.find(nx);
+    if (it == first.end()) it = first.emplace(nx, Train::searchFirstArrive(s, nx - Transfer::STATION)).first;
+    if (it->second == ti) plain.push_back(g);
   }
   // Every waiting group sits in the bucket of its next entry, and only there.
   size_t listed = 0;
