@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -15,7 +16,9 @@
 
 std::vector<WaitingRide> WaitingRide::obj;
 std::vector<Traveler> Traveler::obj;
-std::vector<Traveler::Due> Traveler::s_heap;
+std::vector<std::vector<Traveler::Due>> Traveler::s_wheel(Traveler::WHEEL_SIZE);
+std::vector<Traveler::Due> Traveler::s_later;
+int64_t Traveler::s_wheelBase = 0, Traveler::s_laterMin = INT64_MAX;
 std::vector<int64_t> Traveler::s_stamp;
 std::vector<uint32_t> Traveler::s_seq;
 std::vector<uint8_t> Traveler::s_timed;
@@ -122,7 +125,10 @@ void Traveler::init() {
 
 void Traveler::init_ary() {
   s_clock = 0;
-  s_heap.clear();
+  for (std::vector<Due>& slot : s_wheel) slot.clear();
+  s_later.clear();
+  s_wheelBase = 0;
+  s_laterMin = INT64_MAX;
   s_arrive.clear();
   s_wait.clear();
   s_free.clear();
@@ -174,8 +180,7 @@ void Traveler::schedule(int g) {
   s_stamp[g] = s_clock;
   const int rn = Transfer::getRI(tn, o.m_sbTRI);
   const int64_t th = rn < 0 ? 0 : Route::getScheduledSpeed(rn);
-  s_heap.push_back({s_clock + th - o.m_sdwFT, static_cast<int32_t>(g), ++s_seq[g]});
-  std::push_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
+  pushDue({s_clock + th - o.m_sdwFT, static_cast<int32_t>(g), ++s_seq[g]});
 }
 
 int Traveler::add(int di, int ft, int np) {
@@ -389,6 +394,30 @@ void Traveler::handleArrival(int g) {
   putWaiting(g, true);
 }
 
+void Traveler::pushDue(const Due& d) {
+  const int64_t slot = std::max(d.at >> WHEEL_SHIFT, s_wheelBase);
+  if (slot - s_wheelBase < WHEEL_SIZE) {
+    s_wheel[slot % WHEEL_SIZE].push_back(d);
+  } else {
+    s_later.push_back(d);
+    s_laterMin = std::min(s_laterMin, slot);
+  }
+}
+
+/// Moves the entries of a slot that are due (all of them, or those due by the clock) and still current
+/// into `due`; stale entries (of a group freed or scheduled again) go too.
+void Traveler::takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool all) {
+  size_t keep = 0;
+  for (const Due& d : slot) {
+    if (!all && d.at > s_clock) {
+      slot[keep++] = d;
+      continue;
+    }
+    if (d.g < size() && s_seq[d.g] == d.seq && isValid(d.g) && s_timed[d.g]) due.push_back(d.g);
+  }
+  slot.resize(keep);
+}
+
 void Traveler::advance(int aft) {
   s_clock += std::max(aft, 0);
   std::vector<int32_t> arrivals;
@@ -396,13 +425,30 @@ void Traveler::advance(int aft) {
   std::sort(arrivals.begin(), arrivals.end(), std::greater<int32_t>());
   arrivals.erase(std::unique(arrivals.begin(), arrivals.end()), arrivals.end());
   for (int32_t g : arrivals) handleArrival(g);
+  // Every entry due by the clock: whole slots before the clock's, then the entries beyond the wheel that
+  // it now reaches, then the due part of the clock's slot.
   std::vector<int32_t> due;
-  while (!s_heap.empty() && s_heap.front().at <= s_clock) {
-    std::pop_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
-    const Due d = s_heap.back();
-    s_heap.pop_back();
-    if (d.g < size() && s_seq[d.g] == d.seq && isValid(d.g) && s_timed[d.g]) due.push_back(d.g);
+  const int64_t now = s_clock >> WHEEL_SHIFT;
+  for (; s_wheelBase < now; s_wheelBase++) takeDue(s_wheel[s_wheelBase % WHEEL_SIZE], due, true);
+  if (s_laterMin < s_wheelBase + WHEEL_SIZE) {
+    std::vector<Due> later;
+    later.swap(s_later);
+    s_laterMin = INT64_MAX;
+    for (const Due& d : later) pushDue(d);
   }
+  takeDue(s_wheel[s_wheelBase % WHEEL_SIZE], due, false);
+#ifndef NDEBUG
+  // The plain test: exactly the groups on foot or not yet started whose route time has run out are due.
+  std::vector<int32_t> plain;
+  for (int g = 0; g < size(); g++) {
+    if (!isValid(g) || !s_timed[g]) continue;
+    const int rn = Transfer::getRI(Destination::getTI(obj[g].m_swDI, obj[g].m_sbDTI), obj[g].m_sbTRI);
+    if (getFT(g) >= (rn < 0 ? 0 : Route::getScheduledSpeed(rn))) plain.push_back(g);
+  }
+  std::vector<int32_t> sorted = due;
+  std::sort(sorted.begin(), sorted.end());
+  assert(sorted == plain);
+#endif
   std::sort(due.begin(), due.end(), std::greater<int32_t>());
   for (int32_t g : due) handleTimed(g);
 }

@@ -182,9 +182,16 @@ class Traveler {
     int64_t at;
     int32_t g;
     uint32_t seq;
-    bool operator>(const Due& o) const { return at != o.at ? at > o.at : g < o.g; }
   };
-  static std::vector<Due> s_heap;
+  /// The times at which timed groups are due, by slots of 2^WHEEL_SHIFT ticks: the wheel holds the
+  /// slots from s_wheelBase for WHEEL_SIZE slots, s_later the entries beyond (s_laterMin the first slot
+  /// among them). An entry already due goes into the current slot.
+  static constexpr int WHEEL_SHIFT = 12, WHEEL_SIZE = 1024;
+  static std::vector<std::vector<Due>> s_wheel;
+  static std::vector<Due> s_later;
+  static int64_t s_wheelBase, s_laterMin;
+  static void pushDue(const Due& d);
+  static void takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool all);
   static std::vector<int64_t> s_stamp;
   static std::vector<uint32_t> s_seq;
   static std::vector<uint8_t> s_timed;
