@@ -182,6 +182,8 @@ class Train {
   /// False only when searchArrive(ti, fs, ts) is surely 0 (the train is not in service, or its loop does
   /// not hold both stations): then ti is not the first to arrive.
   static bool mayArrive(int ti, int fs, int ts);
+  /// first[k] = whether ti is searchFirstArrive(fs, ts[k]), for n stations at once.
+  static void firstArrivals(int ti, int fs, const int32_t* ts, int n, uint8_t* first);
   /// searchFirstArrive and isConnect(st0, st1) by plain scans over every train: what the kept station
   /// index answers, and its answer for station numbers outside the store.
   static int scanFirstArrive(int fs, int ts);

@@ -462,12 +462,14 @@ void syncAdjacency() {
       ti, fs, ts, [n](int i) { return i + 1 == n ? 0 : i + 1; }, [st](int i) { return st[i]; });
 }
 
-/// The same answer from the kept calls of the cycle, without walking it. With c entries and d(a, b) the
-/// steps from entry a forward to b: the walk starts at the train's entry (the one after it while moving,
-/// and then never looks at the train's own entry again); its first call at fs after that start is f; the
-/// answer is the first call at ts after f unless a call at fs comes first, a loop later when the way from
-/// f passes the train's entry.
-int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
+/// The same answers from the kept calls of the cycle, without walking it, for n stations at once:
+/// t[k] for ts[k]. With c entries and d(a, b) the steps from entry a forward to b: the walk starts at the
+/// train's entry (the one after it while moving, and then never looks at the train's own entry again);
+/// its first call at fs after that start is f; the answer is the first call at ts after f unless a call at
+/// fs comes first, a loop later when the way from f passes the train's entry. Only the stations of the
+/// bits of `want` are answered (the others get 0).
+void cycleArrivals(const DiaIndex& x, int ti, int fs, const int32_t* ts, int n, int64_t* t, uint64_t want = ~uint64_t{0}) {
+  std::fill(t, t + n, 0);
   const int c = x.cycEnd[ti];
   const int cur = std::max<int>(0, Train::m_DiaIdx[ti]);
   const int start = Train::m_SP[ti] > 0 ? (cur + 1 == c ? 0 : cur + 1) : cur;
@@ -480,20 +482,29 @@ int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
     if (*e == cur && start != cur) continue;
     if (d(start, *e) < fd) fd = d(start, *e), f = *e;
   }
-  if (f < 0) return 0;
+  if (f < 0) return;
   int back = c;  // steps from f to the next call at fs
   for (const int16_t* e = f0; e != f1; ++e) {
     const int k = d(f, *e);
     if (k >= 1 && k < back) back = k;
   }
-  int to = -1, td = c;
-  for (const int16_t *e = entry + from[ts], *t1 = entry + from[ts + 1]; e != t1; ++e)
-    if (d(f, *e) >= 1 && d(f, *e) < td) td = d(f, *e), to = *e;
-  if (to < 0 || td > back) return 0;
   assert(x.rotation[ti] == Train::getRotationDay(ti));
-  const int64_t loop = d(f, cur) >= 1 && d(f, cur) <= td ? static_cast<int64_t>(x.rotation[ti]) * DAY : 0;
-  const int64_t t = Train::getArriveDT(ti, to) + loop;
-  assert(t == cycleWalkArrive(x, ti, fs, ts));
+  const int past = d(f, cur);  // steps from f to the train's entry
+  for (int k = 0; k < n; k++) {
+    if (!((want >> k) & 1)) continue;
+    int to = -1, td = c;
+    for (const int16_t *e = entry + from[ts[k]], *t1 = entry + from[ts[k] + 1]; e != t1; ++e)
+      if (d(f, *e) >= 1 && d(f, *e) < td) td = d(f, *e), to = *e;
+    if (to < 0 || td > back) continue;
+    const int64_t loop = past >= 1 && past <= td ? static_cast<int64_t>(x.rotation[ti]) * DAY : 0;
+    t[k] = Train::getArriveDT(ti, to) + loop;
+    assert(t[k] == cycleWalkArrive(x, ti, fs, ts[k]));
+  }
+}
+
+int64_t cycleArrive(const DiaIndex& x, int ti, int fs, int ts) {
+  int64_t t;
+  cycleArrivals(x, ti, fs, &ts, 1, &t);
   return t;
 }
 
@@ -600,6 +611,53 @@ Train::DiaStep::~DiaStep() {
 int Train::searchFirstArrive(int fs, int ts) {
   if (fs < 0 || ts < 0 || fs >= Station::size() || ts >= Station::size()) return scanFirstArrive(fs, ts);
   return indexedFirstArrive(fs, ts);
+}
+
+void Train::firstArrivals(int ti, int fs, const int32_t* ts, int n, uint8_t* first) {
+  bool plain = n > 64 || fs < 0 || fs >= Station::size();
+  for (int k = 0; k < n && !plain; k++) plain = ts[k] < 0 || ts[k] >= Station::size();
+  if (plain) {
+    for (int k = 0; k < n; k++) first[k] = searchFirstArrive(fs, ts[k]) == ti;
+    return;
+  }
+  syncIndex();
+  const DiaIndex& x = g_ix;
+  // A train's answers for the stations of `want`: through the kept cycle, or the walk for one beyond it.
+  auto arrivals = [&](int t, int64_t* out, uint64_t want) {
+    if (bit(x.inside.data(), t)) {
+      cycleArrivals(x, t, fs, ts, n, out, want);
+    } else {
+      for (int k = 0; k < n; k++) out[k] = (want >> k) & 1 ? Train::searchArrive(t, fs, ts[k]) : 0;
+    }
+  };
+  int64_t mine[64], theirs[64];
+  if (ti >= 0 && ti < x.trains && (bit(x.inside.data(), ti) || bit(x.beyond.data(), ti))) arrivals(ti, mine, ~uint64_t{0});
+  else std::fill(mine, mine + n, 0);
+  // Only a train whose cycle holds fs and one of the stations ti still wins, or one standing beyond its
+  // cycle, can arrive there first instead (the higher-numbered train on equal times).
+  std::vector<uint64_t> reach(x.tw, 0);
+  for (int k = 0; k < n; k++) {
+    first[k] = mine[k] > 0;
+    if (first[k])
+      for (size_t w = 0; w < x.tw; w++) reach[w] |= x.at[ts[k] * x.tw + w];
+  }
+  for (size_t w = 0; w < x.tw; w++)
+    for (uint64_t m = (reach[w] & x.at[fs * x.tw + w] & x.inside[w]) | x.beyond[w]; m != 0; m &= m - 1) {
+      const int other = static_cast<int>(w * 64) + std::countr_zero(m);
+      if (other == ti) continue;
+      // The stations ti still wins that this train's cycle holds (all of them for one beyond its cycle).
+      const bool beyond = bit(x.beyond.data(), other);
+      uint64_t want = 0;
+      for (int k = 0; k < n; k++)
+        if (first[k] && (beyond || bit(&x.at[ts[k] * x.tw], other))) want |= uint64_t{1} << k;
+      if (want == 0) continue;
+      arrivals(other, theirs, want);
+      for (int k = 0; k < n; k++)
+        if (first[k] && theirs[k] > 0 && (theirs[k] < mine[k] || (theirs[k] == mine[k] && other > ti))) first[k] = false;
+    }
+#ifndef NDEBUG
+  for (int k = 0; k < n; k++) assert((first[k] != 0) == (indexedFirstArrive(fs, ts[k]) == ti));
+#endif
 }
 
 bool Train::mayArrive(int ti, int fs, int ts) {

@@ -212,13 +212,22 @@ void MainCanvas::takeTrain(int ti) {
     int32_t last;
   };
   std::vector<Cursor> take;
+  std::vector<int32_t> nexts;
   const std::vector<Traveler::NextBucket>& buckets = Traveler::getWaitBuckets(s);
   for (size_t k = 0; k < buckets.size(); k++) {
     const Traveler::NextBucket& b = buckets[k];
     if (b.nx < 0 || b.groups.empty()) continue;
     const int next = b.nx - Transfer::STATION;
-    if (Train::mayArrive(ti, s, next) && Train::searchFirstArrive(s, next) == ti) take.push_back({k, INT32_MAX});
+    if (!Train::mayArrive(ti, s, next)) continue;
+    take.push_back({k, INT32_MAX});
+    nexts.push_back(next);
   }
+  std::vector<uint8_t> first(nexts.size());
+  Train::firstArrivals(ti, s, nexts.data(), static_cast<int>(nexts.size()), first.data());
+  size_t kept = 0;
+  for (size_t k = 0; k < take.size(); k++)
+    if (first[k]) take[kept++] = take[k];
+  take.resize(kept);
   assert(boardingOrderIsPlain(ti, s, [&] {
     std::vector<int32_t> all;
     for (const Cursor& c : take) all.insert(all.end(), buckets[c.bucket].groups.begin(), buckets[c.bucket].groups.end());
