@@ -2,6 +2,7 @@
 #include "world/Destination.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/QVJLib.h"
 #include "world/Block.h"
@@ -13,6 +14,7 @@
 std::vector<int16_t> Destination::m_swaP, Destination::m_swaT;
 std::unordered_multimap<uint64_t, int32_t> Destination::s_index;
 std::vector<std::vector<int32_t>> Destination::s_slots;
+std::vector<Destination::Trip> Destination::s_trips;
 FreeSlots Destination::s_free;
 int Destination::s_count = 0;
 
@@ -43,6 +45,7 @@ void Destination::init_ary() {
   s_index.clear();
   s_free.clear();
   s_slots.assign(static_cast<size_t>(size()), {});
+  s_trips.assign(static_cast<size_t>(size()), Trip());
   s_count = 0;
   m_swaT.resize(static_cast<size_t>(size()) * 8, -1);
   for (int n = 0; n < Transfer::size(); n++) Transfer::addUse(n, -Transfer::getUse(n));
@@ -95,7 +98,9 @@ int Destination::add(int fy, int fx, int ty, int tx, const std::vector<int32_t>&
     m_swaP.resize(m_swaP.size() + 4, 0);
     m_swaT.resize(m_swaT.size() + 8, -1);
     s_slots.emplace_back();
+    s_trips.emplace_back();
   }
+  s_trips[n] = Trip();
   std::copy(p, p + 4, &m_swaP[4 * n]);
   std::copy(t, t + 8, &m_swaT[8 * n]);
   s_index.emplace(h, n);
@@ -113,6 +118,7 @@ void Destination::del(int n) {
   std::fill(&m_swaT[8 * n], &m_swaT[8 * n] + 8, static_cast<int16_t>(-1));
   s_count--;
   s_free.push(n);
+  s_trips[n] = Trip();
   for (int i = 0; i < 8 && t[i] >= 0; i++) {
     Transfer::addUse(t[i], -1);
     removeTransfer(t[i]);
@@ -150,6 +156,23 @@ int Destination::getStationList(int n, int32_t out[7]) {
 std::vector<int32_t> Destination::getStationList(int n) {
   int32_t a[7];
   return std::vector<int32_t>(a, a + getStationList(n, a));
+}
+
+const Destination::Trip& Destination::getTrip(int n) {
+  static const Trip none;
+  if (!isValid(n) || static_cast<size_t>(n) >= s_trips.size()) return none;
+  Trip& t = s_trips[n];
+  if (t.stations < 0) {
+    t.from = getBI(n, 0);
+    t.to = getBI(n, 1);
+    t.stations = getStationList(n, t.st);
+  }
+#ifndef NDEBUG
+  int32_t st[7];
+  const int k = getStationList(n, st);
+  assert(t.from == getBI(n, 0) && t.to == getBI(n, 1) && t.stations == k && std::equal(st, st + k, t.st));
+#endif
+  return t;
 }
 
 int Destination::getBI(int n, int i) {

@@ -118,14 +118,14 @@ void MainCanvas::departMain(int n, int p, int ha, bool house) {
 
 int MainCanvas::createTraveler(int d, int p, int ha) {
   if (d < 0 || !Destination::isValid(d)) return 0;
-  const int tb = Destination::getBI(d, 1), fb = Destination::getBI(d, 0);
+  const Destination::Trip& trip = Destination::getTrip(d);
+  const int tb = trip.to, fb = trip.from;
   if (tb < 0 || fb < 0) return 0;
-  // The end block's room first: a full block needs no look at the stations (the limits are minima).
+  // The limits are minima: the stations' room first, which needs no look at the map.
+  for (int i = 0; i < trip.stations; i++) p = std::min(p, 9999 - WaitingRide::getNumAt(trip.st[i]));
+  if (p <= 0) return 0;
   const bool toHouse = Map::isHouse(Map::getTyp(Destination::getTY(d), Destination::getTX(d)));
   p = std::min(p, toHouse ? Block::resHInRest(tb) : Block::resOInRest(tb));
-  if (p <= 0) return 0;
-  int32_t sts[7];
-  for (int i = 0, k = Destination::getStationList(d, sts); i < k; i++) p = std::min(p, 9999 - WaitingRide::getNumAt(sts[i]));
   if (p <= 0) return 0;
   if (toHouse) Block::addHIn(tb, p);
   else Block::addOIn(tb, p);
