@@ -635,7 +635,8 @@ void Train::firstArrivals(int ti, int fs, const int32_t* ts, int n, uint8_t* fir
   else std::fill(mine, mine + n, 0);
   // Only a train whose cycle holds fs and one of the stations ti still wins, or one standing beyond its
   // cycle, can arrive there first instead (the higher-numbered train on equal times).
-  std::vector<uint64_t> reach(x.tw, 0);
+  static std::vector<uint64_t> reach;
+  reach.assign(x.tw, 0);
   for (int k = 0; k < n; k++) {
     first[k] = mine[k] > 0;
     if (first[k])

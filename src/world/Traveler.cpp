@@ -420,14 +420,16 @@ void Traveler::takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool a
 
 void Traveler::advance(int aft) {
   s_clock += std::max(aft, 0);
-  std::vector<int32_t> arrivals;
+  // Scratch lists kept between passes: the arrivals' list goes back to collect the next ones.
+  static std::vector<int32_t> arrivals, due;
+  arrivals.clear();
   arrivals.swap(s_arrive);
   std::sort(arrivals.begin(), arrivals.end(), std::greater<int32_t>());
   arrivals.erase(std::unique(arrivals.begin(), arrivals.end()), arrivals.end());
   for (int32_t g : arrivals) handleArrival(g);
   // Every entry due by the clock: whole slots before the clock's, then the entries beyond the wheel that
   // it now reaches, then the due part of the clock's slot.
-  std::vector<int32_t> due;
+  due.clear();
   const int64_t now = s_clock >> WHEEL_SHIFT;
   for (; s_wheelBase < now; s_wheelBase++) takeDue(s_wheel[s_wheelBase % WHEEL_SIZE], due, true);
   if (s_laterMin < s_wheelBase + WHEEL_SIZE) {

@@ -211,8 +211,12 @@ void MainCanvas::takeTrain(int ti) {
     size_t bucket;
     int32_t last;
   };
-  std::vector<Cursor> take;
-  std::vector<int32_t> nexts;
+  // Scratch lists kept between stops (a stop never runs inside another).
+  static std::vector<Cursor> take;
+  static std::vector<int32_t> nexts;
+  static std::vector<uint8_t> first;
+  take.clear();
+  nexts.clear();
   const std::vector<Traveler::NextBucket>& buckets = Traveler::getWaitBuckets(s);
   for (size_t k = 0; k < buckets.size(); k++) {
     const Traveler::NextBucket& b = buckets[k];
@@ -222,7 +226,7 @@ void MainCanvas::takeTrain(int ti) {
     take.push_back({k, INT32_MAX});
     nexts.push_back(next);
   }
-  std::vector<uint8_t> first(nexts.size());
+  first.assign(nexts.size(), 0);
   Train::firstArrivals(ti, s, nexts.data(), static_cast<int>(nexts.size()), first.data());
   size_t kept = 0;
   for (size_t k = 0; k < take.size(); k++)
