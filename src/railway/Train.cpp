@@ -358,10 +358,11 @@ int Train::getGYM(int ti) { return isValid(ti) ? Train_rs::m_gym[obj[ti].m_rs] :
 
 int Train::getCapacity(int ti) { return isValid(ti) ? obj[ti].m_rc * 100 : 0; }
 
+int Train::getRoom(int ti) { return isValid(ti) ? std::max(0, getCapacity(ti) * 255 / 100 - m_iPassenger[ti]) : 0; }
+
 int Train::addPassenger(int ti, int n) {
   if (!isValid(ti) || n <= 0) return 0;
-  int room = std::max(0, getCapacity(ti) * 255 / 100 - m_iPassenger[ti]);
-  int k = std::min(n, room);
+  int k = std::min(n, getRoom(ti));
   m_iPassenger[ti] += k;
   return k;
 }

@@ -248,6 +248,8 @@ class Train {
   static int getCapacity(int ti);
   /// Adds up to n passengers (the load stops at 255 % of capacity); returns how many were taken.
   static int addPassenger(int ti, int n);
+  /// People addPassenger would still take: capacity × 255 / 100 less those aboard, at least 0.
+  static int getRoom(int ti);
   static int getTakeP(int ti) { return isValid(ti) ? m_iPassenger[ti] : 0; }
   /// People per car.
   static int getTakeRate(int ti);

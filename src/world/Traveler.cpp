@@ -26,8 +26,12 @@ std::vector<int32_t> Traveler::s_arrive;
 std::vector<int32_t> Traveler::s_use;
 std::vector<std::vector<int32_t>> Traveler::s_ride;
 std::vector<int32_t> Traveler::s_ridePos;
-std::unordered_map<uint32_t, std::vector<int32_t>> Traveler::s_rideAt;
+std::vector<std::vector<Traveler::RideBucket>> Traveler::s_rideAt;
 std::vector<int32_t> Traveler::s_rideAtPos;
+std::vector<int32_t> Traveler::s_rideSt;
+std::vector<int32_t> Traveler::s_waitSt;
+std::vector<int32_t> Traveler::s_waitNx;
+std::vector<uint8_t> Traveler::s_holder;
 std::vector<int32_t> Traveler::s_listPos;
 std::unordered_map<uint64_t, int32_t> Traveler::s_wait;
 std::vector<std::vector<Traveler::NextBucket>> Traveler::s_buckets;
@@ -138,7 +142,11 @@ void Traveler::init_ary() {
   s_timed.assign(obj.size(), 0);
   s_ridePos.assign(obj.size(), -1);
   s_rideAtPos.assign(obj.size(), -1);
+  s_rideSt.assign(obj.size(), -1);
   s_listPos.assign(obj.size(), -1);
+  s_waitSt.assign(obj.size(), -1);
+  s_waitNx.assign(obj.size(), -1);
+  s_holder.assign(obj.size(), 0);
   s_use.assign(static_cast<size_t>(Destination::size()), 0);
   for (int g = 0; g < size(); g++) {
     if (obj[g].m_swDI >= 0 && !Destination::isValid(obj[g].m_swDI)) obj[g].m_swDI = -1;
@@ -157,7 +165,7 @@ void Traveler::init_ary() {
 }
 
 void Traveler::indexWaiting(int g) {
-  if (isWaiting(g)) s_wait.emplace(waitKey(g), g);
+  if (isWaiting(g) && s_wait.emplace(waitKey(g), g).second) s_holder[g] = 1;
 }
 
 void Traveler::resize(int n) {
@@ -195,7 +203,11 @@ int Traveler::add(int di, int ft, int np) {
     s_timed.push_back(0);
     s_ridePos.push_back(-1);
     s_rideAtPos.push_back(-1);
+    s_rideSt.push_back(-1);
     s_listPos.push_back(-1);
+    s_waitSt.push_back(-1);
+    s_waitNx.push_back(-1);
+    s_holder.push_back(0);
   }
   Traveler& o = obj[g];
   o.m_swDI = static_cast<int16_t>(di);
@@ -241,6 +253,9 @@ void Traveler::listWaiting(int g, int si) {
   if (si < 0) return;
   if (si >= static_cast<int>(s_buckets.size())) s_buckets.resize(si + 1);
   const int32_t nx = nextEntry(g);
+  // A waiting group keeps its leg and place: its station and next entry are kept for leaving the list.
+  s_waitSt[g] = si;
+  s_waitNx[g] = nx;
   std::vector<NextBucket>& bs = s_buckets[si];
   auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
   if (b == bs.end()) b = bs.insert(bs.end(), NextBucket{nx, {}});
@@ -255,8 +270,10 @@ void Traveler::unlistWaiting(int g, int si) {
   if (p >= 0 && p < static_cast<int>(w.m_swT.size()) && w.m_swT[p] == g) w.delTravelerAt(p);
   else w.delTraveler(g);
   s_listPos[g] = -1;
+  const int32_t nx = s_waitSt[g] == si ? s_waitNx[g] : nextEntry(g);
+  assert(nx == nextEntry(g));
+  s_waitSt[g] = -1;
   if (si >= static_cast<int>(s_buckets.size())) return;
-  const int32_t nx = nextEntry(g);
   std::vector<NextBucket>& bs = s_buckets[si];
   auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
   if (b == bs.end()) return;
@@ -270,7 +287,12 @@ const std::vector<Traveler::NextBucket>& Traveler::getWaitBuckets(int si) {
 }
 
 void Traveler::unwait(int g) {
-  unlistWaiting(g, getStation(g));
+  const int si = s_waitSt[g] >= 0 ? s_waitSt[g] : getStation(g);
+  assert(si == getStation(g));
+  unlistWaiting(g, si);
+  // Only a group that was made the one later arrivals join can stand in the index.
+  if (!s_holder[g]) return;
+  s_holder[g] = 0;
   auto it = s_wait.find(waitKey(g));
   if (it != s_wait.end() && it->second == g) s_wait.erase(it);
 }
@@ -285,33 +307,47 @@ void Traveler::unride(int g) {
     s_ride[t].pop_back();
   }
   s_ridePos[g] = -1;
-  auto it = s_rideAt.find(rideKey(t, getStation(g)));
+  // The rider's place among those riding t to its station.
   const int q = s_rideAtPos[g];
-  if (it != s_rideAt.end() && q >= 0 && q < static_cast<int>(it->second.size()) && it->second[q] == g) {
-    const int last = it->second.back();
-    it->second[q] = last;
-    s_rideAtPos[last] = q;
-    it->second.pop_back();
-    if (it->second.empty()) s_rideAt.erase(it);
+  if (t >= 0 && t < static_cast<int>(s_rideAt.size()) && q >= 0) {
+    for (RideBucket& b : s_rideAt[t]) {
+      if (b.st != s_rideSt[g]) continue;
+      if (q < static_cast<int>(b.groups.size()) && b.groups[q] == g) {
+        const int last = b.groups.back();
+        b.groups[q] = last;
+        s_rideAtPos[last] = q;
+        b.groups.pop_back();
+      }
+      break;
+    }
   }
   s_rideAtPos[g] = -1;
+  s_rideSt[g] = -1;
 }
 
 void Traveler::addRider(int g, int t) {
   if (t >= static_cast<int>(s_ride.size())) s_ride.resize(t + 1);
+  if (t >= static_cast<int>(s_rideAt.size())) s_rideAt.resize(t + 1);
   s_ridePos[g] = static_cast<int32_t>(s_ride[t].size());
   s_ride[t].push_back(g);
-  std::vector<int32_t>& b = s_rideAt[rideKey(t, getStation(g))];
-  s_rideAtPos[g] = static_cast<int32_t>(b.size());
-  b.push_back(g);
+  const int st = getStation(g);
+  std::vector<RideBucket>& bs = s_rideAt[t];
+  auto b = std::find_if(bs.begin(), bs.end(), [st](const RideBucket& k) { return k.st == st; });
+  if (b == bs.end()) b = bs.insert(bs.end(), RideBucket{st, {}});
+  s_rideAtPos[g] = static_cast<int32_t>(b->groups.size());
+  s_rideSt[g] = st;
+  b->groups.push_back(g);
 }
 
 std::vector<int32_t> Traveler::getRiders(int t, int st) {
-  auto it = s_rideAt.find(rideKey(t, st));
-  if (it == s_rideAt.end()) return {};
-  std::vector<int32_t> v = it->second;
-  std::sort(v.begin(), v.end(), std::greater<int32_t>());
-  return v;
+  if (t < 0 || t >= static_cast<int>(s_rideAt.size())) return {};
+  for (const RideBucket& b : s_rideAt[t])
+    if (b.st == st) {
+      std::vector<int32_t> v = b.groups;
+      std::sort(v.begin(), v.end(), std::greater<int32_t>());
+      return v;
+    }
+  return {};
 }
 
 /// Frees slot g (which must be valid), leaving the waiting list or the train it is on.
@@ -384,7 +420,10 @@ void Traveler::putWaiting(int g, bool merge) {
   o.m_sdwFT = WAITING;
   s_timed[g] = 0;
   listWaiting(g, getStation(g));
-  if (it == s_wait.end() || !isWaiting(it->second)) s_wait[k] = g;
+  if (it == s_wait.end() || !isWaiting(it->second)) {
+    s_wait[k] = g;
+    s_holder[g] = 1;
+  }
 }
 
 void Traveler::handleArrival(int g) {
@@ -612,15 +651,16 @@ void Traveler::renewStationWaitingRide() {
       const int si = getStation(g);
       if (si < 0) continue;
       listWaiting(g, si);
-      s_wait.emplace(waitKey(g), g);
+      if (s_wait.emplace(waitKey(g), g).second) s_holder[g] = 1;
     }
 }
 
 void Traveler::renewTrainPassenger() {
   s_ride.assign(static_cast<size_t>(Train::size()), {});
-  s_rideAt.clear();
+  s_rideAt.assign(static_cast<size_t>(Train::size()), {});
   s_ridePos.assign(obj.size(), -1);
   s_rideAtPos.assign(obj.size(), -1);
+  s_rideSt.assign(obj.size(), -1);
   for (int t = 0; t < Train::size(); t++) Train::clearPassenger(t);
   for (int g = 0; g < size(); g++) {
     const int t = isTrain(g);

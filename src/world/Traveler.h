@@ -199,12 +199,19 @@ class Traveler {
   static std::vector<int32_t> s_use;
   static std::vector<std::vector<int32_t>> s_ride;
   static std::vector<int32_t> s_ridePos;
-  /// Riders by train and station they ride to (key t × 65536 + station), with each rider's place there.
-  static std::unordered_map<uint32_t, std::vector<int32_t>> s_rideAt;
-  static std::vector<int32_t> s_rideAtPos;
+  /// Riders of each train by the station they ride to, with each rider's place there and that station.
+  struct RideBucket {
+    int32_t st;
+    std::vector<int32_t> groups;
+  };
+  static std::vector<std::vector<RideBucket>> s_rideAt;
+  static std::vector<int32_t> s_rideAtPos, s_rideSt;
+  /// The station and next entry of each listed waiting group (−1 not listed), and whether a group was
+  /// made the one later arrivals join (it may since have been replaced).
+  static std::vector<int32_t> s_waitSt, s_waitNx;
+  static std::vector<uint8_t> s_holder;
   /// Entry of each waiting group in its station's list.
   static std::vector<int32_t> s_listPos;
-  static uint32_t rideKey(int t, int st) { return static_cast<uint32_t>(t) * 65536u + static_cast<uint16_t>(st); }
   static void addRider(int g, int t);
   static std::unordered_map<uint64_t, int32_t> s_wait;
   static FreeSlots s_free;

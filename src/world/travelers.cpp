@@ -217,8 +217,10 @@ void MainCanvas::takeTrain(int ti) {
   static std::vector<uint8_t> first;
   take.clear();
   nexts.clear();
+  // A full train takes nobody: the first group it would take finds no room and ends the boarding.
+  const bool room = Train::getRoom(ti) > 0;
   const std::vector<Traveler::NextBucket>& buckets = Traveler::getWaitBuckets(s);
-  for (size_t k = 0; k < buckets.size(); k++) {
+  for (size_t k = 0; room && k < buckets.size(); k++) {
     const Traveler::NextBucket& b = buckets[k];
     if (b.nx < 0 || b.groups.empty()) continue;
     const int next = b.nx - Transfer::STATION;
@@ -227,12 +229,12 @@ void MainCanvas::takeTrain(int ti) {
     nexts.push_back(next);
   }
   first.assign(nexts.size(), 0);
-  Train::firstArrivals(ti, s, nexts.data(), static_cast<int>(nexts.size()), first.data());
+  if (!nexts.empty()) Train::firstArrivals(ti, s, nexts.data(), static_cast<int>(nexts.size()), first.data());
   size_t kept = 0;
   for (size_t k = 0; k < take.size(); k++)
     if (first[k]) take[kept++] = take[k];
   take.resize(kept);
-  assert(boardingOrderIsPlain(ti, s, [&] {
+  assert(!room || boardingOrderIsPlain(ti, s, [&] {
     std::vector<int32_t> all;
     for (const Cursor& c : take) all.insert(all.end(), buckets[c.bucket].groups.begin(), buckets[c.bucket].groups.end());
     std::sort(all.begin(), all.end(), std::greater<int32_t>());
