@@ -313,8 +313,13 @@ bool Heisoku::renewTrain(int ti, const int32_t* refs, int cars) {
       }
   }
   (void)all;
-  // Only the blocks that change hands change, and their signals.
+  // Only the blocks that change hands change, and their signals: none when the train holds just these.
   std::vector<int32_t>& h = held(ti);
+  if (static_cast<int>(h.size()) == n && std::equal(now, now + n, h.begin())) {
+    bool same = true;
+    for (int i = 0; i < n && same; i++) same = m_ti[now[i]] == ti;
+    if (same) return true;
+  }
   for (int32_t b : h)
     if (b < size() && m_ti[b] == ti && std::find(now, now + n, b) == now + n) {
       m_ti[b] = -1;

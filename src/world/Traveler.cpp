@@ -271,7 +271,7 @@ void Traveler::unlistWaiting(int g, int si) {
   else w.delTraveler(g);
   s_listPos[g] = -1;
   const int32_t nx = s_waitSt[g] == si ? s_waitNx[g] : nextEntry(g);
-  assert(nx == nextEntry(g));
+  assert(nx == nextEntry(g) || getStation(g) < 0);
   s_waitSt[g] = -1;
   if (si >= static_cast<int>(s_buckets.size())) return;
   std::vector<NextBucket>& bs = s_buckets[si];
@@ -287,8 +287,10 @@ const std::vector<Traveler::NextBucket>& Traveler::getWaitBuckets(int si) {
 }
 
 void Traveler::unwait(int g) {
+  // The station the group was listed at; its leg reads as no station only while a station's removal
+  // frees legs before their groups, and the lists are rebuilt right after that.
   const int si = s_waitSt[g] >= 0 ? s_waitSt[g] : getStation(g);
-  assert(si == getStation(g));
+  assert(si == getStation(g) || getStation(g) < 0);
   unlistWaiting(g, si);
   // Only a group that was made the one later arrivals join can stand in the index.
   if (!s_holder[g]) return;
