@@ -133,12 +133,9 @@ case "$cmd" in
     cd build/test
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"
-    # Without a display (CI), the tests that draw through OpenGL get a virtual X server.
-    runner=()
-    if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
-      runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
-    fi
-    "${runner[@]}" ctest --output-on-failure -j "$jobs" "$@"
+    # The unit tests that draw through OpenGL use the off-screen EGL context (no display needed); the
+    # desktop tests start their own virtual X server.
+    ctest --output-on-failure -j "$jobs" "$@"
     cd "$here"
     # The fuzz programs: every seed, then about 10 s of fresh inputs each, 20 s for the save loader, whose
     # inputs are the largest (not when ctest was given a selection of tests).

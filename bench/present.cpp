@@ -1,4 +1,4 @@
-/** @file present.cpp  The present call at 1280 × 720 on Mesa's renderer (run under xvfb-run): the kept
+/** @file present.cpp  The present call at 1280 × 720 on Mesa's renderer (the off-screen context): the kept
  * texture with a sub-image upload against the former path (a copy of the frame, then a texture re-made
  * with a format conversion). Each iteration ends with glFinish, so the upload and the draw are counted. */
 #include <benchmark/benchmark.h>
@@ -6,10 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "../tests/gl_context.h"
 #include "platform/GLPresenter.h"
-
-// The X headers define macros that clash with other headers: they come last.
-#include "../tests/gfx2d/glx_context.h"
 
 namespace {
 
@@ -59,8 +57,8 @@ void presentBefore(std::vector<uint32_t>& copy, const std::vector<uint32_t>& px,
 
 /// The former path, for comparison: every frame costs the same.
 void BM_PresentBefore(benchmark::State& state) {
-  if (!glxContext().ok) {
-    state.SkipWithError("no X display with GLX (run under xvfb-run)");
+  if (!glContext(W, H)) {
+    state.SkipWithError(glContextError().c_str());
     return;
   }
   std::vector<uint32_t> px = frame(), copy;
@@ -78,8 +76,8 @@ BENCHMARK(BM_PresentBefore)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTim
 /// map), 16 (the clock in play), 0 (a repeated paint, forced as after an expose), always drawn whole as
 /// on a display that cannot copy a band (the game's window takes BM_PresentBand's path).
 void BM_Present(benchmark::State& state) {
-  if (!glxContext().ok) {
-    state.SkipWithError("no X display with GLX (run under xvfb-run)");
+  if (!glContext(W, H)) {
+    state.SkipWithError(glContextError().c_str());
     return;
   }
   const int rows = static_cast<int>(state.range(0));
@@ -103,8 +101,8 @@ BENCHMARK(BM_Present)->Arg(720)->Arg(16)->Arg(0)->Unit(benchmark::kMicrosecond)-
 /// swap of the whole picture, which the other cases do not count either). The target in play (16 rows):
 /// at least 3 times cheaper than BM_PresentBefore.
 void BM_PresentBand(benchmark::State& state) {
-  if (!glxContext().ok) {
-    state.SkipWithError("no X display with GLX (run under xvfb-run)");
+  if (!glContext(W, H)) {
+    state.SkipWithError(glContextError().c_str());
     return;
   }
   const int rows = static_cast<int>(state.range(0));

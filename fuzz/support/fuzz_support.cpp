@@ -46,6 +46,7 @@ void clearScratchDir() {
 Driver& playingGame() {
   static Driver* s_driver = [] {
     auto* d = new Driver();
+    d->m_bOpenGL = false;  // the 2D game alone: no Mesa threads in the fuzzer
     // Title → 始めから → 更地モード → 40 m cells (the largest products of cell size and position) →
     // 256 × 256 → time scale 1/32 → play.
     const char* script[] = {"wait 500", "press enter", "press down",  "press down",  "press enter", "press up",

@@ -71,6 +71,7 @@ void MainCanvas::putCmdWnds() {
       {m_bCFCCSV != 0, m_iWndCFCCSV},
       {m_bCFCDXF != 0, m_iWndCFCDXF},
       {m_bCFCXML != 0, m_iWndCFCXML},
+      {m_bCFCAuto != 0, m_iWndCFCAuto},
   };
   for (const auto& s : subs)
     if (s.open) put(s.wnd);
@@ -136,6 +137,7 @@ void MainCanvas::putGame(Graphics& g) {
     put(m_iWndIncome);
   }
   if (m_bCSystem) put(m_iWndSystem);
+  if (m_bCGraph) putGraph();
   if (m_bAccount) put(m_iWndAccount);
   put(m_iWndChoice);
 }
@@ -157,6 +159,9 @@ void MainCanvas::execPaint(Graphics& g) {
   }
   m_bRepaint = false;
   m_dwLastRefresh = m_dwCount;
+  // The OpenGL objects the tick asked for are made here, where the context is current and no simulation
+  // step runs.
+  if (m_gl.isActive()) execGLRequests();
   g.lock();
   m_tug.setGraphics(&g);
   QVWnd2::m_tug = &m_tug;
@@ -237,6 +242,7 @@ void MainCanvas::execPaint(Graphics& g) {
       break;
     case 19:
       put(m_iWndEntryCmd);
+      putMsgWnd();
       break;
     default:
       put(m_iWndMsg);
@@ -244,6 +250,7 @@ void MainCanvas::execPaint(Graphics& g) {
   }
 
   g.unlock(false);
+  if (m_iMsgWait != 0) m_bMsgPainted = true;
   m_dwPaintTime = platform().timeGetTime();
   m_bPaint = 0;
   m_bWaitingPaint = false;

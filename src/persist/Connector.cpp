@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "persist/FileHandle.h"
@@ -44,6 +45,9 @@ std::vector<std::string> resourceCandidates(const std::string& name) {
 #endif
 #ifdef ENSEN_SOURCE_DIR
   c.push_back(std::string(ENSEN_SOURCE_DIR) + "/resource/" + name);
+#endif
+#ifdef ENSEN_BUILD_DIR
+  c.push_back(std::string(ENSEN_BUILD_DIR) + "/resource/" + name);
 #endif
   return c;
 }
@@ -122,8 +126,18 @@ DataInputStream Connector::openDataInputStream(const J_String& url) {
 
 /// Opens a save slot for writing into a temporary file in the same folder.
 DataOutputStream Connector::openDataOutputStream(const J_String& url) {
-  auto h = std::make_shared<FileHandle>();
   std::string file = slotFileName(url);
+  if (file.empty()) {
+    auto h = std::make_shared<FileHandle>();
+    h->err = EINVAL;
+    return DataOutputStream(h);
+  }
+  return openFileOutputStream(file);
+}
+
+/// Opens a temporary file beside file; the stream's close renames it over file.
+DataOutputStream Connector::openFileOutputStream(const std::string& file) {
+  auto h = std::make_shared<FileHandle>();
   if (file.empty()) {
     h->err = EINVAL;
     return DataOutputStream(h);
@@ -141,4 +155,28 @@ DataOutputStream Connector::openDataOutputStream(const J_String& url) {
   h->path = tmpl.data();
   h->finalPath = file;
   return DataOutputStream(h);
+}
+
+/// Reads file whole through a file handle, or its first maxBytes bytes.
+bool Connector::readFile(const std::string& file, ByteArray& data, std::string& error, int maxBytes) {
+  int fd = openRead(file);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::shared_ptr<FileHandle> h = handleOf(fd, file);
+  try {
+    if (maxBytes < 0) {
+      std::vector<int8_t> all = h->readAll();
+      data = ByteArray(all.data(), static_cast<int>(all.size()));
+    } else {
+      std::vector<int8_t> head(static_cast<size_t>(maxBytes));
+      int n = h->read(head.data(), maxBytes);
+      data = ByteArray(head.data(), n);
+    }
+  } catch (const IOException& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }

@@ -14,8 +14,8 @@ class Connector {
   static constexpr int READ_WRITE = 0;
 
   /// Opens the resource "resource:///name" (file resource/name, looked up in the working directory, beside the
-  /// executable, under the install prefix's share/ensen/ and in the source tree). A resource that does not open
-  /// gives a stream whose every read throws IOException.
+  /// executable, under the install prefix's share/ensen/, in the source tree and in the build tree). A resource
+  /// that does not open gives a stream whose every read throws IOException.
   static InputStream openInputStream(const J_String& url);
   /// Opens the save slot "scratchpad:///0;pos=N" (file savedata_N.bin) for reading. A slot that does not exist
   /// is created holding one zero byte. Throws IOException when the location is not a decimal slot number.
@@ -23,6 +23,13 @@ class Connector {
   /// Opens the save slot for writing into a temporary file beside it; DataOutputStream::close puts it in place.
   /// A location that is not a decimal slot, or a folder that cannot be written, gives a failed stream.
   static DataOutputStream openDataOutputStream(const J_String& url);
+  /// Opens a file of the working directory (or a path) for writing into a temporary file beside it; closing the
+  /// stream renames it over the file once everything was written. A folder that cannot be written gives a
+  /// failed stream.
+  static DataOutputStream openFileOutputStream(const std::string& file);
+  /// Reads a whole file, or with maxBytes ≥ 0 at most its first maxBytes bytes. False, with the reason in error,
+  /// when it does not exist or cannot be read.
+  static bool readFile(const std::string& file, ByteArray& data, std::string& error, int maxBytes = -1);
 
   /// The file name savedata_N.bin of a slot location, or "" when the location is not a decimal slot number.
   static std::string slotFileName(const J_String& url);

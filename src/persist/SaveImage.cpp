@@ -259,7 +259,7 @@ int SaveImage::SPWrite(DataOutputStream& out, const MTP& rec, int start) {
     writeDOS(out, rec.m_sName);
     out.writeInt(L);
   }
-  int piece = rec.m_iBits == 16 ? 36864 : rec.m_iBits == 32 ? 16384 : n;
+  int piece = rec.m_iBits == 16 ? 36864 : rec.m_iBits == 32 ? 16384 : rec.m_iBits == 8 ? 65536 : n;
   int from = std::min(start, n);
   int k = std::min(piece, n - from);
   writeDOSAry(out, rec, from, k);

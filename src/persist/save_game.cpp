@@ -442,20 +442,33 @@ int64_t MainCanvas::saveGameTo(DataOutputStream& out) {
   return total;
 }
 
+bool MainCanvas::writeGameFile(const std::string& file, int64_t* bytes, J_String* error, int* errNo) {
+  DataOutputStream out = Connector::openFileOutputStream(file);
+  int64_t total = saveGameTo(out);
+  if (!out.close()) {
+    if (error) *error = out.getErrorText();
+    if (errNo) *errNo = out.getErrNo();
+    return false;
+  }
+  if (bytes) *bytes = total;
+  return true;
+}
+
 bool MainCanvas::saveGame(bool bNet) {
-  if (bNet) return false;  // the online store comes with the HTTP client
+  if (bNet) return uploadSave() == TX("送信しました");  // the local save goes to the online store
   const int8_t before = m_sba[0];
   m_sba[0] = 2;
   saveStat();
-  DataOutputStream out = Connector::openDataOutputStream(J_String(kGameSlot));
-  int64_t total = saveGameTo(out);
-  if (!out.close()) {
+  int64_t total = 0;
+  J_String error;
+  if (!writeGameFile(Connector::slotFileName(J_String(kGameSlot)), &total, &error)) {
     m_sba[0] = before;
-    platform().messageBox("", out.getErrorText().toUtf8());
+    platform().messageBox("", error.toUtf8());
     putMsg(TX("保存できませんでした"), -1);
     return false;
   }
   m_lSaveSize = total;
+  noteGameWritten(0);
   return true;
 }
 
@@ -561,11 +574,33 @@ void MainCanvas::renewLoadedWorld() {
   Rail::renewPutList();
 }
 
-bool MainCanvas::loadGame(bool all, bool bNet) {
+bool MainCanvas::loadGameFile(const std::string& file) {
   m_iLoadResult = LOAD_NONE;
   int stage = 0;
+  loadStat(&stage);  // the login and the stage cleared, when there is a status record
+  ByteArray data;
+  std::string error;
+  if (!Connector::readFile(file, data, error)) {
+    m_iLoadResult = LOAD_REFUSED;
+    m_sLoadError = file + ": " + error;
+    return false;
+  }
+  m_iLoadResult = loadGameFrom(data, stage);
+  if (m_iLoadResult != LOAD_OK) return false;
+  loadHistoryFor(file);
+  return true;
+}
+
+bool MainCanvas::loadGame(bool all, bool bNet) {
+  m_iLoadResult = LOAD_NONE;
+  if (bNet && all) {
+    // The stored game of the online store, checked and installed as a local load, then saved locally.
+    bool ok = downloadSave();
+    m_iLoadResult = ok ? LOAD_OK : LOAD_REFUSED;
+    return ok;
+  }
+  int stage = 0;
   if (!loadStat(&stage)) return false;
-  if (bNet) return false;  // the online store comes with the HTTP client
   ByteArray data;
   try {
     DataInputStream in = Connector::openDataInputStream(J_String(kGameSlot));
@@ -591,7 +626,9 @@ bool MainCanvas::loadGame(bool all, bool bNet) {
     return false;
   }
   m_iLoadResult = loadGameFrom(data, stage);
-  return m_iLoadResult == LOAD_OK;
+  if (m_iLoadResult != LOAD_OK) return false;
+  loadHistoryFor(Connector::slotFileName(J_String(kGameSlot)));
+  return true;
 }
 
 namespace {

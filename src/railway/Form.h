@@ -1,6 +1,7 @@
 /** @file Form.h  Platforms and their pieces: slots, day rules, free ends, and the indexes that find them. */
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -95,6 +96,8 @@ class FoBuild {
   static bool resize(int n);
   /// Re-creates the display-list arrays and every index from the arrays (after loading).
   static void init_ary();
+  /// Marks every piece's display list invalid (the models it was compiled from were rebuilt).
+  static void clearDL() { std::fill(m_bDL.begin(), m_bDL.end(), 0); }
   /// A piece of platform fo on segment ri in the lowest free slot; −1 when full or when a piece on the same
   /// segment has the same planar end points.
   static int add(int typ, int fo, int ri, int fz, int fy, int fx, int tz, int ty, int tx, int gym);

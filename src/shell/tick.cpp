@@ -201,7 +201,11 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
       log(2), depart();
       log(3), develop();
       log(4);
-      if (putDT()) {
+      const bool yearEnd = putDT();
+      // A month end that wants an autosave writes it here, between two chunks: the world stands at the month
+      // end and no paint can run.
+      if (m_bAutoSaveDue) autoSave();
+      if (yearEnd) {
         flushFundFigures();
         m_bNextFrame = 0;
         m_bRepaint = true;
@@ -212,6 +216,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     if (r < chunk || r <= 0) break;  // a paint is let through, or nothing moved: never spin
   }
   putDT();
+  if (m_bAutoSaveDue) autoSave();
   flushFundFigures();
   m_bNextFrame = 0;
   if (done > 0 || platform().timeGetTime() - m_dwPaintTime > 500) m_bRepaint = true;
@@ -280,7 +285,8 @@ bool MainCanvas::renewPutArea() {
   return true;
 }
 
-/// Fonts, key map, windows, seed, stored settings; then the title menu (state 2).
+/// Fonts, key map, windows, seed, 3D resources and model plug-ins, the settings file, stored settings; then
+/// the title menu (state 2), or the save file of the command line.
 void MainCanvas::boot() {
   if (!initFont()) {
     m_iState = 0;
@@ -290,6 +296,9 @@ void MainCanvas::boot() {
   setScreen();
   wm_size();
   RND_type = platform().bootSeed();
+  create3DResources();
+  loadPlugin();
+  loadSettings();
   loadGame(false, false);
   m_sba[8] = m_sba[9] = m_sba[11] = m_sba[12] = m_sba[13] = 1;
   m_sba[10] = 0;
@@ -297,6 +306,11 @@ void MainCanvas::boot() {
   m_sba[22] = 80;
   m_iState = 2;
   QVWnd2::startCmd(m_iWndTitleMenu);
+  // A save file on the command line is continued at once, as "続きから" continues the save slot.
+  if (!m_sStartLoad.empty()) {
+    QVWnd2::endCmd(m_iWndTitleMenu);
+    m_iState = 14;
+  }
   m_bRepaint = true;
   m_bPaint = 0;
   m_dwCount = platform().timeGetTime();

@@ -23,6 +23,7 @@ JArray<int16_t> Block::m_swLVC;
 std::vector<int32_t> Block::s_live;
 std::vector<uint8_t> Block::s_inLive;
 std::vector<uint64_t> Block::s_depart, Block::s_departWords;
+int64_t Block::m_lLVSum = 0;
 
 static const bool g_countBlock = StateDump::addCount("block", [] { return int64_t{Block::count()}; });
 
@@ -50,6 +51,14 @@ void Block::init(Arrays&& a) {
   m_sb = std::move(a.sb);
   init_d();
   touchAll();
+  renewLVSum();
+}
+
+void Block::renewLVSum() {
+  int64_t sum = 0;
+  const int16_t* lv = m_swLV.data();
+  for (int i = 0; i < m_swLV.length(); i++) sum += lv[i];
+  m_lLVSum = sum;
 }
 
 /// Replaces the arrays by fresh ones for n blocks; the old ones stay when memory runs out.
@@ -179,5 +188,6 @@ bool Block::decompress() {
   m_sw = sw;
   m_swLV = lv;
   touchAll();
+  renewLVSum();
   return true;
 }

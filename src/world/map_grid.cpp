@@ -5,6 +5,7 @@
 #include "railway/Form.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "view3d/Put3D.h"
 #include "world/Sub.h"
 
 /// Hands the settings arrays to Sub and creates the empty 0 × 0 map with mesh 100 and grid unit 100.
@@ -20,6 +21,8 @@ void MainCanvas::setMeshSize(int s) {
   m_swa[6] = static_cast<int16_t>(s);
   m_swa[7] = static_cast<int16_t>(std::min<int>(m_swa[7], s));
   Map::init_gs(m_swa[7]);
+  setPrimitiveCursor();
+  setGroundTemplate(s);
 }
 
 /// Sets the map size from the mesh size and grid unit of `m_swa` and replaces every per-cell and
@@ -135,7 +138,9 @@ void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   // while forests and roads are laid out.
   if (p != 0 || old == 6 || old == 7 || old >= 24) m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
-  // The 3D object cache of block (y / m_bms, x / m_bms) is dropped here once the 3D view keeps one.
+  // The 3D placement block holding the cell is built again when it is next drawn.
+  if (Put3D::s_iBlockSize > 0)
+    Put3D::deleteObject(y * Map::m_ms / Put3D::s_iBlockSize, x * Map::m_ms / Put3D::s_iBlockSize);
 }
 
 /// Sets every cell of a list to type t (index 0).

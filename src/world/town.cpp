@@ -52,7 +52,7 @@ void MainCanvas::setMapVal_byx(int by, int bx, int v) {
     }
     m_la[7] += cells * d;
   }
-  Block::m_swLV[n] = static_cast<int16_t>(v);
+  Block::setLandValue(n, v);
 }
 
 void MainCanvas::setMapVal_myx(int my, int mx, int v) {
@@ -190,11 +190,23 @@ void MainCanvas::afterRoadTaken(int my, int mx) {
   }
 }
 
+namespace {
+/// Whether buyTochi takes a cell of type t as railway land (trench land with trench): a road keeps its
+/// road (a level crossing), and land that already is of that kind is not bought a second time.
+bool takesTochi(int t, bool trench) { return t >= 0 && !Map::isRoad(t) && t != (trench ? 7 : 6); }
+}  // namespace
+
+int64_t MainCanvas::getTochiCost(const JArray<int32_t>& list, bool trench) const {
+  int64_t sum = 0;
+  for (int i = 0; i + 1 < list.length(); i += 2)
+    if (takesTochi(getMapTyp(list[i], list[i + 1]), trench)) sum += getPrice(list[i], list[i + 1]);
+  return sum;
+}
+
 void MainCanvas::buyTochi(const JArray<int32_t>& list, bool trench) {
   for (int i = 0; i + 1 < list.length(); i += 2) {
     int my = list[i], mx = list[i + 1];
-    int t = getMapTyp(my, mx);
-    if (t < 0 || Map::isRoad(t)) continue;
+    if (!takesTochi(getMapTyp(my, mx), trench)) continue;
     int64_t price = getPrice(my, mx);
     int64_t value = getLandValue_myx(my, mx);
     setMapTyp(my, mx, trench ? 7 : 6, -1);

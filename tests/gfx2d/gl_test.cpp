@@ -1,14 +1,12 @@
-/** @file gl_test.cpp  The OpenGL drawing object on a real context: outline text, depth slots, glyph lists.
- * Needs an X display with GLX (run by gl.desktop.sh under xvfb-run); skipped without one. */
+/** @file gl_test.cpp  The OpenGL drawing object on the off-screen context: outline text, depth slots, glyph
+ * lists. Without a context the cases fail. */
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <vector>
 
+#include "../gl_context.h"
 #include "gfx2d/Graphics_GL.h"
-
-// The X headers define macros (None, Bool, Status …) that clash with GoogleTest: they come last.
-#include "glx_context.h"
 
 namespace {
 
@@ -18,7 +16,7 @@ constexpr int W = 320, H = 200;
 class GL : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+    ASSERT_TRUE(glContext(W, H)) << glContextError();
     glViewport(0, 0, W, H);
     glClearColor(0, 0, 0, 1);
     glClearDepth(1.0);

@@ -14,6 +14,7 @@
 #include "../railway/track_invariants.h"
 #include "../world/town_invariants.h"
 #include "persist/SaveImage.h"
+#include "empty_land_game.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "railway/Form.h"
@@ -53,13 +54,7 @@ class SaveGame : public ::testing::Test {
     m_dir = tmpl;
     fs::current_path(m_dir);
     mc = std::make_unique<MainCanvas>();
-    mc->m_sba[6] = 0;
-    mc->m_sba[17] = 6;
-    mc->m_swa[6] = 100;
-    mc->m_swa[0] = mc->m_swa[1] = 256;
-    mc->m_iState = 14;
-    mc->startGame(false);
-    mc->m_iState = 17;
+    startEmptyLandGame(*mc);
     mc->addRail(0, 24, 0, 12800, 12800, 0, 12800, 17800);
     mc->addRail(0, 12, 0, 12800, 14000, 0, 13300, 15000);
     mc->addRail(1, 24, 60, 20000, 20000, 60, 20000, 21000);
@@ -350,13 +345,14 @@ TEST_F(SaveGame, A16BitArrayOf100000ElementsGoesUpInThreePieces) {
   } while (start != 0);
   EXPECT_EQ(next, (std::vector<int>{36864, 73728, 0}));
   EXPECT_EQ(bytesOf(pieces.toByteArray()), bytesOf(whole.toByteArray()));
-  // 32-bit arrays go in pieces of 16384 elements, bytes whole.
+  // 32-bit arrays go in pieces of 16384 elements, bytes in pieces of 65536.
   MTP ints("I", JArray<int32_t>(20000));
   DataOutputStream o;
   EXPECT_EQ(SaveImage::SPWrite(o, ints, 0), 16384);
   EXPECT_EQ(SaveImage::SPWrite(o, ints, 16384), 0);
   MTP bytes("B", JArray<int8_t>(70000));
-  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 0);
+  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 65536);
+  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 65536), 0);
 }
 
 /// Every damaged file is refused, and the running game is exactly what it was.

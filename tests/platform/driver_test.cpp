@@ -56,6 +56,10 @@ TEST(Driver, KeyNames) {
   EXPECT_EQ(keyIndexOfName("f12"), 88);
   EXPECT_EQ(keyIndexOfName("colon"), 40);
   EXPECT_EQ(keyIndexOfName("hash"), 4);
+  // The top-row digits: 1 … 9 are scan codes 2 … 10, 0 is 11 (3 is the key of "#").
+  for (int d = 1; d <= 9; d++) EXPECT_EQ(keyIndexOfName(std::to_string(d)), d + 1) << d;
+  EXPECT_EQ(keyIndexOfName("0"), 11);
+  EXPECT_EQ(keyIndexOfName("10"), -1);
   EXPECT_EQ(keyIndexOfName("sc:511"), 511);
   EXPECT_EQ(keyIndexOfName("sc:512"), -1);
   EXPECT_EQ(keyIndexOfName("sc:x"), -1);

@@ -1,15 +1,13 @@
-/** @file present_test.cpp  The present path on a real context: the pixels read back are the raster's.
- * Needs an X display with GLX (run by gl.desktop.sh under xvfb-run); skipped without one. */
+/** @file present_test.cpp  The present path on the off-screen context: the pixels read back are the raster's.
+ * Without a context the cases fail. */
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "../gl_context.h"
 #include "platform/GLPresenter.h"
-
-// The X headers define macros that clash with GoogleTest: they come last.
-#include "../gfx2d/glx_context.h"
 
 namespace {
 
@@ -44,7 +42,7 @@ int differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>&
 }
 
 TEST(GLPresent, TheScreenShowsTheRasterExactlyAtEverySize) {
-  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  ASSERT_TRUE(glContext(1280, 720)) << glContextError();
   GLPresenter p;
   struct Case {
     int w, h;
@@ -61,7 +59,7 @@ TEST(GLPresent, TheScreenShowsTheRasterExactlyAtEverySize) {
 }
 
 TEST(GLPresent, OnlyTheChangedRowsGoUpAndAnUnchangedPictureIsLeftAlone) {
-  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  ASSERT_TRUE(glContext(1280, 720)) << glContextError();
   constexpr int w = 640, h = 360;
   GLPresenter p;
   std::vector<uint32_t> a = raster(w, h, 7), b = a;
@@ -90,7 +88,7 @@ TEST(GLPresent, OnlyTheChangedRowsGoUpAndAnUnchangedPictureIsLeftAlone) {
 }
 
 TEST(GLPresent, TheStateOfTheContextIsLeftAsItWas) {
-  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  ASSERT_TRUE(glContext(1280, 720)) << glContextError();
   GLuint other = 0;
   glGenTextures(1, &other);
   glBindTexture(GL_TEXTURE_2D, other);
@@ -122,7 +120,7 @@ TEST(GLPresent, TheStateOfTheContextIsLeftAsItWas) {
 }
 
 TEST(GLPresent, WithBandCopiesOnlyTheChangedBandIsDrawn) {
-  if (!glxContext().ok) GTEST_SKIP() << "no X display with GLX";
+  ASSERT_TRUE(glContext(1280, 720)) << glContextError();
   constexpr int w = 640, h = 360;
   GLPresenter p;
   p.setBandCopies(true);

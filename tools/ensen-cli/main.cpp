@@ -14,6 +14,8 @@
 #include "platform/headless/Driver.h"
 
 int cmdSaveInfo(int argc, char** argv);
+int cmdModel(int argc, char** argv);
+int cmdTexture(int argc, char** argv);
 
 namespace {
 
@@ -22,6 +24,8 @@ const char kUsage[] =
     "usage: ensen-cli run [--dir D] SCRIPT|-\n"
     "       ensen-cli send SOCKET PAYLOAD\n"
     "       ensen-cli save-info FILE\n"
+    "       ensen-cli model NAME OUT.png [--view top|side|front] [--type T] [--color 0xRRGGBB] [--size W H]\n"
+    "       ensen-cli texture IN.bmp OUT.png\n"
     "       ensen-cli --help | --version\n";
 
 /// The rest of `ensen-cli --help`: the script commands.
@@ -31,6 +35,8 @@ const char kScript[] =
     "directory; exit 0 when every expect held, 1 when one failed, 2 on a script error.\n"
     "send: one copy-data datagram to a running viewer (ensen -X...).\n"
     "save-info: checks a save file as loading would and prints what it holds as JSON; exit 0 valid, 1 refused.\n"
+    "model: draws one 3D model of the game off-screen (unlit, parallel projection) and prints its faces as JSON.\n"
+    "texture: makes a texture of a BMP file as the game does and writes it as an RGBA PNG.\n"
     "\n"
     "Script lines (one a line, # starts a comment, times in virtual ms):\n"
     "  size W H               client size (start size, or a resize once the game runs)\n"
@@ -48,12 +54,17 @@ const char kScript[] =
     "  truncate FILE BYTES    cuts a file of the working folder to BYTES\n"
     "  poke FILE OFFSET VALUE sets one byte of a file of the working folder\n"
     "  include FILE           the lines of FILE (beside the including file) run in place\n"
+    "  load FILE              the program starts again with a save file (ensen --load FILE)\n"
+    "  history FILE           the company history as CSV\n"
+    "  graph NAME FILE        one chart of the graph window as a PNG (NAME: 資金 ... or cash, balance,\n"
+    "                         fares, passengers, trains, town)\n"
+    "  diskfull on|off        files stop growing (every write fails as on a full disk) or grow again\n"
     "  shot FILE              paint now and write the client area as a PNG\n"
     "  dump FILE              the state as JSON (- for standard output)\n"
     "  expect PATH OP VALUE   compare a state value (OP: == != < <= > >=; VALUE a number or \"text\")\n"
     "\n"
-    "Keys: up down left right enter z x esc space shift f1..f12 kp0..kp9 kpenter kpplus kpminus kpstar\n"
-    "kpslash colon hash, and sc:N for key-table index N.\n";
+    "Keys: up down left right enter z x esc space shift 0..9 (top row) f1..f12 kp0..kp9 kpenter kpplus\n"
+    "kpminus kpstar kpslash colon hash (the top-row 3), and sc:N for key-table index N.\n";
 
 /// Prints the usage and returns 2.
 int usage() {
@@ -151,5 +162,7 @@ int main(int argc, char** argv) {
   if (cmd == "run") return cmdRun(argc, argv);
   if (cmd == "send") return cmdSend(argc, argv);
   if (cmd == "save-info") return cmdSaveInfo(argc, argv);
+  if (cmd == "model") return cmdModel(argc, argv);
+  if (cmd == "texture") return cmdTexture(argc, argv);
   return usage();
 }

@@ -14,7 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
+
 #include "platform/ViewerSocket.h"
+#include "platform/headless/OffscreenGL.h"
 #include "shell/MainCanvas.h"
 #include "shell/WndProc.h"
 
@@ -32,6 +38,8 @@ constexpr KeyName KEY_NAMES[] = {
     {"f12", 88},    {"kp0", 82},      {"kp1", 79},   {"kp2", 80},    {"kp3", 81},      {"kp4", 75},    {"kp5", 76},
     {"kp6", 77},    {"kp7", 71},      {"kp8", 72},   {"kp9", 73},    {"kpenter", 284}, {"kpplus", 78}, {"kpminus", 74},
     {"kpstar", 55}, {"kpslash", 309}, {"colon", 40}, {"hash", 4},
+    // The top-row digits.
+    {"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"6", 7}, {"7", 8}, {"8", 9}, {"9", 10}, {"0", 11},
 };
 
 /// Decimal integer of the whole word; false if it is not one.
@@ -120,8 +128,20 @@ void Driver::ensureGame() {
   CommandLine cl;
   cl.iWidth = m_iWidth;
   cl.iHeight = m_iHeight;
+  std::snprintf(cl.sLoad, sizeof cl.sLoad, "%s", m_sLoad.c_str());
   WndProc::create(cl);
+  bindOpenGL();
   WndProc::size(m_iWidth, m_iHeight);
+}
+
+/// The create and size messages' OpenGL part: the shared context with a pbuffer of the client size.
+void Driver::bindOpenGL() {
+  if (!g_mcp) return;
+  m_bGL = m_bOpenGL && OffscreenGL::get().makeCurrent(m_iWidth, m_iHeight);
+  g_mcp->m_gl.setActive(m_bGL);
+  g_mcp->m_gl.setSwapper([this] {
+    if (m_bGL) m_glPicture = OffscreenGL::get().readPixels();
+  });
 }
 
 /// The window thread's order: a pending paint first, then the tick (worker or timer 1), then 1 ms.
@@ -144,7 +164,8 @@ void Driver::advance(int ms) {
 /// Paint message.
 void Driver::paintNow() {
   m_platform.m_bPaintPending = false;
-  WndProc::paint(false);
+  const int used = WndProc::paint(m_bGL);
+  if (used >= 0) m_bLastPaintGL = used == 1;
 }
 
 /// The game's state and the driver's fields time, closed and box.
@@ -154,6 +175,10 @@ StateValue Driver::state() {
   s.set("time", StateValue::num(static_cast<int64_t>(m_platform.m_now)));
   s.set("closed", StateValue::num(m_platform.m_bDestroyed ? 1 : 0));
   s.set("box", StateValue::str(m_platform.m_sLastBox));
+  StateValue gl = StateValue::object();
+  gl.set("renderer", StateValue::str(m_bGL ? OffscreenGL::renderer() : ""));
+  gl.set("version", StateValue::str(m_bGL ? OffscreenGL::version() : ""));
+  s.set("gl", gl);
   return s;
 }
 
@@ -225,6 +250,28 @@ ScriptLine parseScriptLine(const std::string& raw) {
       return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
     l.cmd = cut ? ScriptLine::Cmd::Truncate : ScriptLine::Cmd::Poke;
     l.text = w[1];
+    return l;
+  }
+  if (cmd == "load" || cmd == "history") {
+    // load: the program starts again with a save file (ensen --load FILE); history: the history as CSV.
+    if (w.size() != 2) return fail(cmd + ": expected FILE");
+    l.text = w[1];
+    l.cmd = cmd == "load" ? ScriptLine::Cmd::Load : ScriptLine::Cmd::History;
+    return l;
+  }
+  if (cmd == "graph") {
+    // One chart of the graph window as a PNG of the window.
+    if (w.size() != 3) return fail("graph: expected NAME FILE");
+    l.name = w[1];
+    l.text = w[2];
+    l.cmd = ScriptLine::Cmd::Graph;
+    return l;
+  }
+  if (cmd == "diskfull") {
+    // Files stop growing (a write fails as on a full disk) or grow again.
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("diskfull: expected on or off");
+    l.down = w[1] == "on";
+    l.cmd = ScriptLine::Cmd::DiskFull;
     return l;
   }
   if (cmd == "include") {
@@ -342,7 +389,10 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     case Cmd::Size:
       m_iWidth = static_cast<int>(l.a);
       m_iHeight = static_cast<int>(l.b);
-      if (m_bStarted) WndProc::size(m_iWidth, m_iHeight);
+      if (m_bStarted) {
+        bindOpenGL();
+        WndProc::size(m_iWidth, m_iHeight);
+      }
       return 0;
     case Cmd::Seed:
       m_platform.m_iSeed = static_cast<int32_t>(l.a);
@@ -365,15 +415,41 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       return r;
     }
     case Cmd::Restart:
-      if (m_bStarted) WndProc::destroy();
-      m_bStarted = false;
-      m_platform.m_bDestroyed = false;
-      m_platform.m_bPaintPending = false;
-      m_platform.m_bTimer1 = false;
-      m_platform.m_bEntryOpen = false;
-      m_platform.m_sLastBox.clear();
-      ensureGame();
+      restartGame("");
       return 0;
+    case Cmd::Load:
+      restartGame(l.text);
+      return 0;
+    case Cmd::History: {
+      ensureGame();
+      std::ofstream f(l.text, std::ios::binary);
+      f << g_mcp->m_history.toCsv();
+      if (!f) return fail("history: cannot write " + l.text);
+      return 0;
+    }
+    case Cmd::Graph: {
+      const int chart = MainCanvas::findGraphChart(l.name);
+      if (chart < 0) return fail("graph: unknown chart " + l.name);
+      ensureGame();
+      std::string err;
+      if (!writeGraphPng(chart, l.text, err)) return fail("graph: " + err);
+      return 0;
+    }
+    case Cmd::DiskFull: {
+      // The file-size limit of the process: 0 lets no file grow; the write fails with EFBIG instead of a signal.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{};
+      getrlimit(RLIMIT_FSIZE, &lim);
+      if (l.down && !m_bDiskFull) {
+        m_lFileLimit = static_cast<long long>(lim.rlim_cur);
+        lim.rlim_cur = 0;
+      } else if (!l.down && m_bDiskFull) {
+        lim.rlim_cur = static_cast<rlim_t>(m_lFileLimit);
+      }
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return fail(std::string("diskfull: ") + std::strerror(errno));
+      m_bDiskFull = l.down;
+      return 0;
+    }
     case Cmd::Truncate:
     case Cmd::Poke: {
       const bool cut = l.cmd == Cmd::Truncate;
@@ -470,4 +546,18 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     }
   }
   return 0;
+}
+
+/// Ends the running game and starts a new one in the same folder, continuing loadFile when it is given.
+void Driver::restartGame(const std::string& loadFile) {
+  if (m_bStarted) WndProc::destroy();
+  m_bStarted = false;
+  m_platform.m_bDestroyed = false;
+  m_platform.m_bPaintPending = false;
+  m_platform.m_bTimer1 = false;
+  m_platform.m_bEntryOpen = false;
+  m_platform.m_sLastBox.clear();
+  m_sLoad = loadFile;
+  ensureGame();
+  m_sLoad.clear();
 }

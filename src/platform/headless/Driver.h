@@ -2,7 +2,9 @@
 #pragma once
 
 #include <istream>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/headless/HeadlessPlatform.h"
 #include "shell/state_dump.h"
@@ -11,16 +13,17 @@
 struct ScriptLine {
   enum class Cmd {
     None, Size, Seed, Wait, Press, Down, Up, Move, Click, Button, Wheel, Type, CopyData, Shot, Dump, Expect,
-    Restart, Truncate, Poke, Include
+    Restart, Truncate, Poke, Include, Load, History, Graph, DiskFull
   };
   Cmd cmd = Cmd::None;  ///< None: a blank or comment line (or an error)
   long long a = 0, b = 0;  ///< size W H, seed N, wait MS, press hold MS, move/click X Y, wheel N, truncate BYTES,
                            ///< poke OFFSET VALUE
   int key = -1;            ///< press, down, up: key-table index
   int button = 0;          ///< click, button: 0 left, 1 right, 2 middle
-  bool down = false;       ///< button: down or up
-  std::string text;        ///< type and copydata: the rest of the line; shot, dump, truncate, poke, include: the
-                           ///< file; expect: the path
+  bool down = false;       ///< button: down or up; diskfull: on or off
+  std::string text;        ///< type and copydata: the rest of the line; shot, dump, truncate, poke, include, load,
+                           ///< history, graph: the file; expect: the path
+  std::string name;        ///< graph: the chart
   std::string op;          ///< expect: the operator
   bool isText = false;     ///< expect: VALUE is a quoted text (in textValue), else a number (in a)
   std::string value;       ///< expect: VALUE as written
@@ -57,6 +60,11 @@ class Driver {
   StateValue state();
   /// Writes the back buffer as a PNG; false with a message when it cannot.
   bool writePng(const std::string& file, std::string& error);
+  /// Writes chart c of the graph window as a PNG of the window; false with a message when it cannot.
+  bool writeGraphPng(int chart, const std::string& file, std::string& error);
+  /// The program ends (when it runs) and starts again in the same folder, with a save file to continue
+  /// (--load) or none.
+  void restartGame(const std::string& loadFile);
 
   HeadlessPlatform m_platform;
   int m_iWidth = 768, m_iHeight = 432;
@@ -67,6 +75,21 @@ class Driver {
   /// Folder of the script being run: an include names its file relative to it ("" the working folder).
   std::string m_sDir;
   int m_iIncludeDepth = 0;  ///< includes open around the line being run
+  std::string m_sLoad;      ///< --load file of the next start ("" none)
+  bool m_bDiskFull = false; ///< files may not grow (diskfull on)
+  long long m_lFileLimit = -1;  ///< the file-size limit before diskfull on
+  /// Whether the game gets the off-screen OpenGL context (set before the game is made; the fuzz
+  /// programs go without).
+  bool m_bOpenGL = true;
+  /// The context is current with a pbuffer of the client size.
+  bool m_bGL = false;
+  /// The last paint drew with OpenGL: its picture (read back at the swap) is what a shot writes.
+  bool m_bLastPaintGL = false;
+  std::vector<uint32_t> m_glPicture;
+
+ private:
+  /// Makes the off-screen context current at the client size and tells the game whether it has one.
+  void bindOpenGL();
 };
 
 /// Key-table index of a key name of the scripts ("enter", "f1", "kp5", "sc:N" …); −1 if unknown.
