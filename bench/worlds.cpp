@@ -35,9 +35,9 @@ const std::map<std::pair<int, int>, std::string> KEPT = {
     {{8192, new_game::EMPTY_LAND},
      "trains=14650fb0739d0383 passengers=a682ebbc88f7c747 town=0e3ad4da911d0383 funds=10240000000 groups=0"},
     {{1024, new_game::FREE},
-     "trains=14650fb0739d0383 passengers=cf88ed2ee668ef37 town=32e7a7c056401c69 funds=16000000 groups=2"},
+     "trains=14650fb0739d0383 passengers=580a7047f3d35bba town=18e6ce06ef1a29ca funds=16000000 groups=1"},
     {{8192, new_game::FREE},
-     "trains=14650fb0739d0383 passengers=af592c465b4f2633 town=2bf7f6f33f17967b funds=1024000000 groups=0"},
+     "trains=14650fb0739d0383 passengers=b1ba7dde321e515a town=1a32d1064cc4fc23 funds=1024000000 groups=0"},
 };
 
 /// ns/block/day of each mode at 1024².

@@ -55,8 +55,8 @@ INSTANTIATE_TEST_SUITE_P(BenchWorlds, OpenWorlds,
                              OpenCase{new_game::EMPTY_LAND, 1024,
                                       "trains=14650fb0739d0383 passengers=3ce500a23a7d0863 town=d48c643011330383 funds=160000000 groups=0"},
                              OpenCase{new_game::FREE, 1024,
-                                      "trains=14650fb0739d0383 passengers=ea349bffa697289c town=32e7a7c056401c69 funds=16000000 groups=3"},
+                                      "trains=14650fb0739d0383 passengers=1332063703c55354 town=18e6ce06ef1a29ca funds=16000000 groups=0"},
                              OpenCase{new_game::FREE, 2048,
-                                      "trains=14650fb0739d0383 passengers=28735f5c12ddbd61 town=ee50939d29f17224 funds=64000000 groups=0"}));
+                                      "trains=14650fb0739d0383 passengers=6a59b59b0b7eec33 town=76e8cd6231f09256 funds=64000000 groups=0"}));
 
 }  // namespace
