@@ -1,5 +1,6 @@
-// The benchmark worlds keep their outcomes: each runs through the game's step and its digests (trains,
-// passengers, town, funds, groups) match the values the worlds gave before the step was made faster.
+// The open benchmark worlds keep their outcomes: each runs through the game's step and its digests (trains,
+// passengers, town, funds, groups) match the values recorded from the step before it was made faster (the
+// railway town's test is in line_world_test.cpp).
 #include <gtest/gtest.h>
 
 #include "line_world.h"
@@ -8,30 +9,7 @@
 
 namespace {
 
-using world_digest::Digests;
-
 constexpr int64_t DAY = 2160000;
-
-/// The whole-step benchmark's 1024² railway town: 200 trains, the town once they serve it, one game day.
-TEST(BenchWorlds, RailwayTown1024KeepsItsDigests) {
-  line_world::Built built;
-  auto mc = line_world::build(1024, 4, 10, built);
-  for (int h = 0; h < 48 && line_world::inService() < built.trains; h += 2) ASSERT_TRUE(line_world::run(*mc, 180000));
-  ASSERT_EQ(line_world::inService(), 200);
-  line_world::town(*mc, line_world::TOWN, built);
-  ASSERT_TRUE(line_world::run(*mc, DAY));
-  const Digests d = world_digest::of(*mc);
-  EXPECT_EQ(d.text(),
-            "trains=eeaf74cc70d588ab passengers=0bdf72bc8fdeb742 town=2e9907f36139a7a3 funds=1099390598032 groups=31800");
-  mc->initTrips();
-  mc.reset();
-  Train::init();
-  Rail::resize(0);
-  Form::resize(0);
-  FoBuild::resize(0);
-  StBuild::resize(0);
-  Station::resize(0);
-}
 
 struct OpenCase {
   new_game::Mode mode;
