@@ -164,19 +164,8 @@ case "$cmd" in
     status=0
     for b in build/release/bench/bench_*; do
       [ -x "$b" ] || continue
-      name="$(basename "$b")"
-      echo "== $name"
-      runner=()
-      # The present call draws through OpenGL: without a display it gets a virtual X server.
-      if [ "$name" = bench_present ] && [ -z "${DISPLAY:-}" ]; then
-        if command -v xvfb-run >/dev/null; then
-          runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
-        else
-          echo "skipped: it draws through OpenGL, and there is no display and no xvfb-run"
-          continue
-        fi
-      fi
-      "${runner[@]}" "$b" "$@" || status=1
+      echo "== $(basename "$b")"
+      "$b" "$@" || status=1
     done
     exit $status
     ;;
