@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
-#include <unordered_map>
 
 #include "railway/Form.h"
 #include "railway/Station.h"
@@ -267,8 +266,9 @@ struct DiaIndex {
   std::vector<uint64_t> adjFrom;  ///< conn when the adjacency was built
   bool withCalls = true;          ///< whether rebuildTrain fills callStart and callEntry
   bool adjOk = false;
-  /// indexedRoute's answers since the adjacency was built, by from << 16 | to.
-  std::unordered_map<uint32_t, std::vector<int32_t>> routes;
+  /// Per station f, the levels 1 .. 8 of stations reached from f over the adjacency (9 × sw words; empty
+  /// until asked for), kept until the adjacency changes.
+  std::vector<std::vector<uint64_t>> levels;
   std::vector<uint64_t> adj;      ///< per station, a set over stations: isConnect
   std::vector<int32_t> seen;      ///< scratch: stamp per station
   int32_t stamp = 0;
@@ -362,8 +362,12 @@ void sync(DiaIndex& x, bool tables = true) {
     if (x.dirty[ti]) {
       service = Train::isService(ti);
       if (!service) continue;
+      // The adjacency changes only with a cycle's stations or loop (or the trains in service, below).
+      static std::vector<int32_t> before;
+      before = x.sts[ti];
+      const uint8_t loop = x.loopOk[ti];
       rebuildTrain(x, ti);
-      x.adjOk = false;
+      if (x.sts[ti] != before || x.loopOk[ti] != loop) x.adjOk = false;
     } else {
       service = cachedService(x, ti);
       if (!service) continue;
@@ -389,7 +393,7 @@ void buildAdjacency(DiaIndex& x) {
   }
   x.adjFrom = x.conn;
   x.adjOk = true;
-  x.routes.clear();
+  x.levels.assign(x.stations, {});
 }
 
 #ifndef NDEBUG
@@ -539,8 +543,8 @@ int firstConnected(const uint64_t* in, int s) {
   return -1;
 }
 
-/// The route from f to t over the adjacency, by levels of stations.
-std::vector<int32_t> levelRoute(const DiaIndex& x, int f, int t) {
+/// The route from f to t over the adjacency, by levels of stations (the plain search).
+[[maybe_unused]] std::vector<int32_t> levelRoute(const DiaIndex& x, int f, int t) {
   const size_t sw = x.sw;
   // Stations still without a level, and the stations of each level 1 .. 8.
   std::vector<uint64_t> unset(sw, ~uint64_t{0});
@@ -679,14 +683,50 @@ bool Train::isConnect(int st0, int st1) {
   return bit(&g_ix.adj[st0 * g_ix.sw], st1);
 }
 
-/// levelRoute, each answer kept until the adjacency changes.
+/// levelRoute from the kept levels of f: levelRoute stops at the level where it meets t, and the levels up
+/// to it are those of the whole search from f.
 std::vector<int32_t> indexedRoute(int f, int t) {
   syncAdjacency();
-  const auto key = static_cast<uint32_t>(f) << 16 | static_cast<uint32_t>(t);
-  auto it = g_ix.routes.find(key);
-  if (it == g_ix.routes.end()) it = g_ix.routes.emplace(key, levelRoute(g_ix, f, t)).first;
-  assert(it->second == levelRoute(g_ix, f, t));
-  return it->second;
+  DiaIndex& x = g_ix;
+  const size_t sw = x.sw;
+  std::vector<uint64_t>& level = x.levels[f];
+  if (level.empty()) {
+    level.assign(9 * sw, 0);
+    std::vector<uint64_t> unset(sw, ~uint64_t{0});
+    if (x.stations % 64 != 0) unset[sw - 1] = (uint64_t{1} << (x.stations % 64)) - 1;
+    clearBit(unset.data(), f);
+    setBit(&level[1 * sw], f);
+    for (int L = 1; L <= 7; L++) {
+      bool added = false;
+      for (size_t ws = 0; ws < sw; ws++)
+        for (uint64_t ms = level[L * sw + ws]; ms != 0; ms &= ms - 1) {
+          const uint64_t* r = &x.adj[(ws * 64 + std::countr_zero(ms)) * sw];
+          for (size_t wu = 0; wu < sw; wu++) {
+            const uint64_t m = r[wu] & unset[wu];
+            unset[wu] &= ~m;
+            level[(L + 1) * sw + wu] |= m;
+            added = added || m != 0;
+          }
+        }
+      if (!added) break;
+    }
+  }
+  std::vector<int32_t> out;
+  for (int L = 1; L <= 7 && out.empty(); L++) {
+    if (!bit(&level[(L + 1) * sw], t)) continue;
+    // Walking back from t: the lowest-numbered station of each level connected to the one after it.
+    out.assign(L + 1, 0);
+    out[L] = t | 16384;
+    int after = t;
+    for (int k = L; k >= 1; k--) {
+      const int v = firstConnected(&level[k * sw], after);
+      if (v < 0) continue;
+      out[k - 1] = v | 16384;
+      after = v;
+    }
+  }
+  assert(out == levelRoute(x, f, t));
+  return out;
 }
 
 std::vector<int32_t> Train::searchRoute(int f, int t) {
