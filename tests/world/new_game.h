@@ -5,7 +5,9 @@
 #include <string>
 
 #include "platform/headless/Driver.h"
+#include "world/Building.h"
 #include "world/Map.h"
+#include "world/Sub.h"
 #include "shell/MainCanvas.h"
 #include "shell/WndProc.h"
 
@@ -25,6 +27,11 @@ inline bool start(Driver& d, Mode mode, int side) {
   auto keys = [&](const char* key, int times) {
     for (int i = 0; i < times; i++) d.runLine(std::string("press ") + key, 0);
   };
+  // The rotating scan for homes and offices and the second generator outlive a game: they start where a
+  // fresh process starts, so that the world does not depend on what ran before it.
+  Building::m_ni = 0;
+  Sub::RND_type = 0;
+  Sub::RND_count = 0;
   d.ensureGame();
   d.advance(200);
   keys("enter", 1);     // 始めから
