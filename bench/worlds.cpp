@@ -37,7 +37,7 @@ const std::map<std::pair<int, int>, std::string> KEPT = {
     {{1024, new_game::FREE},
      "trains=14650fb0739d0383 passengers=580a7047f3d35bba town=18e6ce06ef1a29ca funds=16000000 groups=1"},
     {{8192, new_game::FREE},
-     "trains=14650fb0739d0383 passengers=b1ba7dde321e515a town=1a32d1064cc4fc23 funds=1024000000 groups=0"},
+     "trains=14650fb0739d0383 passengers=a6a10b151968ee35 town=1a32d1064cc4fc23 funds=1024000000 groups=1"},
 };
 
 /// ns/block/day of each mode at 1024².

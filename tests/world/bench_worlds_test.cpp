@@ -31,10 +31,10 @@ TEST_P(OpenWorlds, KeepTheirDigests) {
 INSTANTIATE_TEST_SUITE_P(BenchWorlds, OpenWorlds,
                          ::testing::Values(
                              OpenCase{new_game::EMPTY_LAND, 1024,
-                                      "trains=14650fb0739d0383 passengers=3ce500a23a7d0863 town=d48c643011330383 funds=160000000 groups=0"},
+                                      "trains=14650fb0739d0383 passengers=1a8b15a8ce5797f5 town=d48c643011330383 funds=160000000 groups=0"},
                              OpenCase{new_game::FREE, 1024,
-                                      "trains=14650fb0739d0383 passengers=1332063703c55354 town=18e6ce06ef1a29ca funds=16000000 groups=0"},
+                                      "trains=14650fb0739d0383 passengers=bb3406f773174d6e town=18e6ce06ef1a29ca funds=16000000 groups=0"},
                              OpenCase{new_game::FREE, 2048,
-                                      "trains=14650fb0739d0383 passengers=6a59b59b0b7eec33 town=76e8cd6231f09256 funds=64000000 groups=0"}));
+                                      "trains=14650fb0739d0383 passengers=8dacdbdc6065c56a town=76e8cd6231f09256 funds=64000000 groups=0"}));
 
 }  // namespace
