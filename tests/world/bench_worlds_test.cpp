@@ -3,6 +3,8 @@
 // railway town's test is in line_world_test.cpp).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "line_world.h"
 #include "new_game.h"
 #include "world_digest.h"
@@ -35,6 +37,9 @@ INSTANTIATE_TEST_SUITE_P(BenchWorlds, OpenWorlds,
                              OpenCase{new_game::FREE, 1024,
                                       "trains=14650fb0739d0383 passengers=bb3406f773174d6e town=18e6ce06ef1a29ca funds=16000000 groups=0"},
                              OpenCase{new_game::FREE, 2048,
-                                      "trains=14650fb0739d0383 passengers=8dacdbdc6065c56a town=76e8cd6231f09256 funds=64000000 groups=0"}));
+                                      "trains=14650fb0739d0383 passengers=8dacdbdc6065c56a town=76e8cd6231f09256 funds=64000000 groups=0"}),
+                         [](const ::testing::TestParamInfo<OpenCase>& p) {
+                           return std::string(p.param.mode == new_game::FREE ? "Free" : "EmptyLand") + std::to_string(p.param.side);
+                         });
 
 }  // namespace
