@@ -1,14 +1,19 @@
-// The figure a player sees: the 1024² railway town of the whole step (tests/world/line_world.h: 200 trains,
-// 289 stations, the town) in an empty-land game started by keys, played at the top speed (22) through the
-// real tick as the desktop runs it: the worker's tick with a 1 ms sleep between ticks, each requested
-// paint carried out before the next tick, on the platform's clock, which here follows the wall clock.
-// The game is built and warmed on the headless driver's virtual clock (the test runs, then the town and
-// three game days, as the whole step warms it), then run for range(0) wall seconds. Counters: days/s (game days a wall second, paints
-// included), paints, paint_ms (wall time of a paint), step_share (the part of the wall time inside the
-// simulation step), frames_per_tick.
+// The figure a player sees: the 1024² railway town of the whole step (tests/world/line_world.h: 200
+// trains, 289 stations, the town) in an empty-land game started by keys, played at the top speed (22)
+// through the real tick as the desktop runs it: the worker's tick with a 1 ms sleep between ticks, each
+// requested paint carried out before the next tick, on the platform's clock, which here follows the wall
+// clock. The game is built and warmed on the headless driver's virtual clock (the test runs, then the town
+// and three game days, as the whole step warms it), then run for range(0) wall seconds, in a folder of
+// its own (the autosave of a month end, the game's default, is part of the figure). Counters: days/s (game
+// days a wall second, paints included), paints, paint_ms (wall time of a paint), step_share (the part of
+// the wall time inside the simulation step), frames_per_tick.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
 
 #include "../tests/world/line_world.h"
@@ -38,6 +43,19 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 /// args: wall seconds played.
 void BM_PlayerFigure(benchmark::State& state) {
   const double wall = static_cast<double>(state.range(0));
+  // The game writes its status record and, at a month end, its autosaves into the working folder: a
+  // folder of its own, removed afterwards.
+  const std::filesystem::path home = std::filesystem::current_path();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("ensen-bench-player-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::current_path(dir);
+  struct Back {
+    std::filesystem::path home, dir;
+    ~Back() {
+      std::filesystem::current_path(home);
+      std::filesystem::remove_all(dir);
+    }
+  } back{home, dir};
   Driver d;
   if (!new_game::start(d, new_game::EMPTY_LAND, 1024)) {
     state.SkipWithError("the game did not start");
