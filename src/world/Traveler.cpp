@@ -33,7 +33,43 @@ std::vector<int32_t> Traveler::s_waitSt;
 std::vector<int32_t> Traveler::s_waitNx;
 std::vector<uint8_t> Traveler::s_holder;
 std::vector<int32_t> Traveler::s_listPos;
-std::unordered_map<uint64_t, int32_t> Traveler::s_wait;
+Traveler::WaitIndex Traveler::s_wait;
+
+Traveler::WaitIndex::Entry* Traveler::WaitIndex::find(uint64_t key) {
+  if (m_slots.empty()) return nullptr;
+  const uint32_t k = static_cast<uint32_t>(key);
+  for (size_t i = home(k);; i = (i + 1) & (m_slots.size() - 1)) {
+    Entry& e = m_slots[i];
+    if (e.first == k) return &e;
+    if (e.first == EMPTY) return nullptr;
+  }
+}
+
+std::pair<Traveler::WaitIndex::Entry*, bool> Traveler::WaitIndex::emplace(uint64_t key, int32_t v) {
+  if (Entry* e = find(key)) return {e, false};
+  if ((m_used + 1) * 2 > m_slots.size()) rehash(std::max<size_t>(64, m_size * 4));
+  const uint32_t k = static_cast<uint32_t>(key);
+  for (size_t i = home(k);; i = (i + 1) & (m_slots.size() - 1)) {
+    Entry& e = m_slots[i];
+    if (e.first != EMPTY && e.first != GONE) continue;
+    if (e.first == EMPTY) m_used++;
+    e = {k, v};
+    m_size++;
+    return {&e, true};
+  }
+}
+
+void Traveler::WaitIndex::rehash(size_t slots) {
+  size_t n = 64;
+  m_shift = 26;
+  while (n < slots) n *= 2, m_shift--;
+  std::vector<Entry> old;
+  old.swap(m_slots);
+  m_slots.assign(n, Entry{EMPTY, -1});
+  m_size = m_used = 0;
+  for (const Entry& e : old)
+    if (e.first != EMPTY && e.first != GONE) *emplace(e.first, e.second).first = e;
+}
 std::vector<std::vector<Traveler::NextBucket>> Traveler::s_buckets;
 FreeSlots Traveler::s_free;
 int64_t Traveler::s_clock = 0;

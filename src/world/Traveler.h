@@ -3,7 +3,7 @@
 
 #include <cassert>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "railway/FreeSlots.h"
@@ -213,7 +213,37 @@ class Traveler {
   /// Entry of each waiting group in its station's list.
   static std::vector<int32_t> s_listPos;
   static void addRider(int g, int t);
-  static std::unordered_map<uint64_t, int32_t> s_wait;
+  /// Waiting groups by plan, leg and place (waitKey, below 2^31): an open-addressed table with the
+  /// operations of a map that the code uses; find's pointer holds until the next insertion.
+  class WaitIndex {
+   public:
+    struct Entry {
+      uint32_t first;
+      int32_t second;
+    };
+    Entry* end() const { return nullptr; }
+    Entry* find(uint64_t key);
+    std::pair<Entry*, bool> emplace(uint64_t key, int32_t v);
+    int32_t& operator[](uint64_t key) { return emplace(key, -1).first->second; }
+    void erase(Entry* e) {
+      e->first = GONE;
+      m_size--;
+    }
+    void clear() {
+      m_slots.clear();
+      m_size = m_used = 0;
+    }
+
+   private:
+    static constexpr uint32_t EMPTY = 0xFFFFFFFF, GONE = 0xFFFFFFFE;
+    /// Fibonacci hashing: the top bits of the product.
+    size_t home(uint32_t key) const { return (key * 0x9E3779B1u) >> m_shift; }
+    void rehash(size_t slots);
+    std::vector<Entry> m_slots;
+    size_t m_size = 0, m_used = 0;  ///< live entries; live and gone ones
+    int m_shift = 32;               ///< 32 − log2(slots)
+  };
+  static WaitIndex s_wait;
   static FreeSlots s_free;
   static int64_t s_clock;
   static int s_count;
