@@ -160,7 +160,12 @@ std::vector<int32_t> Destination::getStationList(int n) {
 
 const Destination::Trip& Destination::getTrip(int n) {
   static const Trip none;
-  if (!isValid(n) || static_cast<size_t>(n) >= s_trips.size()) return none;
+  // A taken trip belongs to a valid plan: freeing the plan forgets it.
+  if (n >= 0 && static_cast<size_t>(n) < s_trips.size() && s_trips[n].stations >= 0) {
+    assert(isValid(n));
+  } else if (!isValid(n) || static_cast<size_t>(n) >= s_trips.size()) {
+    return none;
+  }
   Trip& t = s_trips[n];
   if (t.stations < 0) {
     t.from = getBI(n, 0);

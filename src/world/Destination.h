@@ -49,7 +49,7 @@ class Destination {
   static int getBI(int n, int i);
   /// What a departure reads of a valid plan, which does not change while the plan exists: the blocks of
   /// its start and end cells (getBI) and the stations of its train leg (getStationList). Kept per plan
-  /// from its first use until it is freed.
+  /// from its first use until it is freed; an invalid plan gives a trip whose stations count is −1.
   struct Trip {
     int32_t from = -1, to = -1;
     int32_t stations = -1;  ///< −1: not taken yet

@@ -117,10 +117,9 @@ void MainCanvas::departMain(int n, int p, int ha, bool house) {
 }
 
 int MainCanvas::createTraveler(int d, int p, int ha) {
-  if (d < 0 || !Destination::isValid(d)) return 0;
   const Destination::Trip& trip = Destination::getTrip(d);
   const int tb = trip.to, fb = trip.from;
-  if (tb < 0 || fb < 0) return 0;
+  if (trip.stations < 0 || tb < 0 || fb < 0) return 0;  // an invalid plan has no trip
   // The limits are minima: the stations' room first, which needs no look at the map.
   for (int i = 0; i < trip.stations; i++) p = std::min(p, 9999 - WaitingRide::getNumAt(trip.st[i]));
   if (p <= 0) return 0;
