@@ -543,6 +543,21 @@ int firstConnected(const uint64_t* in, int s) {
   return -1;
 }
 
+/// The route to t found at level L + 1 of the levels (sw words each) from its source: walking back from t,
+/// the lowest-numbered station of each level connected to the one after it.
+std::vector<int32_t> walkBack(const uint64_t* level, size_t sw, int L, int t) {
+  std::vector<int32_t> out(L + 1);
+  out[L] = t | 16384;
+  int after = t;
+  for (int k = L; k >= 1; k--) {
+    const int v = firstConnected(&level[k * sw], after);
+    if (v < 0) continue;
+    out[k - 1] = v | 16384;
+    after = v;
+  }
+  return out;
+}
+
 /// The route from f to t over the adjacency, by levels of stations (the plain search).
 [[maybe_unused]] std::vector<int32_t> levelRoute(const DiaIndex& x, int f, int t) {
   const size_t sw = x.sw;
@@ -567,17 +582,7 @@ int firstConnected(const uint64_t* in, int s) {
             setBit(next, u);
             added = true;
             if (u != t) continue;
-            // Walking back from t: the lowest-numbered station of each level connected to the one after it.
-            std::vector<int32_t> out(L + 1);
-            out[L] = t | 16384;
-            int after = t;
-            for (int k = L; k >= 1; k--) {
-              const int v = firstConnected(&level[k * sw], after);
-              if (v < 0) continue;
-              out[k - 1] = v | 16384;
-              after = v;
-            }
-            return out;
+            return walkBack(level.data(), sw, L, t);
           }
       }
     if (!added) break;
@@ -712,19 +717,8 @@ std::vector<int32_t> indexedRoute(int f, int t) {
     }
   }
   std::vector<int32_t> out;
-  for (int L = 1; L <= 7 && out.empty(); L++) {
-    if (!bit(&level[(L + 1) * sw], t)) continue;
-    // Walking back from t: the lowest-numbered station of each level connected to the one after it.
-    out.assign(L + 1, 0);
-    out[L] = t | 16384;
-    int after = t;
-    for (int k = L; k >= 1; k--) {
-      const int v = firstConnected(&level[k * sw], after);
-      if (v < 0) continue;
-      out[k - 1] = v | 16384;
-      after = v;
-    }
-  }
+  for (int L = 1; L <= 7 && out.empty(); L++)
+    if (bit(&level[(L + 1) * sw], t)) out = walkBack(level.data(), sw, L, t);
   assert(out == levelRoute(x, f, t));
   return out;
 }
