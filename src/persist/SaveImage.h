@@ -91,6 +91,8 @@ class SaveImage {
  private:
   bool fail(int sec, const std::string& why);
   bool checkTrack(const std::vector<char>* valid);
+  bool checkTrains(const std::vector<char>* valid);
+  bool checkTrips(const std::vector<char>* valid);
   bool m_bEmpty = false;
   std::string m_sError;
 };

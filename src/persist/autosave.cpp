@@ -41,11 +41,14 @@ void MainCanvas::autoSave() {
   const std::string file = Settings::fileName(k);
   // The bytes are those of a データ保存 (the saved flag set), but the running game keeps its own flag.
   const int8_t flag = m_sba[0];
-  int err = 0;
-  const bool ok = writeGameFile(file, nullptr, nullptr, &err);
+  // The checked write of every save: only bytes the loader accepts replace the file. The size shown in the
+  // system window stays that of the player's own last save or load.
+  const int64_t size = m_lSaveSize;
+  const bool ok = writeSaveChecked(file);
   m_sba[0] = flag;
+  m_lSaveSize = size;
   if (!ok) {
-    std::fprintf(stderr, "%s: autosave failed: %s\n", file.c_str(), std::strerror(err));
+    std::fprintf(stderr, "autosave failed: %s\n", m_sSaveError.c_str());
     putMsg(TX("自動保存できませんでした"), 2000);
     m_bRepaint = true;
     return;

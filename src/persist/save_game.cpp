@@ -1,5 +1,7 @@
 /** @file save_game.cpp  Saving and loading a whole game: the status record, the section list over the live
  *  arrays, and the load that checks everything before it replaces anything. */
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -442,15 +444,44 @@ int64_t MainCanvas::saveGameTo(DataOutputStream& out) {
   return total;
 }
 
-bool MainCanvas::writeGameFile(const std::string& file, int64_t* bytes, J_String* error, int* errNo) {
-  DataOutputStream out = Connector::openFileOutputStream(file);
-  int64_t total = saveGameTo(out);
-  if (!out.close()) {
-    if (error) *error = out.getErrorText();
-    if (errNo) *errNo = out.getErrNo();
+std::string MainCanvas::gameSlotPath() { return Connector::slotFileName(J_String(kGameSlot)); }
+
+bool MainCanvas::writeSaveChecked(const std::string& path) {
+  m_sSaveError.clear();
+  m_sSaveErrorBox = J_String();
+  const int8_t before = m_sba[0];
+  const size_t slash = path.rfind('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto refuse = [&](const std::string& why, const J_String& box) {
+    m_sba[0] = before;
+    m_sSaveError = file + ": " + why;
+    m_sSaveErrorBox = box;
     return false;
+  };
+  ByteArray bytes;
+  int64_t total = 0;
+  try {
+    DataOutputStream mem;
+    total = saveGameTo(mem);
+    bytes = mem.toByteArray();
+    SaveImage img;
+    if (!img.parse(bytes)) {
+      J_String box = TX("ファイル ");
+      box += J_String::fromUtf8(file);
+      box += TX(" に保存できませんでした\nデータの検査で誤りが見つかりました");
+      return refuse("the game's own loader refuses the data: " + img.error(), box);
+    }
+  } catch (const std::bad_alloc&) {
+    J_String box = TX("ファイル ");
+    box += J_String::fromUtf8(file);
+    box += TX(" に保存できませんでした\nメモリが足りません");
+    return refuse("not enough memory", box);
   }
-  if (bytes) *bytes = total;
+  DataOutputStream out = Connector::openFileOutputStream(path);
+  out.write(bytes);
+  if (!out.close()) return refuse(std::strerror(out.getErrNo() ? out.getErrNo() : EIO), out.getErrorText());
+  Connector::removeStaleTemporaries(path);
+  m_lSaveSize = total;
   return true;
 }
 
@@ -459,17 +490,15 @@ bool MainCanvas::saveGame(bool bNet) {
   const int8_t before = m_sba[0];
   m_sba[0] = 2;
   saveStat();
-  int64_t total = 0;
-  J_String error;
-  if (!writeGameFile(Connector::slotFileName(J_String(kGameSlot)), &total, &error)) {
-    m_sba[0] = before;
-    platform().messageBox("", error.toUtf8());
-    putMsg(TX("保存できませんでした"), -1);
-    return false;
+  if (writeSaveChecked(gameSlotPath())) {
+    noteGameWritten(0);
+    return true;
   }
-  m_lSaveSize = total;
-  noteGameWritten(0);
-  return true;
+  m_sba[0] = before;
+  std::fprintf(stderr, "ensen: 保存できませんでした: %s\n", m_sSaveError.c_str());
+  platform().messageBox("", m_sSaveErrorBox.toUtf8());
+  putMsg(TX("保存できませんでした"), -1);
+  return false;
 }
 
 // ------------------------------------------------------------------ loading

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "base/QVJLib.h"
+#include "economy/Money.h"
 #include "railway/Bunki.h"
 #include "railway/Form.h"
 #include "railway/Heisoku.h"
@@ -106,7 +107,7 @@ int MainCanvas::constructStation() {
   setMapTyp(my, mx, 24, b);
   // A building on a road cuts it: the road neighbours are recomputed and the builders there stop.
   if (Map::isRoad(t)) afterRoadTaken(my, mx);
-  m_la[5] += StBuild::getCost();
+  money::addTo(m_la[5], StBuild::getCost());
   addFund(-StBuild::getCost());
   // The agents start from the cell beyond the building when it stands beside railway land.
   static const int kSide[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -188,7 +189,7 @@ int MainCanvas::constructFoBuild(int yard, int fz, int fy, int fx, int tz, int t
   for (int i = 0; hasMap() && i + 1 < cells.length(); i += 2)
     if (formTakes(getMapTyp(cells[i], cells[i + 1]))) setMapTyp(cells[i], cells[i + 1], 6, p);
   int64_t price = FoBuild::getCost(p);
-  m_la[5] += price;
+  money::addTo(m_la[5], price);
   addFund(-price);
   return p;
 }

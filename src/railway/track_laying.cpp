@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "economy/Money.h"
 #include "base/QVJLib.h"
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
@@ -319,7 +320,7 @@ int64_t MainCanvas::extendRail(int s, int typ) {
 void MainCanvas::constructRail() {
   int64_t price = extendRail(1, m_iFT);
   if (price <= 0) return;
-  m_la[9] = m_la[9] + price;
+  money::addTo(m_la[9], price);
   addFund(-price);
 }
 
@@ -351,7 +352,7 @@ void MainCanvas::constructTunnel() {
   for (const TunnelPart& p : tunnelParts(m_iFZ, m_iFY, m_iFX, pc.z, pc.y, pc.x))
     addRail(p.kind, m_iRailSpd, p.az, p.ay, p.ax, p.bz, p.by, p.bx);
   movePen(*this, pc.z, pc.y, pc.x);
-  m_la[9] = m_la[9] + pc.price;
+  money::addTo(m_la[9], pc.price);
   addFund(-pc.price);
 }
 

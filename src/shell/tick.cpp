@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <new>
 
+#include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Rail.h"
 #include "railway/Train.h"
@@ -104,7 +105,8 @@ void MainCanvas::wm_timer_main() {
   el = el / 40 * 40;
   m_dwCount += el;
   m_bWM_TIMER = 1;
-  m_iWaitPassenger -= static_cast<int32_t>(el);
+  // The passenger panel's countdown stops at 0 (it only matters while above it).
+  if (m_iWaitPassenger > 0) m_iWaitPassenger = static_cast<int32_t>(std::max<int64_t>(0, m_iWaitPassenger - static_cast<int64_t>(el)));
   int elapsed = static_cast<int>(std::min<uint32_t>(el, 1000));
   // 9. keys
   m_scanKey(elapsed);
@@ -171,6 +173,13 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     return 0;
   }
   if (m_iCapitalState == 6) return 0;
+  if (m_la[0] > Calendar::LAST_CLOCK - 40) {
+    // The clock has reached the end of its range (the last minute of year 9999): the game pauses there.
+    m_sba[2] = static_cast<int8_t>(m_sba[2] | 1);
+    putMsg(TX("時刻の上限です"), -1);
+    m_bRepaint = true;
+    return 0;
+  }
   int32_t idle = 0;
   if (!m_bNextFrame.compare_exchange_strong(idle, 1)) return 0;
   if (m_bPaint) {  // a paint began meanwhile: it has the frame

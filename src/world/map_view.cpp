@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/Money.h"
 #include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
@@ -44,12 +45,18 @@ int MainCanvas::getRailLandColor(int my, int mx) const {
   return getStationColor(Form::m_st[FoBuild::m_fo[idx]]);
 }
 
+namespace {
+/// The packed colour 16777088 + 513 v of a station whose smaller development count v is negative; a count
+/// below −32703 (the lowest whose colour stays within 24 bits) gives the colour of −32703.
+int packedDevelopmentColor(int v) { return 16777088 + 513 * std::max(v, -32703); }
+}  // namespace
+
 /// Development colour of a station: #cccccc while v = min(house points, office points) ≥ 0, else the packed
 /// value 16777088 + 513 v.
 int MainCanvas::getStationColor(int st) {
   if (!Station::isValid(st)) return 0xcccccc;
   int v = std::min(Station::m_PDH[st], Station::m_PDO[st]);
-  return v >= 0 ? 0xcccccc : 16777088 + 513 * v;
+  return v >= 0 ? 0xcccccc : packedDevelopmentColor(v);
 }
 
 /// Colour of a cell of type t in the 2D map, −1 when the cell is not drawn (rice fields are left to
@@ -377,14 +384,14 @@ int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
       if (s >= -1) {
         q = isBuyLand(my, mx);
         if (q) {
-          m_sqwCost += getPrice(my, mx);
-          result += getLandValue_myx(my, mx);
+          money::addTo(m_sqwCost, getPrice(my, mx));
+          money::addTo(result, getLandValue_myx(my, mx));
           if (s >= 0) setMapTyp(my, mx, s);
         }
       } else if (s >= -9) {
         q = t == 2;
         if (q) {
-          m_sqwCost += getLandValue_myx(my, mx);
+          money::addTo(m_sqwCost, getLandValue_myx(my, mx));
           if (s == -3) setMapTyp(my, mx, 3);
         }
       } else if (s == -10) {
@@ -471,7 +478,7 @@ void MainCanvas::putStationNames2D(Graphics& g) {
     if (v >= 0)
       m_tug.drawStringEx(s, x, y, 0, 0, 0x003355, 0x1000000 | 0xddeeff);
     else
-      m_tug.drawStringEx(s, x, y, 0, 0, 16777088 + 513 * v, 0x1000000 | 0x003355);
+      m_tug.drawStringEx(s, x, y, 0, 0, packedDevelopmentColor(v), 0x1000000 | 0x003355);
   }
   setFontStandard();
 }

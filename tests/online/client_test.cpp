@@ -244,7 +244,10 @@ TEST_F(Online, SendRankPostsTheStageAndDateAndOpensTheResult) {
   ASSERT_FALSE(reqs.empty());
   EXPECT_EQ(reqs[0].path, "/personal/rank5_send.php");
   EXPECT_EQ(reqs[0].body, "ap=vsh3&st=2&sc=000304010905&id=player1&pa=p%26ss");
-  // A game loaded from a save: the mark goes, the stage becomes 0 and the save is written again.
+  // A game loaded from a save: the mark goes, the stage becomes 0 and the save is written again. (Only a game
+  // the loader accepts is saved: a game on the smallest map stands in for the loaded stage.)
+  startEmptyLandGame(*mc);
+  mc->m_sba[6] = 2;
   reply = "1\t9";
   mc->m_bLoad = true;
   mc->sendRank();

@@ -244,6 +244,18 @@ inline void town(MainCanvas& mc, int perStation, Built& built) {
   }
 }
 
+/// Ends the world of mc: its trip tables, the game object and the railway tables, which outlive it.
+inline void clear(std::unique_ptr<MainCanvas>& mc) {
+  if (mc) mc->initTrips();
+  mc.reset();
+  Train::init();
+  Rail::resize(0);
+  Form::resize(0);
+  FoBuild::resize(0);
+  StBuild::resize(0);
+  Station::resize(0);
+}
+
 /// Trains in service.
 inline int inService() {
   int n = 0;

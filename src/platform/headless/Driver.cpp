@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -524,13 +525,21 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     case Cmd::Dump: {
       std::string json = state().toJson() + "\n";
       if (l.text == "-") {
-        std::fputs(json.c_str(), stdout);
-        std::fflush(stdout);
-      } else {
-        std::ofstream f(l.text, std::ios::binary);
-        if (!f) return fail("dump: cannot write " + l.text);
-        f << json;
+        errno = 0;
+        if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+          return fail(std::string("dump: cannot write the standard output: ") + std::strerror(errno ? errno : EIO));
+        return 0;
       }
+      // The whole text must reach the file: a failed open, write or close is a script error with its reason.
+      std::FILE* f = std::fopen(l.text.c_str(), "wb");
+      if (f == nullptr) return fail("dump: cannot write " + l.text + ": " + std::strerror(errno));
+      errno = 0;
+      const bool written = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+      const int writeErr = errno;
+      errno = 0;
+      const bool closed = std::fclose(f) == 0;
+      if (!written || !closed)
+        return fail("dump: cannot write " + l.text + ": " + std::strerror(!written && writeErr ? writeErr : errno ? errno : EIO));
       return 0;
     }
     case Cmd::Expect: {
