@@ -8,7 +8,7 @@
 #include "world/Map.h"
 
 std::vector<int16_t> Route::m_sw;
-std::unordered_map<uint64_t, int32_t> Route::s_index;
+KeyIndex Route::s_index;
 FreeSlots Route::s_free;
 int Route::s_count = 0;
 
@@ -24,7 +24,8 @@ void Route::init_ary() {
   for (int n = 0; n < size(); n++) {
     if (isValid(n)) {
       s_count++;
-      s_index.emplace(key(getFY(n), getFX(n), getTY(n), getTX(n)), n);
+      const uint64_t k = key(getFY(n), getFX(n), getTY(n), getTX(n));
+      if (s_index.find(k) < 0) s_index.insert(k, n);
     } else {
       m_sw[5 * n + 4] = FREE;
       s_free.push(n);
@@ -39,8 +40,7 @@ void Route::resize(int n) {
 }
 
 int Route::add(int fy, int fx, int ty, int tx) {
-  auto it = s_index.find(key(fy, fx, ty, tx));
-  if (it != s_index.end()) return it->second;
+  if (const int e = s_index.find(key(fy, fx, ty, tx)); e >= 0) return e;
   int n = s_free.pop([](int32_t i) { return i < size() && !isValid(i); });
   if (n < 0) {
     if (size() >= m_max) return -1;
@@ -50,15 +50,14 @@ int Route::add(int fy, int fx, int ty, int tx) {
   int16_t* p = &m_sw[5 * static_cast<size_t>(n)];
   p[0] = static_cast<int16_t>(fy), p[1] = static_cast<int16_t>(fx), p[2] = static_cast<int16_t>(ty), p[3] = static_cast<int16_t>(tx);
   p[4] = 0;
-  s_index.emplace(key(fy, fx, ty, tx), n);
+  s_index.insert(key(fy, fx, ty, tx), n);
   s_count++;
   return n;
 }
 
 void Route::remove(int n) {
   if (!isValid(n)) return;
-  auto it = s_index.find(key(getFY(n), getFX(n), getTY(n), getTX(n)));
-  if (it != s_index.end() && it->second == n) s_index.erase(it);
+  s_index.erase(key(getFY(n), getFX(n), getTY(n), getTX(n)), n);
   m_sw[5 * static_cast<size_t>(n) + 4] = FREE;
   s_count--;
   s_free.push(n);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
+#include "base/KeyIndex.h"
 #include "railway/FreeSlots.h"
 
 /// Straight sections (structure of arrays): m_sw holds five values per entry, start cell (my, mx), end cell
@@ -55,7 +55,8 @@ class Route {
     return (static_cast<uint64_t>(static_cast<uint16_t>(fy)) << 48) | (static_cast<uint64_t>(static_cast<uint16_t>(fx)) << 32) |
            (static_cast<uint64_t>(static_cast<uint16_t>(ty)) << 16) | static_cast<uint16_t>(tx);
   }
-  static std::unordered_map<uint64_t, int32_t> s_index;
+  /// The indexed section of each key (a section filed again by a saved file stays out of it).
+  static KeyIndex s_index;
   static FreeSlots s_free;
   static int s_count;
 };

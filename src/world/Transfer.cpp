@@ -9,7 +9,7 @@
 std::vector<int8_t> Transfer::m_typ;
 std::vector<int16_t> Transfer::m_swaP, Transfer::m_swaR;
 std::vector<int32_t> Transfer::m_aHold;
-std::unordered_multimap<uint64_t, int32_t> Transfer::s_index;
+KeyIndex Transfer::s_index;
 std::vector<int32_t> Transfer::s_use, Transfer::s_routeUse;
 FreeSlots Transfer::s_free;
 int Transfer::s_count = 0;
@@ -36,12 +36,7 @@ bool Transfer::same(int n, int typ, const int16_t* p, const int16_t* r) {
 }
 
 void Transfer::unindex(int n) {
-  auto range = s_index.equal_range(hashOf(m_typ[n], &m_swaP[4 * n], &m_swaR[8 * n]));
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second == n) {
-      s_index.erase(it);
-      return;
-    }
+  s_index.erase(hashOf(m_typ[n], &m_swaP[4 * n], &m_swaR[8 * n]), n);
 }
 
 void Transfer::init_ary() {
@@ -59,7 +54,7 @@ void Transfer::init_ary() {
       continue;
     }
     s_count++;
-    s_index.emplace(hashOf(m_typ[n], &m_swaP[4 * n], &m_swaR[8 * n]), n);
+    s_index.insert(hashOf(m_typ[n], &m_swaP[4 * n], &m_swaR[8 * n]), n);
     if (!isTrain(n))
       for (int i = 0; i < 8 && m_swaR[8 * n + i] >= 0; i++)
         if (m_swaR[8 * n + i] < Route::size()) s_routeUse[m_swaR[8 * n + i]]++;
@@ -85,9 +80,7 @@ int Transfer::add(int typ, int fy, int fx, int ty, int tx, const std::vector<int
   for (int i = k; i < 8; i++) r[i] = -1;
   const int16_t p[4] = {static_cast<int16_t>(fy), static_cast<int16_t>(fx), static_cast<int16_t>(ty), static_cast<int16_t>(tx)};
   const uint64_t h = hashOf(typ, p, r);
-  auto range = s_index.equal_range(h);
-  for (auto it = range.first; it != range.second; ++it)
-    if (same(it->second, typ, p, r)) return it->second;
+  if (const int e = s_index.findNewest(h, [&](int32_t n) { return same(n, typ, p, r); }); e >= 0) return e;
   int n = s_free.pop([](int32_t i) { return i < size() && !isValid(i); });
   if (n < 0) {
     if (size() >= m_max) return -1;
@@ -102,7 +95,7 @@ int Transfer::add(int typ, int fy, int fx, int ty, int tx, const std::vector<int
   std::copy(p, p + 4, &m_swaP[4 * n]);
   std::copy(r, r + 8, &m_swaR[8 * n]);
   s_use[n] = 0;
-  s_index.emplace(h, n);
+  s_index.insert(h, n);
   s_count++;
   if (typ != 6)
     for (int i = 0; i < k; i++) {

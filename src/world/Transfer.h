@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "base/JArray.h"
+#include "base/KeyIndex.h"
 #include "railway/FreeSlots.h"
 
 /// Legs (structure of arrays). m_typ −1 marks a free entry. m_swaR lists eight route numbers in travel
@@ -70,7 +70,8 @@ class Transfer {
   static uint64_t hashOf(int typ, const int16_t* p, const int16_t* r);
   static bool same(int n, int typ, const int16_t* p, const int16_t* r);
   static void unindex(int n);
-  static std::unordered_multimap<uint64_t, int32_t> s_index;
+  /// Every valid leg by hashOf; a look-up takes the newest identical one.
+  static KeyIndex s_index;
   static std::vector<int32_t> s_use, s_routeUse;
   static FreeSlots s_free;
   static int s_count;

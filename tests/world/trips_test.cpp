@@ -182,6 +182,41 @@ TEST_F(Trips, CuttingTheTablesDropsWhatPointsIntoTheCutPart) {
   EXPECT_EQ(Destination::getSlot(0, true, 0), -1);
 }
 
+/// A saved file may hold identical entries (earlier builds wrote them): the look-ups of a loaded game
+/// keep answering with the same copy, the first section of a key and the last identical leg and plan,
+/// and after that copy is freed a leg or plan finds the next identical one while a section is made anew.
+TEST_F(Trips, IdenticalEntriesOfASavedFileAnswerWithTheSameCopy) {
+  // Sections 0, 2 and 3 are one section; 1 another.
+  Route::m_sw = {0, 0, 0, 5, 0, 1, 1, 1, 4, 0, 0, 0, 0, 5, 0, 0, 0, 0, 5, 0};
+  Route::init_ary();
+  EXPECT_EQ(Route::add(0, 0, 0, 5), 0);
+  Route::remove(0);
+  EXPECT_EQ(Route::add(0, 0, 0, 5), 0);  // not 2 or 3: a new section, in the free slot 0
+  EXPECT_EQ(Route::count(), 4);
+  // Legs 0, 1 and 3 are one walking leg over section 1; leg 2 the same ends as a road leg.
+  Transfer::m_typ = {0, 0, 2, 0};
+  Transfer::m_swaP.clear();
+  Transfer::m_swaR.clear();
+  for (int n = 0; n < 4; n++) {
+    Transfer::m_swaP.insert(Transfer::m_swaP.end(), {10, 10, 40, 10});
+    Transfer::m_swaR.insert(Transfer::m_swaR.end(), {1, -1, -1, -1, -1, -1, -1, -1});
+  }
+  Transfer::init_ary();
+  EXPECT_EQ(Transfer::add(0, 10, 10, 40, 10, {1, -1}), 3);
+  EXPECT_EQ(Transfer::add(2, 10, 10, 40, 10, {1, -1}), 2);
+  Transfer::remove(3);
+  EXPECT_EQ(Transfer::add(0, 10, 10, 40, 10, {1, -1}), 1);
+  // Plans 0 and 2 are one plan over leg 0; plan 1 another.
+  Destination::m_swaP = {1, 1, 4, 1, 1, 1, 4, 2, 1, 1, 4, 1};
+  Destination::m_swaT.assign(24, -1);
+  Destination::m_swaT[0] = Destination::m_swaT[8] = Destination::m_swaT[16] = 0;
+  Destination::init_ary();
+  EXPECT_EQ(Destination::add(1, 1, 4, 1, {0}), 2);
+  Destination::del(2);
+  EXPECT_EQ(Destination::add(1, 1, 4, 1, {0}), 0);
+  EXPECT_EQ(Destination::count(), 2);
+}
+
 TEST_F(Trips, RouteTimesAndPositions) {
   const int r = Route::add(2, 3, 2, 7);  // four cells east
   // 1/1: 250 ticks a cell.
