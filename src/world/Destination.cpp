@@ -12,7 +12,7 @@
 #include "world/Transfer.h"
 
 std::vector<int16_t> Destination::m_swaP, Destination::m_swaT;
-std::unordered_multimap<uint64_t, int32_t> Destination::s_index;
+KeyIndex Destination::s_index;
 std::vector<std::vector<int32_t>> Destination::s_slots;
 std::vector<Destination::Trip> Destination::s_trips;
 FreeSlots Destination::s_free;
@@ -33,12 +33,7 @@ uint64_t Destination::hashOf(const int16_t* p, const int16_t* t) {
 }
 
 void Destination::unindex(int n) {
-  auto range = s_index.equal_range(hashOf(&m_swaP[4 * n], &m_swaT[8 * n]));
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second == n) {
-      s_index.erase(it);
-      return;
-    }
+  s_index.erase(hashOf(&m_swaP[4 * n], &m_swaT[8 * n]), n);
 }
 
 void Destination::init_ary() {
@@ -56,7 +51,7 @@ void Destination::init_ary() {
       continue;
     }
     s_count++;
-    s_index.emplace(hashOf(&m_swaP[4 * n], &m_swaT[8 * n]), n);
+    s_index.insert(hashOf(&m_swaP[4 * n], &m_swaT[8 * n]), n);
     for (int i = 0; i < 8 && m_swaT[8 * n + i] >= 0; i++) Transfer::addUse(m_swaT[8 * n + i], 1);
   }
   for (int b = 0; b < Block::size() && Block::m_swaDH.length() >= 8 * (b + 1); b++)
@@ -86,11 +81,9 @@ int Destination::add(int fy, int fx, int ty, int tx, const std::vector<int32_t>&
   for (int i = k; i < 8; i++) t[i] = -1;
   const int16_t p[4] = {static_cast<int16_t>(fy), static_cast<int16_t>(fx), static_cast<int16_t>(ty), static_cast<int16_t>(tx)};
   const uint64_t h = hashOf(p, t);
-  auto range = s_index.equal_range(h);
-  for (auto it = range.first; it != range.second; ++it) {
-    const int n = it->second;
-    if (std::equal(p, p + 4, &m_swaP[4 * n]) && std::equal(t, t + 8, &m_swaT[8 * n])) return n;
-  }
+  const int e = s_index.findNewest(
+      h, [&](int32_t n) { return std::equal(p, p + 4, &m_swaP[4 * n]) && std::equal(t, t + 8, &m_swaT[8 * n]); });
+  if (e >= 0) return e;
   if (s_count >= m_max) return -2;
   int n = s_free.pop([](int32_t i) { return i < size() && !isValid(i); });
   if (n < 0) {
@@ -103,7 +96,7 @@ int Destination::add(int fy, int fx, int ty, int tx, const std::vector<int32_t>&
   s_trips[n] = Trip();
   std::copy(p, p + 4, &m_swaP[4 * n]);
   std::copy(t, t + 8, &m_swaT[8 * n]);
-  s_index.emplace(h, n);
+  s_index.insert(h, n);
   s_count++;
   for (int i = 0; i < k; i++) Transfer::addUse(t[i], 1);
   return n;
@@ -167,15 +160,21 @@ const Destination::Trip& Destination::getTrip(int n) {
     return none;
   }
   Trip& t = s_trips[n];
+  int32_t st[7];
   if (t.stations < 0) {
     t.from = getBI(n, 0);
     t.to = getBI(n, 1);
-    t.stations = getStationList(n, t.st);
+    t.stations = static_cast<int8_t>(getStationList(n, st));
+    std::copy(st, st + t.stations, t.st);
+    t.legs = static_cast<uint8_t>((isWalk(n) ? Trip::WALK : 0) | (isTrain(n) ? Trip::TRAIN : 0));
+    t.fy = static_cast<int16_t>(getFY(n)), t.fx = static_cast<int16_t>(getFX(n));
+    t.ty = static_cast<int16_t>(getTY(n)), t.tx = static_cast<int16_t>(getTX(n));
   }
 #ifndef NDEBUG
-  int32_t st[7];
   const int k = getStationList(n, st);
   assert(t.from == getBI(n, 0) && t.to == getBI(n, 1) && t.stations == k && std::equal(st, st + k, t.st));
+  assert(t.isWalk() == isWalk(n) && t.isTrain() == isTrain(n));
+  assert(t.fy == getFY(n) && t.fx == getFX(n) && t.ty == getTY(n) && t.tx == getTX(n));
 #endif
   return t;
 }

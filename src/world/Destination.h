@@ -2,10 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "base/JArray.h"
+#include "base/KeyIndex.h"
 #include "railway/FreeSlots.h"
 
 /// Trip plans (structure of arrays). m_swaT entry 0 negative marks a free plan.
@@ -48,14 +48,24 @@ class Destination {
   /// Block of the start cell (i = 0) or end cell (i = 1); −1 for an invalid plan.
   static int getBI(int n, int i);
   /// What a departure reads of a valid plan, which does not change while the plan exists: the blocks of
-  /// its start and end cells (getBI) and the stations of its train leg (getStationList). Kept per plan
-  /// from its first use until it is freed; an invalid plan gives a trip whose stations count is −1.
-  struct Trip {
+  /// its start and end cells (getBI), the stations of its train leg (getStationList), its cells and
+  /// whether it walks first (isWalk) and rides second (isTrain). Kept per plan from its first use until
+  /// it is freed, one plan in half a cache line; an invalid plan gives a trip whose stations count is −1.
+  struct alignas(32) Trip {
     int32_t from = -1, to = -1;
-    int32_t stations = -1;  ///< −1: not taken yet
-    int32_t st[7] = {};
+    int16_t st[7] = {};
+    int8_t stations = -1;  ///< −1: not taken yet
+    uint8_t legs = 0;      ///< WALK | TRAIN
+    int16_t fy = 0, fx = 0, ty = 0, tx = 0;
+    static constexpr uint8_t WALK = 1, TRAIN = 2;
+    bool isWalk() const { return legs & WALK; }
+    bool isTrain() const { return legs & TRAIN; }
   };
   static const Trip& getTrip(int n);
+  /// Starts fetching plan n's kept trip into the cache (no effect on any result).
+  static void prefetchTrip(int n) {
+    if (n >= 0 && static_cast<size_t>(n) < s_trips.size()) __builtin_prefetch(&s_trips[n]);
+  }
   static int getTypeStart(int n);
   static int getTypeEnd(int n);
   static int getFY(int n) { return m_swaP[4 * n]; }
@@ -90,7 +100,8 @@ class Destination {
  private:
   static uint64_t hashOf(const int16_t* p, const int16_t* t);
   static void unindex(int n);
-  static std::unordered_multimap<uint64_t, int32_t> s_index;
+  /// Every valid plan by hashOf; a look-up takes the newest identical one.
+  static KeyIndex s_index;
   /// Block slots that were set to each plan (checked against the slot when used).
   static std::vector<std::vector<int32_t>> s_slots;
   static std::vector<Trip> s_trips;

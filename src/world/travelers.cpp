@@ -50,6 +50,12 @@ void MainCanvas::depart() {
     RND_skip(next - 1 - n, 2);
     next = n;
     if (n < 0) break;
+    // The plans of the block the loop most likely visits next are fetched into the cache meanwhile.
+    if (const int ahead = Block::prevDeparting(n); ahead >= 0)
+      for (int i = 0; i < 8; i++) {
+        Destination::prefetchTrip(Destination::getSlot(ahead, true, i));
+        Destination::prefetchTrip(Destination::getSlot(ahead, false, i));
+      }
     const int a = RND_get(2);
     DepartRec r{n, a, Block::getHP(n), Block::getHOut(n), 0, -1, Block::getOP(n), Block::getOOut(n), 0, -1};
     int w = (Block::getHP(n) * 16 - Block::getHOut(n)) * HOUSE_PROFILE[(h + a) % 24];
@@ -80,7 +86,8 @@ void MainCanvas::departMain(int n, int p, int ha, bool house) {
   for (int k = 0; k < tries && p > 0; k++) {
     const int at = pos & 7;
     int d = Destination::getSlot(n, house, at);
-    if (Destination::isValid(d)) pos = static_cast<int8_t>((at + 1) & 7);
+    // A plan's kept trip answers isValid (a taken count of stations), isTrain and isWalk in one place.
+    if (Destination::getTrip(d).stations >= 0) pos = static_cast<int8_t>((at + 1) & 7);
     if (d < -1) {
       Destination::setSlot(n, house, at, d + 1);
       pos = static_cast<int8_t>((at + 1) & 7);
@@ -112,7 +119,7 @@ void MainCanvas::departMain(int n, int p, int ha, bool house) {
         pos = static_cast<int8_t>((at + 2) & 7);
       }
     }
-    if (!Destination::isTrain(d)) p = p / 2 + 1;
+    if (!Destination::getTrip(d).isTrain()) p = p / 2 + 1;
     p -= createTraveler(d, p, ha);
   }
 }
@@ -124,15 +131,15 @@ int MainCanvas::createTraveler(int d, int p, int ha) {
   // The limits are minima: the stations' room first, which needs no look at the map.
   for (int i = 0; i < trip.stations; i++) p = std::min(p, 9999 - WaitingRide::getNumAt(trip.st[i]));
   if (p <= 0) return 0;
-  const bool toHouse = Map::isHouse(Map::getTyp(Destination::getTY(d), Destination::getTX(d)));
+  const bool toHouse = Map::isHouse(Map::getTyp(trip.ty, trip.tx));
   p = std::min(p, toHouse ? Block::resHInRest(tb) : Block::resOInRest(tb));
   if (p <= 0) return 0;
   if (toHouse) Block::addHIn(tb, p);
   else Block::addOIn(tb, p);
-  if (Map::isHouse(Map::getTyp(Destination::getFY(d), Destination::getFX(d)))) Block::addHOut(fb, p);
+  if (Map::isHouse(Map::getTyp(trip.fy, trip.fx))) Block::addHOut(fb, p);
   else Block::addOOut(fb, p);
-  if (!Destination::isWalk(d)) return p;
-  if (!Destination::isTrain(d)) p = 1;
+  if (!trip.isWalk()) return p;
+  if (!trip.isTrain()) p = 1;
   const int ft = -RND_get(180000) - ha * 180000;
   if (Traveler::add(d, ft, p) == -2) putMsg(TX("旅人ユニット数上限！"), 1000);
   return p;
