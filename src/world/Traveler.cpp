@@ -19,57 +19,13 @@ std::vector<Traveler> Traveler::obj;
 std::vector<std::vector<Traveler::Due>> Traveler::s_wheel(Traveler::WHEEL_SIZE);
 std::vector<Traveler::Due> Traveler::s_later;
 int64_t Traveler::s_wheelBase = 0, Traveler::s_laterMin = INT64_MAX;
-std::vector<int64_t> Traveler::s_stamp;
-std::vector<uint32_t> Traveler::s_seq;
-std::vector<uint8_t> Traveler::s_timed;
+std::vector<Traveler::State> Traveler::s_state;
 std::vector<int32_t> Traveler::s_arrive;
 std::vector<int32_t> Traveler::s_use;
 std::vector<std::vector<int32_t>> Traveler::s_ride;
-std::vector<int32_t> Traveler::s_ridePos;
 std::vector<std::vector<Traveler::RideBucket>> Traveler::s_rideAt;
-std::vector<int32_t> Traveler::s_rideAtPos;
-std::vector<int32_t> Traveler::s_rideSt;
-std::vector<int32_t> Traveler::s_waitSt;
-std::vector<int32_t> Traveler::s_waitNx;
-std::vector<uint8_t> Traveler::s_holder;
-std::vector<int32_t> Traveler::s_listPos;
-Traveler::WaitIndex Traveler::s_wait;
+KeyIndex Traveler::s_wait;
 
-Traveler::WaitIndex::Entry* Traveler::WaitIndex::find(uint64_t key) {
-  if (m_slots.empty()) return nullptr;
-  const uint32_t k = static_cast<uint32_t>(key);
-  for (size_t i = home(k);; i = (i + 1) & (m_slots.size() - 1)) {
-    Entry& e = m_slots[i];
-    if (e.first == k) return &e;
-    if (e.first == EMPTY) return nullptr;
-  }
-}
-
-std::pair<Traveler::WaitIndex::Entry*, bool> Traveler::WaitIndex::emplace(uint64_t key, int32_t v) {
-  if (Entry* e = find(key)) return {e, false};
-  if ((m_used + 1) * 2 > m_slots.size()) rehash(std::max<size_t>(64, m_size * 4));
-  const uint32_t k = static_cast<uint32_t>(key);
-  for (size_t i = home(k);; i = (i + 1) & (m_slots.size() - 1)) {
-    Entry& e = m_slots[i];
-    if (e.first != EMPTY && e.first != GONE) continue;
-    if (e.first == EMPTY) m_used++;
-    e = {k, v};
-    m_size++;
-    return {&e, true};
-  }
-}
-
-void Traveler::WaitIndex::rehash(size_t slots) {
-  size_t n = 64;
-  m_shift = 26;
-  while (n < slots) n *= 2, m_shift--;
-  std::vector<Entry> old;
-  old.swap(m_slots);
-  m_slots.assign(n, Entry{EMPTY, -1});
-  m_size = m_used = 0;
-  for (const Entry& e : old)
-    if (e.first != EMPTY && e.first != GONE) *emplace(e.first, e.second).first = e;
-}
 std::vector<std::vector<Traveler::NextBucket>> Traveler::s_buckets;
 FreeSlots Traveler::s_free;
 int64_t Traveler::s_clock = 0;
@@ -137,13 +93,13 @@ bool WaitingRide::isNumKept() const {
 
 int32_t Traveler::getFT(int g) {
   if (g < 0 || g >= size()) return 0;
-  if (!s_timed[g]) return obj[g].m_sdwFT;
-  const int64_t v = obj[g].m_sdwFT + (s_clock - s_stamp[g]);
+  if (!s_state[g].timed) return obj[g].m_sdwFT;
+  const int64_t v = obj[g].m_sdwFT + (s_clock - s_state[g].stamp);
   return static_cast<int32_t>(std::min<int64_t>(v, INT32_MAX));
 }
 
 int Traveler::isTrain(int g) {
-  if (!isValid(g) || s_timed[g]) return -1;
+  if (!isValid(g) || s_state[g].timed) return -1;
   const int32_t ft = obj[g].m_sdwFT;
   return ft < 0 && ft != WAITING ? -1 - ft : -1;
 }
@@ -173,16 +129,7 @@ void Traveler::init_ary() {
   s_wait.clear();
   s_free.clear();
   s_count = 0;
-  s_stamp.assign(obj.size(), 0);
-  s_seq.assign(obj.size(), 0);
-  s_timed.assign(obj.size(), 0);
-  s_ridePos.assign(obj.size(), -1);
-  s_rideAtPos.assign(obj.size(), -1);
-  s_rideSt.assign(obj.size(), -1);
-  s_listPos.assign(obj.size(), -1);
-  s_waitSt.assign(obj.size(), -1);
-  s_waitNx.assign(obj.size(), -1);
-  s_holder.assign(obj.size(), 0);
+  s_state.assign(obj.size(), State());
   s_use.assign(static_cast<size_t>(Destination::size()), 0);
   for (int g = 0; g < size(); g++) {
     // Any negative plan is a free slot (saves of earlier builds kept a merged group's plan with the top bit
@@ -194,16 +141,23 @@ void Traveler::init_ary() {
     }
     s_count++;
     s_use[obj[g].m_swDI]++;
-    s_timed[g] = Transfer::isTrain(Destination::getTI(obj[g].m_swDI, obj[g].m_sbDTI)) ? 0 : 1;
+    s_state[g].timed = Transfer::isTrain(Destination::getTI(obj[g].m_swDI, obj[g].m_sbDTI)) ? 0 : 1;
   }
   renewStationWaitingRide();
   renewTrainPassenger();
   for (int g = 0; g < size(); g++)
-    if (isValid(g) && (s_timed[g] || obj[g].m_sdwFT >= 0)) schedule(g);
+    if (isValid(g) && (s_state[g].timed || obj[g].m_sdwFT >= 0)) schedule(g);
 }
 
 void Traveler::indexWaiting(int g) {
-  if (isWaiting(g) && s_wait.emplace(waitKey(g), g).second) s_holder[g] = 1;
+  if (isWaiting(g)) holdWaiting(g);
+}
+
+void Traveler::holdWaiting(int g) {
+  const uint64_t k = waitKey(g);
+  if (s_wait.find(k) >= 0) return;
+  s_wait.insert(k, g);
+  s_state[g].holder = 1;
 }
 
 void Traveler::resize(int n) {
@@ -218,15 +172,15 @@ void Traveler::schedule(int g) {
   Traveler& o = obj[g];
   const int tn = Destination::getTI(o.m_swDI, o.m_sbDTI);
   if (Transfer::isTrain(tn)) {
-    s_timed[g] = 0;
+    s_state[g].timed = 0;
     if (o.m_sdwFT >= 0) s_arrive.push_back(g);
     return;
   }
-  s_timed[g] = 1;
-  s_stamp[g] = s_clock;
+  s_state[g].timed = 1;
+  s_state[g].stamp = s_clock;
   const int rn = Transfer::getRI(tn, o.m_sbTRI);
   const int64_t th = rn < 0 ? 0 : Route::getScheduledSpeed(rn);
-  pushDue({s_clock + th - o.m_sdwFT, static_cast<int32_t>(g), ++s_seq[g]});
+  pushDue({s_clock + th - o.m_sdwFT, static_cast<int32_t>(g), ++s_state[g].seq});
 }
 
 int Traveler::add(int di, int ft, int np) {
@@ -236,16 +190,7 @@ int Traveler::add(int di, int ft, int np) {
     if (size() >= m_max) return -2;
     g = size();
     obj.emplace_back();
-    s_stamp.push_back(0);
-    s_seq.push_back(0);
-    s_timed.push_back(0);
-    s_ridePos.push_back(-1);
-    s_rideAtPos.push_back(-1);
-    s_rideSt.push_back(-1);
-    s_listPos.push_back(-1);
-    s_waitSt.push_back(-1);
-    s_waitNx.push_back(-1);
-    s_holder.push_back(0);
+    s_state.emplace_back();
   }
   Traveler& o = obj[g];
   o.m_swDI = static_cast<int16_t>(di);
@@ -270,10 +215,10 @@ int Traveler::createClone(int g, int p) {
   o.m_sbDTI = src.m_sbDTI;
   o.m_sbTRI = src.m_sbTRI;
   o.m_sdwFT = ft;
-  s_seq[c]++;
+  s_state[c].seq++;
   s_arrive.erase(std::remove(s_arrive.begin(), s_arrive.end(), c), s_arrive.end());
-  if (src.m_sdwFT == WAITING && !s_timed[g]) {
-    s_timed[c] = 0;
+  if (src.m_sdwFT == WAITING && !s_state[g].timed) {
+    s_state[c].timed = 0;
     listWaiting(c, getStation(c));
   } else {
     schedule(c);
@@ -287,13 +232,13 @@ int32_t Traveler::nextEntry(int g) {
 }
 
 void Traveler::listWaiting(int g, int si) {
-  s_listPos[g] = WaitingRide::get(si).addTraveler(g);
+  s_state[g].listPos = WaitingRide::get(si).addTraveler(g);
   if (si < 0) return;
   if (si >= static_cast<int>(s_buckets.size())) s_buckets.resize(si + 1);
   const int32_t nx = nextEntry(g);
   // A waiting group keeps its leg and place: its station and next entry are kept for leaving the list.
-  s_waitSt[g] = si;
-  s_waitNx[g] = nx;
+  s_state[g].waitSt = si;
+  s_state[g].waitNx = nx;
   std::vector<NextBucket>& bs = s_buckets[si];
   auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
   if (b == bs.end()) b = bs.insert(bs.end(), NextBucket{nx, {}});
@@ -303,14 +248,14 @@ void Traveler::listWaiting(int g, int si) {
 void Traveler::unlistWaiting(int g, int si) {
   if (si < 0) return;
   WaitingRide& w = WaitingRide::get(si);
-  const int p = s_listPos[g];
+  const int p = s_state[g].listPos;
   // The entry the group was given; a list rebuilt meanwhile is searched.
   if (p >= 0 && p < static_cast<int>(w.m_swT.size()) && w.m_swT[p] == g) w.delTravelerAt(p);
   else w.delTraveler(g);
-  s_listPos[g] = -1;
-  const int32_t nx = s_waitSt[g] == si ? s_waitNx[g] : nextEntry(g);
+  s_state[g].listPos = -1;
+  const int32_t nx = s_state[g].waitSt == si ? s_state[g].waitNx : nextEntry(g);
   assert(nx == nextEntry(g) || getStation(g) < 0);
-  s_waitSt[g] = -1;
+  s_state[g].waitSt = -1;
   if (si >= static_cast<int>(s_buckets.size())) return;
   std::vector<NextBucket>& bs = s_buckets[si];
   auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
@@ -327,55 +272,54 @@ const std::vector<Traveler::NextBucket>& Traveler::getWaitBuckets(int si) {
 void Traveler::unwait(int g) {
   // The station the group was listed at; its leg reads as no station only while a station's removal
   // frees legs before their groups, and the lists are rebuilt right after that.
-  const int si = s_waitSt[g] >= 0 ? s_waitSt[g] : getStation(g);
+  const int si = s_state[g].waitSt >= 0 ? s_state[g].waitSt : getStation(g);
   assert(si == getStation(g) || getStation(g) < 0);
   unlistWaiting(g, si);
   // Only a group that was made the one later arrivals join can stand in the index.
-  if (!s_holder[g]) return;
-  s_holder[g] = 0;
-  auto it = s_wait.find(waitKey(g));
-  if (it != s_wait.end() && it->second == g) s_wait.erase(it);
+  if (!s_state[g].holder) return;
+  s_state[g].holder = 0;
+  s_wait.erase(waitKey(g), g);
 }
 
 void Traveler::unride(int g) {
   const int t = -1 - obj[g].m_sdwFT;
-  const int p = s_ridePos[g];
+  const int p = s_state[g].ridePos;
   if (t >= 0 && t < static_cast<int>(s_ride.size()) && p >= 0 && p < static_cast<int>(s_ride[t].size()) && s_ride[t][p] == g) {
     const int last = s_ride[t].back();
     s_ride[t][p] = last;
-    s_ridePos[last] = p;
+    s_state[last].ridePos = p;
     s_ride[t].pop_back();
   }
-  s_ridePos[g] = -1;
+  s_state[g].ridePos = -1;
   // The rider's place among those riding t to its station.
-  const int q = s_rideAtPos[g];
+  const int q = s_state[g].rideAtPos;
   if (t >= 0 && t < static_cast<int>(s_rideAt.size()) && q >= 0) {
     for (RideBucket& b : s_rideAt[t]) {
-      if (b.st != s_rideSt[g]) continue;
+      if (b.st != s_state[g].rideSt) continue;
       if (q < static_cast<int>(b.groups.size()) && b.groups[q] == g) {
         const int last = b.groups.back();
         b.groups[q] = last;
-        s_rideAtPos[last] = q;
+        s_state[last].rideAtPos = q;
         b.groups.pop_back();
       }
       break;
     }
   }
-  s_rideAtPos[g] = -1;
-  s_rideSt[g] = -1;
+  s_state[g].rideAtPos = -1;
+  s_state[g].rideSt = -1;
 }
 
 void Traveler::addRider(int g, int t) {
   if (t >= static_cast<int>(s_ride.size())) s_ride.resize(t + 1);
   if (t >= static_cast<int>(s_rideAt.size())) s_rideAt.resize(t + 1);
-  s_ridePos[g] = static_cast<int32_t>(s_ride[t].size());
+  s_state[g].ridePos = static_cast<int32_t>(s_ride[t].size());
   s_ride[t].push_back(g);
   const int st = getStation(g);
   std::vector<RideBucket>& bs = s_rideAt[t];
   auto b = std::find_if(bs.begin(), bs.end(), [st](const RideBucket& k) { return k.st == st; });
   if (b == bs.end()) b = bs.insert(bs.end(), RideBucket{st, {}});
-  s_rideAtPos[g] = static_cast<int32_t>(b->groups.size());
-  s_rideSt[g] = st;
+  s_state[g].rideAtPos = static_cast<int32_t>(b->groups.size());
+  s_state[g].rideSt = st;
   b->groups.push_back(g);
 }
 
@@ -392,15 +336,15 @@ std::vector<int32_t> Traveler::getRiders(int t, int st) {
 
 /// Frees slot g (which must be valid), leaving the waiting list or the train it is on.
 void Traveler::free(int g) {
-  if (!s_timed[g]) {
+  if (!s_state[g].timed) {
     if (obj[g].m_sdwFT == WAITING) unwait(g);
     else if (obj[g].m_sdwFT < 0) unride(g);
   }
   const int di = obj[g].m_swDI;
   if (di >= 0 && di < static_cast<int>(s_use.size())) s_use[di]--;
   obj[g].m_swDI = -1;
-  s_timed[g] = 0;
-  s_seq[g]++;
+  s_state[g].timed = 0;
+  s_state[g].seq++;
   s_count--;
   s_free.push(g);
 }
@@ -417,7 +361,7 @@ void Traveler::remove(int g) {
 void Traveler::handleTimed(int g) {
   m_lHandled++;
   Traveler& o = obj[g];
-  int64_t ft = o.m_sdwFT + (s_clock - s_stamp[g]);
+  int64_t ft = o.m_sdwFT + (s_clock - s_state[g].stamp);
   const int di = o.m_swDI;
   const int tn = Destination::getTI(di, o.m_sbDTI);
   while (ft >= 0) {
@@ -445,9 +389,8 @@ void Traveler::handleTimed(int g) {
 void Traveler::putWaiting(int g, bool merge) {
   Traveler& o = obj[g];
   const uint64_t k = waitKey(g);
-  auto it = s_wait.find(k);
-  if (merge && it != s_wait.end() && isWaiting(it->second) && obj[it->second].m_swNP + o.m_swNP <= PEOPLE_MAX) {
-    const int w = it->second;
+  const int w = s_wait.find(k);
+  if (merge && w >= 0 && isWaiting(w) && obj[w].m_swNP + o.m_swNP <= PEOPLE_MAX) {
     obj[w].m_swNP = static_cast<int16_t>(obj[w].m_swNP + o.m_swNP);
     WaitingRide::get(getStation(w)).changePeople(o.m_swNP);
     free(g);
@@ -456,16 +399,17 @@ void Traveler::putWaiting(int g, bool merge) {
     return;
   }
   o.m_sdwFT = WAITING;
-  s_timed[g] = 0;
+  s_state[g].timed = 0;
   listWaiting(g, getStation(g));
-  if (it == s_wait.end() || !isWaiting(it->second)) {
-    s_wait[k] = g;
-    s_holder[g] = 1;
+  if (w < 0 || !isWaiting(w)) {
+    if (w >= 0) s_wait.erase(k, w);
+    s_wait.insert(k, g);
+    s_state[g].holder = 1;
   }
 }
 
 void Traveler::handleArrival(int g) {
-  if (!isValid(g) || s_timed[g] || obj[g].m_sdwFT < 0) return;
+  if (!isValid(g) || s_state[g].timed || obj[g].m_sdwFT < 0) return;
   if (!Transfer::isTrain(Destination::getTI(obj[g].m_swDI, obj[g].m_sbDTI))) return;
   m_lHandled++;
   putWaiting(g, true);
@@ -490,10 +434,41 @@ void Traveler::takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool a
       slot[keep++] = d;
       continue;
     }
-    if (d.g < size() && s_seq[d.g] == d.seq && isValid(d.g) && s_timed[d.g]) due.push_back(d.g);
+    if (d.g < size() && s_state[d.g].seq == d.seq && isValid(d.g) && s_state[d.g].timed) due.push_back(d.g);
   }
   slot.resize(keep);
 }
+
+namespace {
+
+/// Starts fetching into the cache what handling groups[i + k] reads, a stage further down its chain of
+/// tables the nearer it comes: its record and state, its plan's leg, the leg's entries, its route. Each
+/// stage reads only what the stage before fetched; nothing is written.
+void prefetchAhead(const std::vector<int32_t>& groups, size_t i) {
+  auto group = [&](size_t k) -> const Traveler* {
+    const int g = i + k < groups.size() ? groups[i + k] : -1;
+    return g >= 0 && g < Traveler::size() ? &Traveler::obj[g] : nullptr;
+  };
+  if (const Traveler* o = group(8)) {
+    __builtin_prefetch(o);
+    Traveler::prefetchState(groups[i + 8]);
+  }
+  if (const Traveler* o = group(6); o && o->m_swDI >= 0 && static_cast<size_t>(o->m_swDI) * 8 < Destination::m_swaT.size())
+    __builtin_prefetch(&Destination::m_swaT[8 * static_cast<size_t>(o->m_swDI)]);
+  if (const Traveler* o = group(4)) {
+    const int tn = Destination::getTI(o->m_swDI, o->m_sbDTI);
+    if (tn >= 0 && tn < Transfer::size()) {
+      __builtin_prefetch(&Transfer::m_swaR[8 * static_cast<size_t>(tn)]);
+      __builtin_prefetch(&Transfer::m_typ[tn]);
+    }
+  }
+  if (const Traveler* o = group(2)) {
+    const int rn = Transfer::getRI(Destination::getTI(o->m_swDI, o->m_sbDTI), o->m_sbTRI);
+    if (rn >= 0 && static_cast<size_t>(rn) * 5 < Route::m_sw.size()) __builtin_prefetch(&Route::m_sw[5 * static_cast<size_t>(rn)]);
+  }
+}
+
+}  // namespace
 
 void Traveler::advance(int aft) {
   s_clock += std::max(aft, 0);
@@ -503,7 +478,10 @@ void Traveler::advance(int aft) {
   arrivals.swap(s_arrive);
   std::sort(arrivals.begin(), arrivals.end(), std::greater<int32_t>());
   arrivals.erase(std::unique(arrivals.begin(), arrivals.end()), arrivals.end());
-  for (int32_t g : arrivals) handleArrival(g);
+  for (size_t i = 0; i < arrivals.size(); i++) {
+    prefetchAhead(arrivals, i);
+    handleArrival(arrivals[i]);
+  }
   // Every entry due by the clock: whole slots before the clock's, then the entries beyond the wheel that
   // it now reaches, then the due part of the clock's slot.
   due.clear();
@@ -520,7 +498,7 @@ void Traveler::advance(int aft) {
   // The plain test: exactly the groups on foot or not yet started whose route time has run out are due.
   std::vector<int32_t> plain;
   for (int g = 0; g < size(); g++) {
-    if (!isValid(g) || !s_timed[g]) continue;
+    if (!isValid(g) || !s_state[g].timed) continue;
     const int rn = Transfer::getRI(Destination::getTI(obj[g].m_swDI, obj[g].m_sbDTI), obj[g].m_sbTRI);
     if (getFT(g) >= (rn < 0 ? 0 : Route::getScheduledSpeed(rn))) plain.push_back(g);
   }
@@ -529,14 +507,17 @@ void Traveler::advance(int aft) {
   assert(sorted == plain);
 #endif
   std::sort(due.begin(), due.end(), std::greater<int32_t>());
-  for (int32_t g : due) handleTimed(g);
+  for (size_t i = 0; i < due.size(); i++) {
+    prefetchAhead(due, i);
+    handleTimed(due[i]);
+  }
 }
 
 void Traveler::syncAll() {
   for (int g = 0; g < size(); g++)
-    if (isValid(g) && s_timed[g]) {
+    if (isValid(g) && s_state[g].timed) {
       obj[g].m_sdwFT = getFT(g);
-      s_stamp[g] = s_clock;
+      s_state[g].stamp = s_clock;
     }
 }
 
@@ -547,7 +528,7 @@ void Traveler::board(int g, int t) {
   Traveler& o = obj[g];
   o.m_sdwFT = -1 - t;
   o.m_sbTRI++;
-  s_timed[g] = 0;
+  s_state[g].timed = 0;
   addRider(g, t);
 }
 
@@ -689,16 +670,15 @@ void Traveler::renewStationWaitingRide() {
       const int si = getStation(g);
       if (si < 0) continue;
       listWaiting(g, si);
-      if (s_wait.emplace(waitKey(g), g).second) s_holder[g] = 1;
+      holdWaiting(g);
     }
 }
 
 void Traveler::renewTrainPassenger() {
   s_ride.assign(static_cast<size_t>(Train::size()), {});
   s_rideAt.assign(static_cast<size_t>(Train::size()), {});
-  s_ridePos.assign(obj.size(), -1);
-  s_rideAtPos.assign(obj.size(), -1);
-  s_rideSt.assign(obj.size(), -1);
+  s_state.resize(obj.size());
+  for (State& st : s_state) st.ridePos = st.rideAtPos = st.rideSt = -1;
   for (int t = 0; t < Train::size(); t++) Train::clearPassenger(t);
   for (int g = 0; g < size(); g++) {
     const int t = isTrain(g);
@@ -739,7 +719,7 @@ std::vector<int32_t> Traveler::getRYX(int g) {
 }
 
 std::vector<float> Traveler::getRYXf(int g) {
-  if (isValid(g) && !s_timed[g]) {
+  if (isValid(g) && !s_state[g].timed) {
     auto p = getRYX(g);
     if (p.empty()) return {};
     return {static_cast<float>(p[0]), static_cast<float>(p[1])};
@@ -754,7 +734,7 @@ std::vector<float> Traveler::getRYXf(int g) {
 }
 
 int Traveler::getAngle(int g) {
-  if (!isValid(g) || !s_timed[g]) return 0;
+  if (!isValid(g) || !s_state[g].timed) return 0;
   const int tn = Destination::getTI(obj[g].m_swDI, obj[g].m_sbDTI);
   return Route::getAngle(Transfer::getRI(tn, obj[g].m_sbTRI));
 }

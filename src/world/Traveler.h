@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/KeyIndex.h"
 #include "railway/FreeSlots.h"
 
 /// Groups waiting at one station: m_swT holds group numbers, −1 a free entry.
@@ -82,7 +83,7 @@ class Traveler {
   static bool isStart(int g) { return isValid(g) && getFT(g) >= 0; }
   static bool isLeave(int g) { return isStart(g); }
   static bool isPrepare(int g) { return isValid(g) && getFT(g) < 0; }
-  static bool isWaiting(int g) { return isValid(g) && obj[g].m_sdwFT == WAITING && !s_timed[g]; }
+  static bool isWaiting(int g) { return isValid(g) && obj[g].m_sdwFT == WAITING && !s_state[g].timed; }
   /// Train the group rides, −1 none.
   static int isTrain(int g);
   /// Station the group waits at, −1 none.
@@ -192,58 +193,42 @@ class Traveler {
   static int64_t s_wheelBase, s_laterMin;
   static void pushDue(const Due& d);
   static void takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool all);
-  static std::vector<int64_t> s_stamp;
-  static std::vector<uint32_t> s_seq;
-  static std::vector<uint8_t> s_timed;
   static std::vector<int32_t> s_arrive;
   static std::vector<int32_t> s_use;
   static std::vector<std::vector<int32_t>> s_ride;
-  static std::vector<int32_t> s_ridePos;
-  /// Riders of each train by the station they ride to, with each rider's place there and that station.
+  /// Riders of each train by the station they ride to (each rider's place and station are kept in its
+  /// State).
   struct RideBucket {
     int32_t st;
     std::vector<int32_t> groups;
   };
   static std::vector<std::vector<RideBucket>> s_rideAt;
-  static std::vector<int32_t> s_rideAtPos, s_rideSt;
-  /// The station and next entry of each listed waiting group (−1 not listed), and whether a group was
-  /// made the one later arrivals join (it may since have been replaced).
-  static std::vector<int32_t> s_waitSt, s_waitNx;
-  static std::vector<uint8_t> s_holder;
-  /// Entry of each waiting group in its station's list.
-  static std::vector<int32_t> s_listPos;
-  static void addRider(int g, int t);
-  /// Waiting groups by plan, leg and place (waitKey, below 2^31): an open-addressed table with the
-  /// operations of a map that the code uses; find's pointer holds until the next insertion.
-  class WaitIndex {
-   public:
-    struct Entry {
-      uint32_t first;
-      int32_t second;
-    };
-    Entry* end() const { return nullptr; }
-    Entry* find(uint64_t key);
-    std::pair<Entry*, bool> emplace(uint64_t key, int32_t v);
-    int32_t& operator[](uint64_t key) { return emplace(key, -1).first->second; }
-    void erase(Entry* e) {
-      e->first = GONE;
-      m_size--;
-    }
-    void clear() {
-      m_slots.clear();
-      m_size = m_used = 0;
-    }
-
-   private:
-    static constexpr uint32_t EMPTY = 0xFFFFFFFF, GONE = 0xFFFFFFFE;
-    /// Fibonacci hashing: the top bits of the product.
-    size_t home(uint32_t key) const { return (key * 0x9E3779B1u) >> m_shift; }
-    void rehash(size_t slots);
-    std::vector<Entry> m_slots;
-    size_t m_size = 0, m_used = 0;  ///< live entries; live and gone ones
-    int m_shift = 32;               ///< 32 − log2(slots)
+  /// What the step keeps of each group besides its fields, in one record so that a change of a group
+  /// touches one place.
+  struct alignas(32) State {
+    int64_t stamp = 0;       ///< the clock when m_sdwFT was last written (a timed group)
+    uint32_t seq = 0;        ///< generation of its wheel entries: another one's entries are stale
+    int32_t ridePos = -1;    ///< place in the riders of its train (s_ride)
+    int32_t rideAtPos = -1;  ///< place in its bucket of s_rideAt
+    int32_t listPos = -1;    ///< entry in its station's waiting list
+    int16_t rideSt = -1;     ///< station of that bucket
+    int16_t waitSt = -1;     ///< station it is listed at, −1 not listed
+    int16_t waitNx = -1;     ///< its next entry there
+    uint8_t timed = 0;       ///< on foot or not yet started: its time runs with the shared clock
+    uint8_t holder = 0;      ///< made the group later arrivals join (it may since have been replaced)
   };
-  static WaitIndex s_wait;
+  static std::vector<State> s_state;
+
+ public:
+  /// Starts fetching group g's state into the cache (no effect on any result).
+  static void prefetchState(int g) { __builtin_prefetch(&s_state[g]); }
+
+ private:
+  static void addRider(int g, int t);
+  /// Waiting groups by plan, leg and place (waitKey): the group later arrivals of the key join.
+  static KeyIndex s_wait;
+  /// Makes waiting group g the one of its key unless the key has one.
+  static void holdWaiting(int g);
   static FreeSlots s_free;
   static int64_t s_clock;
   static int s_count;
