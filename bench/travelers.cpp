@@ -33,6 +33,13 @@
 #include "world/Traveler.h"
 #include "../tests/world/line_world.h"
 #include "../tests/world/world_digest.h"
+// Callgrind counts only the timed days when the program runs under it with --instr-atstart=no.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 namespace {
 
@@ -192,11 +199,13 @@ void BM_WholeStep(benchmark::State& state) {
   }
   const int64_t fares0 = mc->m_la[11], handled0 = Traveler::m_lHandled;
   const double cpu0 = cpuMs();
+  CALLGRIND_START_INSTRUMENTATION;
   for (auto _ : state)
     if (!line_world::run(*mc, DAY)) {
       state.SkipWithError("the step stopped");
       return;
     }
+  CALLGRIND_STOP_INSTRUMENTATION;
   const double cpu1 = cpuMs();
   const int service = line_world::inService(), buildings = Building::count();
   const double days = static_cast<double>(state.iterations());
