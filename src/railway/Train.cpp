@@ -344,7 +344,6 @@ int32_t Train::getInitColor(int i) {
   return (r & 255) << 16 | (g & 255) << 8 | (b & 255);
 }
 
-int Train::getMaxSP_km(int ti) { return isValid(ti) ? m_swSpecSpeed[m_Typ[ti]] * 10 : 0; }
 
 int64_t Train::getValue(int ti, int ym) {
   if (!isValid(ti)) return 0;
@@ -373,8 +372,6 @@ int Train::getTakeRate(int ti) { return isValid(ti) && obj[ti].m_rc > 0 ? m_iPas
 
 // ===================================================================== positions
 
-int Train::getRI(int ti) { return isValid(ti) && obj[ti].m_rs >= 0 ? Train_rs::m_ari[2 * obj[ti].m_rs] : -1; }
-int Train::getRP(int ti) { return isValid(ti) && obj[ti].m_rs >= 0 ? Train_rs::m_arp[2 * obj[ti].m_rs] : 0; }
 
 std::vector<int32_t> Train::getHeadRZYX(int ti) {
   if (!isArrange(ti)) return {};

@@ -7,6 +7,7 @@
 #include "base/J_String.h"
 #include "railway/Form.h"
 #include "railway/FreeSlots.h"
+#include "railway/Train_rs.h"
 
 /// Trains as a structure of static arrays indexed by train slot ti, plus one object per slot in `obj`
 /// (number of cars and first car). A slot is free when `m_n` is −1.
@@ -242,7 +243,7 @@ class Train {
   /// Initial colour of a type.
   static int32_t getInitColor(int tp);
   /// Speed figure × 10 of the train's type.
-  static int getMaxSP_km(int ti);
+  static int getMaxSP_km(int ti) { return isValid(ti) ? m_swSpecSpeed[m_Typ[ti]] * 10 : 0; }
   /// Book value at month ym: straight-line over 13 years per car.
   static int64_t getValue(int ti, int ym);
   /// Purchase month of the first car.
@@ -265,8 +266,8 @@ class Train {
 
   // ---- positions ----
   /// Reference and distance of the first car's front wheel point.
-  static int getRI(int ti);
-  static int getRP(int ti);
+  static int getRI(int ti) { return isValid(ti) && obj[ti].m_rs >= 0 ? Train_rs::m_ari[2 * obj[ti].m_rs] : -1; }
+  static int getRP(int ti) { return isValid(ti) && obj[ti].m_rs >= 0 ? Train_rs::m_arp[2 * obj[ti].m_rs] : 0; }
   /// Cached position [z, y, x] of the first car's front wheel point, or empty when not placed.
   static std::vector<int32_t> getHeadRZYX(int ti);
   static int getRZ(int ti);

@@ -75,19 +75,19 @@ int Route::getAngle(int n) {
   return a < 0 ? a + 360 : a;
 }
 
-int Route::getScheduledSpeed(int n) {
+std::vector<int32_t> Route::s_byLength;
+int Route::s_byLengthScale = 0;
+
+int Route::takeScheduledSpeed(int n) {
   if (!isValid(n) || m_timesc <= 0) return 0;
   const int64_t d = std::abs(getVY(n)) + std::abs(getVX(n));
-  // The time depends on the length and the time scale only: kept by length for the time scale in force.
-  static std::vector<int32_t> byLength;
-  static int timesc = 0;
-  if (timesc != m_timesc) {
-    byLength.clear();
-    timesc = m_timesc;
+  if (s_byLengthScale != m_timesc) {
+    s_byLength.clear();
+    s_byLengthScale = m_timesc;
   }
   if (d >= 1 << 16) return static_cast<int>(d * 15360000 / 40 / m_timesc);
-  if (d >= static_cast<int64_t>(byLength.size())) byLength.resize(static_cast<size_t>(d) + 1, -1);
-  int32_t& t = byLength[static_cast<size_t>(d)];
+  if (d >= static_cast<int64_t>(s_byLength.size())) s_byLength.resize(static_cast<size_t>(d) + 1, -1);
+  int32_t& t = s_byLength[static_cast<size_t>(d)];
   if (t < 0) t = static_cast<int32_t>(d * 15360000 / 40 / m_timesc);
   return t;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "base/KeyIndex.h"
@@ -43,7 +44,13 @@ class Route {
   /// Angle in whole degrees of the vector (getVX, getVY), counter-clockwise from east.
   static int getAngle(int n);
   /// Ticks of 40 ms the section takes: Manhattan length × 15360000 / 40 / m_timesc.
-  static int getScheduledSpeed(int n);
+  static int getScheduledSpeed(int n) {
+    if (isValid(n) && m_timesc > 0 && m_timesc == s_byLengthScale) {
+      const size_t d = static_cast<size_t>(std::abs(getVY(n)) + std::abs(getVX(n)));
+      if (d < s_byLength.size() && s_byLength[d] >= 0) return s_byLength[d];
+    }
+    return takeScheduledSpeed(n);
+  }
   /// R position after ft ticks, truncated per axis and held on the section: [y, x].
   static std::vector<int32_t> getRYX(int n, int ft);
   static std::vector<float> getRYXf(int n, int ft);
@@ -55,6 +62,11 @@ class Route {
     return (static_cast<uint64_t>(static_cast<uint16_t>(fy)) << 48) | (static_cast<uint64_t>(static_cast<uint16_t>(fx)) << 32) |
            (static_cast<uint64_t>(static_cast<uint16_t>(ty)) << 16) | static_cast<uint16_t>(tx);
   }
+  /// getScheduledSpeed, filling the times kept by length: the time depends on the length and the time
+  /// scale only, and the kept times are those of the scale s_byLengthScale (−1 not taken yet).
+  static int takeScheduledSpeed(int n);
+  static std::vector<int32_t> s_byLength;
+  static int s_byLengthScale;
   /// The indexed section of each key (a section filed again by a saved file stays out of it).
   static KeyIndex s_index;
   static FreeSlots s_free;
