@@ -322,8 +322,9 @@ bool Heisoku::renewTrain(int ti, const int32_t* refs, int cars) {
     for (int b : {b0, b1})
       if (b >= 0 && m_ti[b] >= 0 && m_ti[b] != ti) all = false;
     if (!all) break;
+    // Neighbouring cars mostly share a block: the last one taken is compared first.
     for (int b : {b0, b1})
-      if (b >= 0 && std::find(now, now + n, b) == now + n) {
+      if (b >= 0 && (n == 0 || now[n - 1] != b) && std::find(now, now + n, b) == now + n) {
         if (n == 64) return false;
         now[n++] = b;
       }
