@@ -494,12 +494,18 @@ void cycleArrivals(const DiaIndex& x, int ti, int fs, const int32_t* ts, int n, 
   }
   assert(x.rotation[ti] == Train::getRotationDay(ti));
   const int past = d(f, cur);  // steps from f to the train's entry
-  for (int k = 0; k < n; k++) {
-    if (!((want >> k) & 1)) continue;
-    int to = -1, td = c;
-    for (const int16_t *e = entry + from[ts[k]], *t1 = entry + from[ts[k] + 1]; e != t1; ++e)
-      if (d(f, *e) >= 1 && d(f, *e) < td) td = d(f, *e), to = *e;
-    if (to < 0 || td > back) continue;
+  for (uint64_t m = want & (n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1); m != 0; m &= m - 1) {
+    const int k = std::countr_zero(m);
+    // The calls at ts[k] ascend: the first after f is the first above it, else (round the cycle) the lowest
+    // unless that is f itself.
+    const int16_t *e0 = entry + from[ts[k]], *t1 = entry + from[ts[k] + 1];
+    if (e0 == t1) continue;
+    const int16_t* e = e0;
+    while (e != t1 && *e <= f) ++e;
+    const int to = e != t1 ? *e : *e0 != f ? *e0 : -1;
+    if (to < 0) continue;
+    const int td = d(f, to);
+    if (td > back) continue;
     const int64_t loop = past >= 1 && past <= td ? static_cast<int64_t>(x.rotation[ti]) * DAY : 0;
     t[k] = Train::getArriveDT(ti, to) + loop;
     assert(t[k] == cycleWalkArrive(x, ti, fs, ts[k]));
@@ -644,27 +650,34 @@ void Train::firstArrivals(int ti, int fs, const int32_t* ts, int n, uint8_t* fir
   else std::fill(mine, mine + n, 0);
   // Only a train whose cycle holds fs and one of the stations ti still wins, or one standing beyond its
   // cycle, can arrive there first instead (the higher-numbered train on equal times).
+  // The stations ti still wins, as a set of k, and the trains whose cycle holds each ts[k].
   static std::vector<uint64_t> reach;
   reach.assign(x.tw, 0);
+  uint64_t wins = 0;
+  const uint64_t* holds[64];
   for (int k = 0; k < n; k++) {
-    first[k] = mine[k] > 0;
-    if (first[k])
-      for (size_t w = 0; w < x.tw; w++) reach[w] |= x.at[ts[k] * x.tw + w];
+    holds[k] = &x.at[ts[k] * x.tw];
+    if (mine[k] <= 0) continue;
+    wins |= uint64_t{1} << k;
+    for (size_t w = 0; w < x.tw; w++) reach[w] |= holds[k][w];
   }
-  for (size_t w = 0; w < x.tw; w++)
-    for (uint64_t m = (reach[w] & x.at[fs * x.tw + w] & x.inside[w]) | x.beyond[w]; m != 0; m &= m - 1) {
+  for (size_t w = 0; w < x.tw && wins != 0; w++)
+    for (uint64_t m = (reach[w] & x.at[fs * x.tw + w] & x.inside[w]) | x.beyond[w]; m != 0 && wins != 0; m &= m - 1) {
       const int other = static_cast<int>(w * 64) + std::countr_zero(m);
       if (other == ti) continue;
       // The stations ti still wins that this train's cycle holds (all of them for one beyond its cycle).
-      const bool beyond = bit(x.beyond.data(), other);
-      uint64_t want = 0;
-      for (int k = 0; k < n; k++)
-        if (first[k] && (beyond || bit(&x.at[ts[k] * x.tw], other))) want |= uint64_t{1} << k;
+      uint64_t want = wins;
+      if (!bit(x.beyond.data(), other))
+        for (uint64_t v = wins; v != 0; v &= v - 1)
+          if (!bit(holds[std::countr_zero(v)], other)) want &= ~(v & -v);
       if (want == 0) continue;
       arrivals(other, theirs, want);
-      for (int k = 0; k < n; k++)
-        if (first[k] && theirs[k] > 0 && (theirs[k] < mine[k] || (theirs[k] == mine[k] && other > ti))) first[k] = false;
+      for (uint64_t v = want; v != 0; v &= v - 1) {
+        const int k = std::countr_zero(v);
+        if (theirs[k] > 0 && (theirs[k] < mine[k] || (theirs[k] == mine[k] && other > ti))) wins &= ~(v & -v);
+      }
     }
+  for (int k = 0; k < n; k++) first[k] = (wins >> k) & 1;
 #ifndef NDEBUG
   for (int k = 0; k < n; k++) assert((first[k] != 0) == (indexedFirstArrive(fs, ts[k]) == ti));
 #endif
