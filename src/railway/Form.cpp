@@ -16,7 +16,7 @@ int Form::s_count = 0;
 FreeSlots Form::s_free;
 std::vector<std::vector<int32_t>> Form::s_pieces;
 std::vector<int32_t> Form::s_endRef;
-std::unordered_map<int32_t, std::vector<int32_t>> Form::s_byEnd;
+MultiIndex Form::s_byEnd;
 
 namespace {
 const std::vector<int32_t> kNone;
@@ -178,9 +178,11 @@ int Form::searchIndex_ri(int ri) {
 }
 
 int Form::searchIndex_rib(int ref, int n) {
-  auto it = s_byEnd.find(ref ^ RAIL_REV);
-  if (it == s_byEnd.end()) return -1;
-  for (int32_t f : it->second)
+  // Mostly the lowest platform of the end answers, from one probe sequence.
+  const uint32_t key = static_cast<uint32_t>(ref ^ RAIL_REV);
+  const int32_t lowest = s_byEnd.first(key);
+  if (lowest < 0 || lowest != n) return lowest;
+  for (int32_t f : s_byEnd.get(key))
     if (f != n) return f;
   return -1;
 }
@@ -242,14 +244,8 @@ void Form::setEndRef(int fo, int p, int ref) {
   if (k >= s_endRef.size()) return;
   int old = s_endRef[k];
   if (old == ref) return;
-  if (old >= 0) {
-    auto it = s_byEnd.find(old);
-    if (it != s_byEnd.end()) {
-      // The other entry of the same platform may carry the same reference.
-      if (s_endRef[k ^ 1] != old) MultiIndex::eraseSorted(it->second, fo);
-      if (it->second.empty()) s_byEnd.erase(it);
-    }
-  }
+  // The other entry of the same platform may carry the same reference.
+  if (old >= 0 && s_endRef[k ^ 1] != old) s_byEnd.erase(static_cast<uint32_t>(old), fo);
   s_endRef[k] = ref;
-  if (ref >= 0) MultiIndex::insertSorted(s_byEnd[ref], fo);
+  if (ref >= 0) s_byEnd.insert(static_cast<uint32_t>(ref), fo);
 }

@@ -72,7 +72,7 @@ class Form {
   static std::vector<std::vector<int32_t>> s_pieces;
   /// End references of each platform as indexed (2 per platform) and the platforms per end reference.
   static std::vector<int32_t> s_endRef;
-  static std::unordered_map<int32_t, std::vector<int32_t>> s_byEnd;
+  static MultiIndex s_byEnd;
   static void setEndRef(int fo, int p, int ref);
 };
 
