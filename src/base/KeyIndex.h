@@ -46,6 +46,11 @@ class KeyIndex {
     return findNewest(key, [](int32_t) { return true; });
   }
 
+  /// Starts fetching the first slot a look-up of key reads into the cache (no effect on any answer).
+  void prefetch(uint64_t key) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[home(key)]);
+  }
+
   /// Removes entry v of key; whether it was filed.
   bool erase(uint64_t key, int32_t v) {
     if (m_slots.empty()) return false;

@@ -442,8 +442,8 @@ void Traveler::takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool a
 namespace {
 
 /// Starts fetching into the cache what handling groups[i + k] reads, a stage further down its chain of
-/// tables the nearer it comes: its record and state, its plan's leg, the leg's entries, its route. Each
-/// stage reads only what the stage before fetched; nothing is written.
+/// tables the nearer it comes: its record and state, its waiting index slot and its plan's leg, the leg's
+/// entries, its routes. Each stage reads only what the stage before fetched; nothing is written.
 void prefetchAhead(const std::vector<int32_t>& groups, size_t i) {
   auto group = [&](size_t k) -> const Traveler* {
     const int g = i + k < groups.size() ? groups[i + k] : -1;
@@ -453,6 +453,7 @@ void prefetchAhead(const std::vector<int32_t>& groups, size_t i) {
     __builtin_prefetch(o);
     Traveler::prefetchState(groups[i + 8]);
   }
+  if (group(6)) Traveler::prefetchWait(groups[i + 6]);
   if (const Traveler* o = group(6); o && o->m_swDI >= 0 && static_cast<size_t>(o->m_swDI) * 8 < Destination::m_swaT.size())
     __builtin_prefetch(&Destination::m_swaT[8 * static_cast<size_t>(o->m_swDI)]);
   if (const Traveler* o = group(4)) {
@@ -463,8 +464,10 @@ void prefetchAhead(const std::vector<int32_t>& groups, size_t i) {
     }
   }
   if (const Traveler* o = group(2)) {
-    const int rn = Transfer::getRI(Destination::getTI(o->m_swDI, o->m_sbDTI), o->m_sbTRI);
-    if (rn >= 0 && static_cast<size_t>(rn) * 5 < Route::m_sw.size()) __builtin_prefetch(&Route::m_sw[5 * static_cast<size_t>(rn)]);
+    // Its route and the one after it, which a group on foot whose time ran out goes on to.
+    const int tn = Destination::getTI(o->m_swDI, o->m_sbDTI);
+    for (const int rn : {Transfer::getRI(tn, o->m_sbTRI), Transfer::getRI(tn, o->m_sbTRI + 1)})
+      if (rn >= 0 && static_cast<size_t>(rn) * 5 < Route::m_sw.size()) __builtin_prefetch(&Route::m_sw[5 * static_cast<size_t>(rn)]);
   }
 }
 

@@ -222,6 +222,8 @@ class Traveler {
  public:
   /// Starts fetching group g's state into the cache (no effect on any result).
   static void prefetchState(int g) { __builtin_prefetch(&s_state[g]); }
+  /// Starts fetching the waiting index's slot of group g's key (no effect on any result).
+  static void prefetchWait(int g) { s_wait.prefetch(waitKey(g)); }
 
  private:
   static void addRider(int g, int t);
