@@ -151,7 +151,7 @@ std::vector<int32_t> Destination::getStationList(int n) {
   return std::vector<int32_t>(a, a + getStationList(n, a));
 }
 
-const Destination::Trip& Destination::getTrip(int n) {
+const Destination::Trip& Destination::takeTrip(int n) {
   static const Trip none;
   // A taken trip belongs to a valid plan: freeing the plan forgets it.
   if (n >= 0 && static_cast<size_t>(n) < s_trips.size() && s_trips[n].stations >= 0) {
@@ -242,10 +242,6 @@ void Destination::renewBlockDestiantion() {
   }
 }
 
-int Destination::getSlot(int b, bool h, int i) {
-  if (!Block::isValid(b) || i < 0 || i > 7) return -1;
-  return (h ? Block::m_swaDH : Block::m_swaDO)[8 * b + i];
-}
 
 void Destination::setSlot(int b, bool h, int i, int v) {
   if (!Block::isValid(b) || i < 0 || i > 7) return;

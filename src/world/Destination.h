@@ -6,6 +6,7 @@
 
 #include "base/JArray.h"
 #include "base/KeyIndex.h"
+#include "world/Block.h"
 #include "railway/FreeSlots.h"
 
 /// Trip plans (structure of arrays). m_swaT entry 0 negative marks a free plan.
@@ -61,7 +62,20 @@ class Destination {
     bool isWalk() const { return legs & WALK; }
     bool isTrain() const { return legs & TRAIN; }
   };
-  static const Trip& getTrip(int n);
+  static const Trip& getTrip(int n) {
+#ifdef NDEBUG
+    // A trip already taken answers here; the test builds always compare it with the plan (takeTrip).
+    if (n >= 0 && static_cast<size_t>(n) < s_trips.size() && s_trips[n].stations >= 0) return s_trips[n];
+#endif
+    return takeTrip(n);
+  }
+  static const Trip& takeTrip(int n);
+  /// Starts fetching block b's plan slots into the cache (no effect on any result).
+  static void prefetchSlots(int b) {
+    if (!Block::isValid(b)) return;
+    __builtin_prefetch(&Block::m_swaDH[8 * b]);
+    __builtin_prefetch(&Block::m_swaDO[8 * b]);
+  }
   /// Starts fetching plan n's kept trip into the cache (no effect on any result).
   static void prefetchTrip(int n) {
     if (n >= 0 && static_cast<size_t>(n) < s_trips.size()) __builtin_prefetch(&s_trips[n]);
@@ -87,7 +101,10 @@ class Destination {
   // ---- block slots: eight house and eight office slots per block name plans ----
   /// Writes slot i (0..7) of kind h (true: house slots) of block b and keeps the plan-to-slot index.
   static void setSlot(int b, bool h, int i, int v);
-  static int getSlot(int b, bool h, int i);
+  static int getSlot(int b, bool h, int i) {
+    if (!Block::isValid(b) || i < 0 || i > 7) return -1;
+    return (h ? Block::m_swaDH : Block::m_swaDO)[8 * b + i];
+  }
   /// Clears (−1) every slot of every block that names plan n.
   static void clearSlots(int n);
 

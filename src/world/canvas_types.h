@@ -4,6 +4,7 @@
 #include "world/Block.h"
 #include "world/Building.h"
 #include "world/Crossing.h"
+#include "world/Destination.h"
 #include "world/Map.h"
 #include "world/Sub.h"
 

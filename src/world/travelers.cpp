@@ -45,17 +45,23 @@ void MainCanvas::depart() {
   // stay at 100 or below) and adds nothing to the wave: it only draws a. Such runs of blocks only move
   // the generator on.
   int next = Block::size();
+  // The blocks the loop most likely visits next (the departing set as it stands, which the departures may
+  // change): the plan slots of the second one and, read from them, the plans' trips of the first are
+  // fetched into the cache meanwhile.
+  int ahead = -1;
   for (int n = Block::prevDeparting(next); n >= 0 || next > 0; n = Block::prevDeparting(n)) {
     assert(blocksSendNobody(n + 1, next));
     RND_skip(next - 1 - n, 2);
     next = n;
     if (n < 0) break;
-    // The plans of the block the loop most likely visits next are fetched into the cache meanwhile.
-    if (const int ahead = Block::prevDeparting(n); ahead >= 0)
-      for (int i = 0; i < 8; i++) {
-        Destination::prefetchTrip(Destination::getSlot(ahead, true, i));
-        Destination::prefetchTrip(Destination::getSlot(ahead, false, i));
-      }
+    if (ahead >= n || ahead < 0) ahead = Block::prevDeparting(n);
+    const int further = ahead >= 0 ? Block::prevDeparting(ahead) : -1;
+    Destination::prefetchSlots(further);
+    for (int i = 0; ahead >= 0 && i < 8; i++) {
+      Destination::prefetchTrip(Destination::getSlot(ahead, true, i));
+      Destination::prefetchTrip(Destination::getSlot(ahead, false, i));
+    }
+    ahead = further;
     const int a = RND_get(2);
     DepartRec r{n, a, Block::getHP(n), Block::getHOut(n), 0, -1, Block::getOP(n), Block::getOOut(n), 0, -1};
     int w = (Block::getHP(n) * 16 - Block::getHOut(n)) * HOUSE_PROFILE[(h + a) % 24];
@@ -86,8 +92,10 @@ void MainCanvas::departMain(int n, int p, int ha, bool house) {
   for (int k = 0; k < tries && p > 0; k++) {
     const int at = pos & 7;
     int d = Destination::getSlot(n, house, at);
-    // A plan's kept trip answers isValid (a taken count of stations), isTrain and isWalk in one place.
-    if (Destination::getTrip(d).stations >= 0) pos = static_cast<int8_t>((at + 1) & 7);
+    // A plan's kept trip answers isValid (a taken count of stations), isTrain and isWalk in one place; it is
+    // taken again only when the try changes the plan.
+    const Destination::Trip* trip = &Destination::getTrip(d);
+    if (trip->stations >= 0) pos = static_cast<int8_t>((at + 1) & 7);
     if (d < -1) {
       Destination::setSlot(n, house, at, d + 1);
       pos = static_cast<int8_t>((at + 1) & 7);
@@ -118,14 +126,16 @@ void MainCanvas::departMain(int n, int p, int ha, bool house) {
         Destination::setSlot(n, house, at, d);
         pos = static_cast<int8_t>((at + 2) & 7);
       }
+      trip = &Destination::getTrip(d);
     }
-    if (!Destination::getTrip(d).isTrain()) p = p / 2 + 1;
-    p -= createTraveler(d, p, ha);
+    if (!trip->isTrain()) p = p / 2 + 1;
+    p -= createTraveler(d, *trip, p, ha);
   }
 }
 
-int MainCanvas::createTraveler(int d, int p, int ha) {
-  const Destination::Trip& trip = Destination::getTrip(d);
+int MainCanvas::createTraveler(int d, int p, int ha) { return createTraveler(d, Destination::getTrip(d), p, ha); }
+
+int MainCanvas::createTraveler(int d, const Destination::Trip& trip, int p, int ha) {
   const int tb = trip.to, fb = trip.from;
   if (trip.stations < 0 || tb < 0 || fb < 0) return 0;  // an invalid plan has no trip
   // The limits are minima: the stations' room first, which needs no look at the map.
@@ -252,8 +262,9 @@ void MainCanvas::takeTrain(int ti) {
     // groups out of them, and a clone left waiting joins its group's bucket.
     int32_t g = -1;
     Cursor* from = nullptr;
+    const std::vector<Traveler::NextBucket>& now = Traveler::getWaitBuckets(s);
     for (Cursor& c : take) {
-      const std::vector<int32_t>& gs = Traveler::getWaitBuckets(s)[c.bucket].groups;
+      const std::vector<int32_t>& gs = now[c.bucket].groups;
       auto it = std::upper_bound(gs.begin(), gs.end(), c.last, std::greater<int32_t>());
       if (it != gs.end() && *it > g) g = *it, from = &c;
     }
