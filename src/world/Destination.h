@@ -76,6 +76,12 @@ class Destination {
     __builtin_prefetch(&Block::m_swaDH[8 * b]);
     __builtin_prefetch(&Block::m_swaDO[8 * b]);
   }
+  /// Starts fetching plan n's cells and legs (no effect on any result).
+  static void prefetchPlan(int n) {
+    if (n < 0 || n >= size() || 8 * static_cast<size_t>(n) >= m_swaT.size()) return;
+    __builtin_prefetch(&m_swaP[4 * static_cast<size_t>(n)]);
+    __builtin_prefetch(&m_swaT[8 * static_cast<size_t>(n)]);
+  }
   /// Starts fetching plan n's kept trip into the cache (no effect on any result).
   static void prefetchTrip(int n) {
     if (n >= 0 && static_cast<size_t>(n) < s_trips.size()) __builtin_prefetch(&s_trips[n]);

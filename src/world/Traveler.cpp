@@ -50,16 +50,12 @@ WaitingRide& WaitingRide::get(int si) {
 
 int WaitingRide::addTraveler(int g) {
   if (Traveler::isValid(g)) m_iNum += Traveler::obj[g].m_swNP;
-  // The lowest free entry: the heap may also hold entries that were filled again or cut off the end.
-  while (!m_free.empty()) {
-    std::pop_heap(m_free.begin(), m_free.end(), std::greater<int32_t>());
-    const int32_t i = m_free.back();
-    m_free.pop_back();
-    if (i < static_cast<int32_t>(m_swT.size()) && m_swT[i] < 0) {
-      m_swT[i] = static_cast<int16_t>(g);
-      assert(std::find(m_swT.begin(), m_swT.begin() + i, int16_t{-1}) == m_swT.begin() + i);
-      return i;
-    }
+  // The lowest free entry: the pool may also hold entries that were filled again or cut off the end.
+  const int32_t i = m_free.pop([this](int32_t e) { return e < static_cast<int32_t>(m_swT.size()) && m_swT[e] < 0; });
+  if (i >= 0) {
+    m_swT[i] = static_cast<int16_t>(g);
+    assert(std::find(m_swT.begin(), m_swT.begin() + i, int16_t{-1}) == m_swT.begin() + i);
+    return i;
   }
   m_swT.push_back(static_cast<int16_t>(g));
   return static_cast<int>(m_swT.size()) - 1;
@@ -69,8 +65,7 @@ void WaitingRide::delTravelerAt(int i) {
   const int g = m_swT[i];
   m_swT[i] = -1;
   if (Traveler::isValid(g)) m_iNum -= Traveler::obj[g].m_swNP;
-  m_free.push_back(i);
-  std::push_heap(m_free.begin(), m_free.end(), std::greater<int32_t>());
+  m_free.push(i);
   while (!m_swT.empty() && m_swT.back() < 0) m_swT.pop_back();
 }
 

@@ -43,8 +43,8 @@ class WaitingRide {
   }
 
  private:
-  /// Entries that may be free, lowest first (a heap).
-  std::vector<int32_t> m_free;
+  /// Entries that may be free, lowest first.
+  FreeSlots m_free;
 
  public:
 };
@@ -222,6 +222,12 @@ class Traveler {
  public:
   /// Starts fetching group g's state into the cache (no effect on any result).
   static void prefetchState(int g) { __builtin_prefetch(&s_state[g]); }
+  /// Starts fetching group g's record and state (no effect on any result).
+  static void prefetchGroup(int g) {
+    if (g < 0 || g >= size()) return;
+    __builtin_prefetch(&obj[g]);
+    __builtin_prefetch(&s_state[g]);
+  }
   /// Starts fetching the waiting index's slot of group g's key (no effect on any result).
   static void prefetchWait(int g) { s_wait.prefetch(waitKey(g)); }
 

@@ -263,13 +263,17 @@ void MainCanvas::takeTrain(int ti) {
     int32_t g = -1;
     Cursor* from = nullptr;
     const std::vector<Traveler::NextBucket>& now = Traveler::getWaitBuckets(s);
+    const int32_t *at = nullptr, *end = nullptr;
     for (Cursor& c : take) {
       const std::vector<int32_t>& gs = now[c.bucket].groups;
       auto it = std::upper_bound(gs.begin(), gs.end(), c.last, std::greater<int32_t>());
-      if (it != gs.end() && *it > g) g = *it, from = &c;
+      if (it != gs.end() && *it > g) g = *it, from = &c, at = &*it, end = gs.data() + gs.size();
     }
     if (!from) break;
     from->last = g;
+    // The groups that most likely board next, from the same bucket, are fetched into the cache meanwhile.
+    if (end - at > 4) Traveler::prefetchGroup(at[4]);
+    if (end - at > 2 && Traveler::isValid(at[2])) Destination::prefetchPlan(Traveler::obj[at[2]].m_swDI);
     if (!Traveler::isWaiting(g)) continue;
     if (!boardGroup(g, ti)) break;
     const Traveler& b = Traveler::obj[g];
