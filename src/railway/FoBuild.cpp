@@ -30,6 +30,7 @@ void storeEnds(int n, int fz, int fy, int fx, int tz, int ty, int tx) {
   FoBuild::m_tz[n] = static_cast<int16_t>(tz);
   FoBuild::m_ty[n] = ty;
   FoBuild::m_tx[n] = tx;
+  Form::s_geometry++;
 }
 }  // namespace
 
@@ -53,6 +54,7 @@ bool FoBuild::resize(int n) {
   m_gym.resize(n, 0);
   m_uiDL.resize(n, 0);
   m_bDL.resize(n, 0);
+  Form::s_geometry++;
   if (n == 0) {
     s_count = 0;
     s_rail.clear();
@@ -66,6 +68,7 @@ bool FoBuild::resize(int n) {
 void FoBuild::init_ary() {
   m_uiDL.assign(size(), 0);
   m_bDL.assign(size(), 0);
+  Form::s_geometry++;
   s_rail.clear();
   s_cell.clear();
   s_free.clear();
@@ -84,6 +87,7 @@ void FoBuild::indexInsert(int n) {
   s_rail.insert(static_cast<uint32_t>(m_ri[n]), n);
   for (int32_t c : getBand(n)) s_cell.insert(static_cast<uint32_t>(c), n);
   if (Form::isValid(m_fo[n])) MultiIndex::insertSorted(Form::s_pieces[m_fo[n]], n);
+  Form::s_geometry++;
 }
 
 void FoBuild::indexRemove(int n) {
@@ -91,6 +95,7 @@ void FoBuild::indexRemove(int n) {
   for (int32_t c : getBand(n)) s_cell.erase(static_cast<uint32_t>(c), n);
   if (m_fo[n] >= 0 && m_fo[n] < static_cast<int>(Form::s_pieces.size()))
     MultiIndex::eraseSorted(Form::s_pieces[m_fo[n]], n);
+  Form::s_geometry++;
 }
 
 /// Cell keys of the band, (my << 16 | mx) each.

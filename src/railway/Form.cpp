@@ -2,6 +2,7 @@
 #include "railway/Form.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/QVJLib.h"
 #include "railway/Rail.h"
@@ -15,6 +16,8 @@ int32_t Form::m_max = 16384;
 int Form::s_count = 0;
 FreeSlots Form::s_free;
 std::vector<std::vector<int32_t>> Form::s_pieces;
+uint64_t Form::s_geometry = 0, Form::s_lengthsOf = UINT64_MAX;
+std::vector<int32_t> Form::s_lengths;
 std::vector<int32_t> Form::s_endRef;
 MultiIndex Form::s_byEnd;
 
@@ -37,6 +40,7 @@ bool Form::resize(int n) {
   m_DD.resize(static_cast<size_t>(n) * DD, 2);
   m_afb.resize(static_cast<size_t>(n) * 2, -1);
   s_pieces.resize(n);
+  s_geometry++;
   s_endRef.resize(static_cast<size_t>(n) * 2, -1);
   if (n == 0) {
     s_count = 0;
@@ -54,6 +58,7 @@ void Form::init_ary() {
   m_afb.assign(static_cast<size_t>(size()) * 2, -1);
   s_endRef.assign(static_cast<size_t>(size()) * 2, -1);
   s_pieces.assign(size(), {});
+  s_geometry++;
   for (int i = 0; i < size(); i++) {
     if (m_st[i] == -1) {
       s_free.push(i);
@@ -78,6 +83,7 @@ int Form::add(int st) {
   for (int k = 0; k < DD; k++) dd[k] = static_cast<int8_t>(k < 23 ? 1 : k == 23 ? 33 : 3);
   m_afb[2 * n] = m_afb[2 * n + 1] = -1;
   s_pieces[n].clear();
+  s_geometry++;
   s_count++;
   Station::linkForm(st, n);
   return n;
@@ -95,6 +101,7 @@ void Form::remove(int n) {
   m_no[n] = 0;
   m_afb[2 * n] = m_afb[2 * n + 1] = -1;
   s_pieces[n].clear();
+  s_geometry++;
   s_count--;
   s_free.push(n);
 }
@@ -187,10 +194,23 @@ int Form::searchIndex_rib(int ref, int n) {
   return -1;
 }
 
-int Form::getLength(int fo) {
-  if (!isValid(fo)) return 0;
+int Form::plainLength(int fo) {
   int len = 0;
   for (int32_t p : s_pieces[fo]) len += FoBuild::getLength(p);
+  return len;
+}
+
+int Form::getLength(int fo) {
+  if (!isValid(fo)) return 0;
+  // Kept per platform until a piece's ends or a platform's pieces change (s_geometry).
+  if (s_lengthsOf != s_geometry) {
+    s_lengths.assign(s_pieces.size(), -1);
+    s_lengthsOf = s_geometry;
+  }
+  if (static_cast<size_t>(fo) >= s_lengths.size()) return plainLength(fo);
+  int32_t& len = s_lengths[fo];
+  if (len < 0) len = plainLength(fo);
+  assert(len == plainLength(fo));
   return len;
 }
 

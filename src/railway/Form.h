@@ -65,11 +65,19 @@ class Form {
   /// Re-derives every platform's ends.
   static void renewFormRIRP();
 
+  /// Changes of the pieces' ends and of the platforms' pieces, counted (getLength keeps the lengths
+  /// between changes): every writer of FoBuild's ends or of a platform's pieces counts one.
+  static uint64_t s_geometry;
+
  private:
   friend class FoBuild;
   static int s_count;
   static FreeSlots s_free;
   static std::vector<std::vector<int32_t>> s_pieces;
+  /// The lengths of the platforms (−1 not taken) as of change s_lengthsOf of s_geometry.
+  static uint64_t s_lengthsOf;
+  static std::vector<int32_t> s_lengths;
+  static int plainLength(int fo);
   /// End references of each platform as indexed (2 per platform) and the platforms per end reference.
   static std::vector<int32_t> s_endRef;
   static MultiIndex s_byEnd;
