@@ -2,6 +2,7 @@
 #include "world/Traveler.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
 #include <climits>
 #include <cmath>
@@ -466,6 +467,31 @@ void prefetchAhead(const std::vector<int32_t>& groups, size_t i) {
   }
 }
 
+/// Sorts v in descending order without repeated values. A long list of values in 0 .. limit − 1 goes
+/// through a bit set over that range (no comparisons to mispredict); any other by sorting.
+void sortDescendingUnique(std::vector<int32_t>& v, int32_t limit) {
+  static std::vector<uint64_t> bits;  // all zero between calls
+  bool bitwise = v.size() >= 32 && limit > 0;
+  for (size_t i = 0; i < v.size() && bitwise; i++) bitwise = v[i] >= 0 && v[i] < limit;
+  if (!bitwise) {
+    std::sort(v.begin(), v.end(), std::greater<int32_t>());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    return;
+  }
+  const size_t words = (static_cast<size_t>(limit) + 63) / 64;
+  if (bits.size() < words) bits.resize(words, 0);
+  for (int32_t g : v) bits[static_cast<size_t>(g) >> 6] |= uint64_t{1} << (g & 63);
+  v.clear();
+  for (size_t w = words; w-- > 0;) {
+    for (uint64_t m = bits[w]; m != 0;) {
+      const int b = 63 - std::countl_zero(m);
+      v.push_back(static_cast<int32_t>(w * 64 + static_cast<size_t>(b)));
+      m &= ~(uint64_t{1} << b);
+    }
+    bits[w] = 0;
+  }
+}
+
 }  // namespace
 
 void Traveler::advance(int aft) {
@@ -474,8 +500,7 @@ void Traveler::advance(int aft) {
   static std::vector<int32_t> arrivals, due;
   arrivals.clear();
   arrivals.swap(s_arrive);
-  std::sort(arrivals.begin(), arrivals.end(), std::greater<int32_t>());
-  arrivals.erase(std::unique(arrivals.begin(), arrivals.end()), arrivals.end());
+  sortDescendingUnique(arrivals, size());
   for (size_t i = 0; i < arrivals.size(); i++) {
     prefetchAhead(arrivals, i);
     handleArrival(arrivals[i]);
@@ -504,7 +529,8 @@ void Traveler::advance(int aft) {
   std::sort(sorted.begin(), sorted.end());
   assert(sorted == plain);
 #endif
-  std::sort(due.begin(), due.end(), std::greater<int32_t>());
+  // A group has one current entry: due holds each group once.
+  sortDescendingUnique(due, size());
   for (size_t i = 0; i < due.size(); i++) {
     prefetchAhead(due, i);
     handleTimed(due[i]);
