@@ -494,6 +494,9 @@ void cycleArrivals(const DiaIndex& x, int ti, int fs, const int32_t* ts, int n, 
   }
   assert(x.rotation[ti] == Train::getRotationDay(ti));
   const int past = d(f, cur);  // steps from f to the train's entry
+  // Train::getArriveDT with the train's part of the record read once.
+  const int32_t* ar = &Train::m_aDiaAr[at(ti, 0)];
+  const int64_t arCur = ar[cur], last = Train::m_lLastMS[ti];
   for (uint64_t m = want & (n >= 64 ? ~uint64_t{0} : (uint64_t{1} << n) - 1); m != 0; m &= m - 1) {
     const int k = std::countr_zero(m);
     // The calls at ts[k] ascend: the first after f is the first above it, else (round the cycle) the lowest
@@ -507,7 +510,10 @@ void cycleArrivals(const DiaIndex& x, int ti, int fs, const int32_t* ts, int n, 
     const int td = d(f, to);
     if (td > back) continue;
     const int64_t loop = past >= 1 && past <= td ? static_cast<int64_t>(x.rotation[ti]) * DAY : 0;
-    t[k] = Train::getArriveDT(ti, to) + loop;
+    int64_t dt = ar[to] - arCur;
+    while (dt < 0) dt += DAY;
+    t[k] = last + dt + loop;
+    assert(t[k] == Train::getArriveDT(ti, to) + loop);
     assert(t[k] == cycleWalkArrive(x, ti, fs, ts[k]));
   }
 }
