@@ -102,7 +102,7 @@ fuzz_one() {
 fuzz_all() {
   local secs="$1"; shift
   local failed=0 name results="$here/build/fuzz/run/results.$$"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   mkdir -p "$results"
   for name in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
@@ -131,7 +131,7 @@ case "$cmd" in
     install_deps
     build build/test Debug -DENSEN_SANITIZE=ON
     cd build/test
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"
     # The unit tests that draw through OpenGL use the off-screen EGL context (no display needed); the
     # desktop tests start their own virtual X server.

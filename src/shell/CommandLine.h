@@ -12,6 +12,8 @@ struct CommandLine {
   char sSocket[260] = {};  ///< -s path of the viewer's copy-data socket (empty: the default)
   int iWidth = 768;        ///< -w client width
   int iHeight = 432;       ///< -h client height
+  bool bW = false;         ///< -w given
+  bool bH = false;         ///< -h given
   bool bX = false;         ///< -x given
   bool bY = false;         ///< -y given
   int iX = 0;              ///< -x left edge of the window

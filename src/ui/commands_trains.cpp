@@ -232,12 +232,18 @@ void MainCanvas::checkTrainCmdKey(int /*ms*/) {
   };
   switch (r) {
     case 1:
-    case 2:
-    case 3:
-      // Following (the cab views come with the 3D views and follow the train meanwhile).
       leave();
       m_bTrainLock = 1;
+      setTakeTrainInf();
       setCursorTrain();
+      break;
+    case 2:
+    case 3:
+      // The cab view forwards or backwards.
+      leave();
+      setTakeTrainInf();
+      setCursorTrain();
+      startTrainView(r - 1);
       break;
     case 4:
       if (Train::isArrange(ti)) {
@@ -264,6 +270,7 @@ void MainCanvas::checkTrainCmdKey(int /*ms*/) {
     default:
       if (m_iMouseR > 0) m_bRightLatch = 1;
       m_iTrainIdx = -1;
+      m_iTrainView = 0;
       leave();
       m_bCursorR = 1;
       break;

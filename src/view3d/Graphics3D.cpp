@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "view3d/SceneCapture.h"
+
 Graphics3D::Counters Graphics3D::s_count;
 int32_t Graphics3D::m_iSX = 0;
 int32_t Graphics3D::m_iSY = 0;
@@ -156,6 +158,7 @@ bool Graphics3D::renderVertexArray(Primitive* p) {
 void Graphics3D::renderObject3D_Primitive(Primitive* p, const Transform* t) {
   const int type = p->m_iPrimitiveType;
   if (type == Primitive::PRIMITIVE_POINT_SPRITES || p->m_iCnt <= 0) return;
+  if (SceneCapture::s_active) SceneCapture::s_active->add(*p, t);
   if (t) {
     glPushMatrix();
     glTranslatef(t->m_fTranslateX, t->m_fTranslateY, t->m_fTranslateZ);

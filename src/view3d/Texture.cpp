@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "exchange/PluginModel.h"
 #include "persist/IOException.h"
 #include "persist/InputStream.h"
 #include "view3d/BMP.h"
@@ -112,6 +113,35 @@ std::shared_ptr<Texture> Object3D::createInstance(InputStream* is, int32_t trans
   }
   glPopClientAttrib();
   glPopAttrib();  // colour-map transfer back as it was, so that later uploads are not mapped
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return tex;
+}
+
+std::shared_ptr<Texture> Object3D::createInstance(const PluginTexture& image) {
+  if (image.empty() || image.w <= 0 || image.h <= 0) return nullptr;
+  auto tex = std::make_shared<Texture>();
+  tex->m_iImageW = image.w, tex->m_iImageH = image.h, tex->m_iBits = 32;
+  tex->m_iTexW = raise2(image.w);
+  tex->m_iTexH = raise2(image.h);
+  const int texW = tex->m_iTexW, texH = tex->m_iTexH;
+  // Texture row texH − 1 − r holds image row r (OpenGL rows run upwards).
+  std::vector<uint8_t> rgba(static_cast<size_t>(texW) * texH * 4, 0);
+  for (int r = 0; r < image.h; r++)
+    for (int x = 0; x < image.w; x++) {
+      const uint32_t c = image.pixels[static_cast<size_t>(r) * image.w + x];
+      uint8_t* o = rgba.data() + (static_cast<size_t>(texH - 1 - r) * texW + x) * 4;
+      o[0] = static_cast<uint8_t>(c >> 16), o[1] = static_cast<uint8_t>(c >> 8), o[2] = static_cast<uint8_t>(c);
+      o[3] = static_cast<uint8_t>(c >> 24);
+    }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  tex->m_iTex = name;
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glPopClientAttrib();
   glBindTexture(GL_TEXTURE_2D, 0);
   return tex;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -10,3 +11,6 @@
 #include "view3d/Graphics3D.h"
 #include "view3d/Model.h"
 #include "view3d/Object3D.h"
+#include "view3d/Transform.h"
+
+class SceneCapture;

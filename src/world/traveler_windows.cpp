@@ -196,8 +196,8 @@ void MainCanvas::openTravelerCmd(int g) {
   m_bCursorR = 0;
 }
 
-/// ロック follows the group; 前面展望 follows it too until the passenger's-eye view exists; cancel goes back
-/// to the point cursor, snapped to its cell's corner.
+/// ロック follows the group; 前面展望 follows it and looks from it; cancel goes back to the point cursor, snapped
+/// to its cell's corner.
 void MainCanvas::checkTravelerCmdKey(int /*ms*/) {
   int r = checkWndKey(m_iWndTravelerCmd);
   if (r == 0) return;
@@ -207,10 +207,12 @@ void MainCanvas::checkTravelerCmdKey(int /*ms*/) {
   if (r == 1 || r == 2) {
     m_bTravelerLock = 1;
     setCursorTraveler();
+    if (r == 2 && m_bTravelerLock) startTravelerView();
     return;
   }
   const int ms = std::max(1, static_cast<int>(Map::m_ms));
   m_sdwa[13] = m_sdwa[13] / ms * ms;
   m_sdwa[14] = m_sdwa[14] / ms * ms;
+  m_bTravelerView = 0;
   m_bCursorR = 1;
 }
