@@ -152,6 +152,10 @@ bool MainCanvas::startGame_main1() {
   m_sdwa[16] = m_swa[5] * ms;
   m_la[15] = m_sdwa[15] * 1000LL;
   m_la[16] = m_sdwa[16] * 1000LL;
+  // The 3D views look at the cursor cell's corner, on the ground.
+  m_la[17] = m_la[15];
+  m_la[18] = m_la[16];
+  m_lMCZ = static_cast<int64_t>(Map::getZ(m_swa[4], m_swa[5])) * 1000;
   setFund(getStartFund(getGameMode(), Map::getArea()));
   m_la[2] = 0;
   return true;
