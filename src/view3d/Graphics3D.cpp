@@ -70,6 +70,11 @@ void Graphics3D::addLight(const Light& light, const Transform* /*t*/) {
   }
 }
 
+void Graphics3D::callList(uint32_t name) {
+  glCallList(name);
+  s_count.lists++;
+}
+
 void Graphics3D::m_glColor3f(int32_t c) {
   glColor3f(static_cast<float>((c >> 16) & 255) / 255.0f, static_cast<float>((c >> 8) & 255) / 255.0f,
             static_cast<float>(c & 255) / 255.0f);
@@ -172,10 +177,7 @@ void Graphics3D::renderObject3D_Primitive(Primitive* p, const Transform* t) {
     glBindTexture(GL_TEXTURE_2D, p->m_iTex);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Linear filtering and clamped edges are the texture's own, set when it was made.
     glEnable(GL_TEXTURE_2D);
   }
   const bool lit = p->hasNormals();

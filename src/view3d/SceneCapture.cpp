@@ -7,6 +7,7 @@
 #include <fstream>
 #include <limits>
 
+#include "view3d/ModelBatch.h"
 #include "view3d/Object3D.h"
 #include "view3d/Transform.h"
 
@@ -16,25 +17,6 @@ namespace {
 
 /// Colour of textured faces, which keep no colour of their own.
 constexpr int32_t TEXTURED = 0xB8B8B8;
-
-/// v transformed as the renderer draws it: scale, the rotations from the last to the first, translation.
-void transform(const Transform* t, double v[3]) {
-  if (!t) return;
-  v[0] *= t->m_fScaleX, v[1] *= t->m_fScaleY, v[2] *= t->m_fScaleZ;
-  for (size_t i = t->m_fRotate.size(); i >= 4; i -= 4) {
-    const double a = t->m_fRotate[i - 4] * 3.14159265358979323846 / 180.0;
-    double ax = t->m_fRotate[i - 3], ay = t->m_fRotate[i - 2], az = t->m_fRotate[i - 1];
-    const double l = std::sqrt(ax * ax + ay * ay + az * az);
-    if (l == 0) continue;
-    ax /= l, ay /= l, az /= l;
-    const double c = std::cos(a), s = std::sin(a), d = ax * v[0] + ay * v[1] + az * v[2];
-    const double cx = ay * v[2] - az * v[1], cy = az * v[0] - ax * v[2], cz = ax * v[1] - ay * v[0];
-    const double r[3] = {v[0] * c + cx * s + ax * d * (1 - c), v[1] * c + cy * s + ay * d * (1 - c),
-                         v[2] * c + cz * s + az * d * (1 - c)};
-    v[0] = r[0], v[1] = r[1], v[2] = r[2];
-  }
-  v[0] += t->m_fTranslateX, v[1] += t->m_fTranslateY, v[2] += t->m_fTranslateZ;
-}
 
 std::string base64(const std::vector<uint8_t>& b) {
   static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -87,7 +69,7 @@ void SceneCapture::add(const Primitive& p, const Transform* t) {
     for (int k = 0; k < per; k++) {
       const int32_t* q = p.m_vertex.data() + (static_cast<size_t>(f) * per + k) * 3;
       v[k][0] = q[0], v[k][1] = q[1], v[k][2] = q[2];
-      transform(t, v[k]);
+      if (t) ModelBatch::transform(*t, v[k]);
     }
     std::vector<float>& out = m.byColor[c & 0xFFFFFF];
     // R units (0.1 m, z up, y north) to metres with +Y up and +Z south.

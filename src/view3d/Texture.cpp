@@ -12,6 +12,14 @@
 
 namespace {
 
+/// Linear filtering and clamped edges: the sampling every textured primitive is drawn with.
+void setSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 /// n itself when it is a power of two, else the next power of two above it.
 int32_t raise2(int32_t n) {
   int32_t p = 1;
@@ -111,6 +119,7 @@ std::shared_ptr<Texture> Object3D::createInstance(InputStream* is, int32_t trans
     if (!same && texW < 4) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, 4, texW, texH, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, src);
   }
+  setSampling();
   glPopClientAttrib();
   glPopAttrib();  // colour-map transfer back as it was, so that later uploads are not mapped
   glBindTexture(GL_TEXTURE_2D, 0);
@@ -141,6 +150,7 @@ std::shared_ptr<Texture> Object3D::createInstance(const PluginTexture& image) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, 4, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  setSampling();
   glPopClientAttrib();
   glBindTexture(GL_TEXTURE_2D, 0);
   return tex;

@@ -10,6 +10,7 @@
 #include "persist/InputStream.h"
 #include "view3d/Graphics3D.h"
 #include "view3d/Model.h"
+#include "view3d/ModelBatch.h"
 #include "view3d/Object3D.h"
 #include "view3d/Transform.h"
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <stdexcept>
 
 #include "railway/Antenna.h"
 #include "railway/Form.h"
@@ -14,6 +15,7 @@
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
 #include "shell/MainCanvas.h"
+#include "view3d/ModelBatch.h"
 #include "view3d/Put3D.h"
 #include "view3d/SceneCapture.h"
 #include "world/Map.h"
@@ -22,7 +24,8 @@
 
 namespace {
 
-constexpr double RAD = 180.0 / 3.14159265358979323846;
+constexpr double kPi = 3.14159265358979323846;
+constexpr double RAD = 180.0 / kPi;
 
 /// Transform of a straight piece F–T whose model is 100 long along x: translate to the midpoint, pitch by
 /// the angle of (len, dz) about (dy, −dx, 0), turn to the direction of (dx, dy), stretch x to len.
@@ -145,7 +148,33 @@ void MainCanvas::putRailGrid3D(Graphics3D& g3, int fz, int fy, int fx, int tz, i
 
 // ===================================================================== 10. roads
 
+void MainCanvas::putViewList(ViewList& l, std::initializer_list<int64_t> key, const std::function<void()>& draw) {
+  if (m_pCapture) {
+    draw();
+    return;
+  }
+  if (l.holds(key) && l.name) {
+    Graphics3D::callList(l.name);
+    return;
+  }
+  if (!l.name) l.name = glGenLists(1);
+  if (!l.name) throw std::runtime_error("no display list");
+  glNewList(l.name, GL_COMPILE_AND_EXECUTE);
+  draw();
+  glEndList();
+  l.valid = true;
+}
+
 void MainCanvas::putRoads3D(Graphics3D& g3, int my0, int my1, int mx0, int mx1) {
+  // The roads of the view change with its mesh range and with the map.
+  putViewList(m_aRoadDL, {my0, my1, mx0, mx1, m_lGroundVersion, m_bBuNorNow}, [&] {
+    ModelBatch batch;
+    putRoadMeshes3D(batch, my0, my1, mx0, mx1);
+    g3.renderObject3D(batch.getGroup(), nullptr);
+  });
+}
+
+void MainCanvas::putRoadMeshes3D(ModelBatch& batch, int my0, int my1, int mx0, int mx1) {
   const int s = Map::m_ms;
   Model* tiles[4] = {&m_moRoadH, &m_moRoadL, &m_moRoadT, &m_moRoadC};
   for (int my = my0; my <= my1; my++)
@@ -165,12 +194,12 @@ void MainCanvas::putRoads3D(Graphics3D& g3, int my0, int my1, int mx0, int mx1) 
       t.translate(static_cast<float>(mx * s + s / 2), static_cast<float>(my * s + s / 2), 2);
       if (rt.rotation) t.rotate(0, 0, 1, static_cast<float>(rt.rotation));
       t.scale(s / 100.0f, s / 100.0f, 1);
-      g3.renderObject3D(m.m_gr.get(), &t);
+      batch.add(m.m_gr.get(), t);
       const bool pole = rt.poles == 1 ? (my + mx) % 4 == 0 : rt.poles == 2 && my % 2 == 0;
       if (!pole) continue;
       Transform pt = t;
       pt.m_fTranslateZ = static_cast<float>((corner[0] + corner[1] + corner[2] + corner[3]) / 4);
-      g3.renderObject3D((rt.poles == 1 ? m_prPoleH : m_prPoleL).get(), &pt);
+      batch.add((rt.poles == 1 ? m_prPoleH : m_prPoleL).get(), pt);
     }
 }
 
@@ -189,8 +218,7 @@ void MainCanvas::putPlatforms3D(Graphics3D& g3, int my0, int my1, int mx0, int m
     m_frame3D.platforms++;
     uint32_t& name = FoBuild::m_uiDL[static_cast<size_t>(n)];
     if (!m_pCapture && FoBuild::m_bDL[static_cast<size_t>(n)] && name) {
-      glCallList(name);
-      m_frame3D.calls++;
+      Graphics3D::callList(name);
       continue;
     }
     if (!m_pCapture) {
@@ -220,6 +248,17 @@ void MainCanvas::putPlatforms3D(Graphics3D& g3, int my0, int my1, int mx0, int m
 // ===================================================================== 13. trains
 
 void MainCanvas::putTrains3D(Graphics3D& g3) {
+  // The cars in view, then their models merged into one primitive per kind and train texture; the merge is
+  // kept while no car moved (a paused game, standing trains).
+  struct Car {
+    int c, model;
+    bool turned;
+  };
+  std::vector<Car> cars;
+  uint64_t h = 14695981039346656037ull;
+  auto mix = [&h](int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ull; };
+  mix(m_bBuNorNow);
+  mix(reinterpret_cast<intptr_t>(m_graTrain[0].get()));
   for (int ti = 0; ti < Train::size(); ti++) {
     if (!Train::isArrange(ti)) continue;
     const int rc = Train::obj[ti].m_rc;
@@ -231,26 +270,47 @@ void MainCanvas::putTrains3D(Graphics3D& g3) {
     const int mx = (Train_rs::m_ax[2 * mid] + Train_rs::m_ax[2 * mid + 1]) / 2;
     if (my < Map::m_rfy - half || my > Map::m_rty + half || mx < Map::m_rfx - half || mx > Map::m_rtx + half) continue;
     const int type = Train::m_Typ[ti];
-    setPrimitiveTrainClr(type, Train::m_Clr[ti]);
     const int model = type == 0 ? 0 : type <= 2 ? 1 : 3;
+    mix(-1 - ti), mix(type), mix(Train::m_Clr[ti]);
     int k = 0;
     for (int c = Train::obj[ti].m_rs; c >= 0; c = Train_rs::next(c), k++) {
-      const double fx = Train_rs::m_ax[2 * c], fy = Train_rs::m_ay[2 * c], fz = Train_rs::m_az[2 * c];
-      const double rx = Train_rs::m_ax[2 * c + 1], ry = Train_rs::m_ay[2 * c + 1], rz = Train_rs::m_az[2 * c + 1];
-      double dir = std::atan2(fy - ry, fx - rx) * RAD;
-      double pitch = std::atan2(fz - rz, std::hypot(fx - rx, fy - ry)) * RAD;
       const bool first = k == 0, last = Train_rs::next(c) < 0;
-      if (last && rc > 1) dir += 180, pitch = -pitch;
-      Transform t;
-      t.translate(static_cast<float>((fx + rx) / 2), static_cast<float>((fy + ry) / 2),
-                  static_cast<float>((fz + rz) / 2));
-      t.rotate(0, 0, 1, static_cast<float>(dir));
-      if (pitch != 0) t.rotate(0, -1, 0, static_cast<float>(pitch));
-      const int m = model + (type != 0 && !first && !last ? 1 : 0);
-      g3.renderObject3D(m_graTrain[m].get(), &t);
-      m_frame3D.cars++;
+      cars.push_back({c, model + (type != 0 && !first && !last ? 1 : 0), last && rc > 1});
+      for (int w = 2 * c; w <= 2 * c + 1; w++) mix(Train_rs::m_ax[w]), mix(Train_rs::m_ay[w]), mix(Train_rs::m_az[w]);
+    }
+    // A train marks where its cars begin, with its texture on the bodies of its type.
+    cars.push_back({-1 - ti, type, false});
+  }
+  m_frame3D.cars = static_cast<int>(cars.size()) -
+                   static_cast<int>(std::count_if(cars.begin(), cars.end(), [](const Car& a) { return a.c < 0; }));
+  if (cars.empty()) return;
+  if (h != m_lTrainBatchKey || m_trainBatch.empty() || m_pCapture) {
+    m_lTrainBatchKey = h;
+    m_trainBatch.clear();
+    // Each train's marker comes after its cars: set the texture first, then add them.
+    size_t from = 0;
+    for (size_t i = 0; i < cars.size(); i++) {
+      if (cars[i].c >= 0) continue;
+      const int ti = -1 - cars[i].c;
+      setPrimitiveTrainClr(cars[i].model, Train::m_Clr[ti]);
+      for (size_t j = from; j < i; j++) {
+        const int c = cars[j].c;
+        const double fx = Train_rs::m_ax[2 * c], fy = Train_rs::m_ay[2 * c], fz = Train_rs::m_az[2 * c];
+        const double rx = Train_rs::m_ax[2 * c + 1], ry = Train_rs::m_ay[2 * c + 1], rz = Train_rs::m_az[2 * c + 1];
+        double dir = std::atan2(fy - ry, fx - rx) * RAD;
+        double pitch = std::atan2(fz - rz, std::hypot(fx - rx, fy - ry)) * RAD;
+        if (cars[j].turned) dir += 180, pitch = -pitch;
+        Transform t;
+        t.translate(static_cast<float>((fx + rx) / 2), static_cast<float>((fy + ry) / 2),
+                    static_cast<float>((fz + rz) / 2));
+        t.rotate(0, 0, 1, static_cast<float>(dir));
+        if (pitch != 0) t.rotate(0, -1, 0, static_cast<float>(pitch));
+        m_trainBatch.add(m_graTrain[cars[j].model].get(), t);
+      }
+      from = i + 1;
     }
   }
+  g3.renderObject3D(m_trainBatch.getGroup(), nullptr);
 }
 
 // ===================================================================== 14. track
@@ -258,60 +318,52 @@ void MainCanvas::putTrains3D(Graphics3D& g3) {
 void MainCanvas::putRails3D(Graphics3D& g3) {
   const std::vector<int32_t>& pl = Rail::getPutList();
   const size_t n = pl.size() / 12;
-  struct End {
-    double z, y, x, facing;
-    int state;
+  m_frame3D.segments = static_cast<int>(n);
+  // Signal posts stand at the ends that have a signal, facing along the track; their lamps show the state of
+  // the moment.
+  auto signalsAt = [&](const std::function<void(const Transform&, int state)>& put) {
+    for (size_t i = 0; i < n; i++) {
+      const int32_t* e = &pl[i * 12];
+      if (e[9] <= 0 || (!Signal::isValid(e[10]) && !Signal::isValid(e[11]))) continue;
+      const double dir = std::atan2(e[7] - e[4], e[8] - e[5]) * RAD;
+      for (int k = 0; k < 2; k++) {
+        const int sig = e[10 + k];
+        if (!Signal::isValid(sig)) continue;
+        const double facing = k == 0 ? dir + 180 : dir;
+        const double a = facing / RAD;
+        const double x = e[5 + 3 * k] + 10 * std::cos(a + kPi) + 20 * std::cos(a + 1.5 * kPi);
+        const double y = e[4 + 3 * k] + 10 * std::sin(a + kPi) + 20 * std::sin(a + 1.5 * kPi);
+        Transform t;
+        t.translate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(e[3 + 3 * k]));
+        t.rotate(0, 0, 1, static_cast<float>(facing));
+        put(t, Signal::getSt(sig));
+      }
+    }
   };
-  std::vector<End> signals;
-  for (size_t i = 0; i < n; i++) {
-    const int32_t* e = &pl[i * 12];
-    const int typ = e[0], spd = e[1];
-    const double fz = e[3], fy = e[4], fx = e[5], tz = e[6], ty = e[7], tx = e[8], len = e[9];
-    if (len <= 0) continue;
-    m_frame3D.segments++;
-    const Transform t = pieceTransform(fz, fy, fx, tz, ty, tx, len);
-    if (m_sba[14]) setRailColor(getRailColor_spd(spd));
-    switch (typ) {
-      case 1:
-        g3.renderObject3D(m_grRailE.get(), &t);
-        for (int d : getPierPositions(static_cast<int>(len))) {
-          const double k = d / len;
-          const double z = fz + (tz - fz) * k;
-          Transform p = pointTransform(t, z, fy + (ty - fy) * k, fx + (tx - fx) * k);
-          p.scale(1, 1, static_cast<float>(z / 100.0));
-          g3.renderObject3D(m_prPier.get(), &p);
-        }
-        break;
-      case 2:
-        g3.renderObject3D(m_grRailH.get(), &t);
-        break;
-      case 3:
-        g3.renderObject3D(m_grRailT.get(), &t);
-        break;
-      default:
-        g3.renderObject3D(m_grRailG.get(), &t);
-        break;
-    }
-    const double dir = std::atan2(ty - fy, tx - fx) * RAD;
-    if (e[10] >= 0) signals.push_back({fz, fy, fx, dir + 180, Signal::getSt(e[10])});
-    if (e[11] >= 0) signals.push_back({tz, ty, tx, dir, Signal::getSt(e[11])});
-  }
-  if (!signals.empty()) {
+  // The segments, piers, signal posts and detectors change with the list of the view, the detectors and the
+  // ballast colour (one colour, or the classes' colours with speed colouring).
+  const int64_t ballast = m_sba[14] ? -1 : (m_prRail2 && !m_prRail2->m_color.empty() ? m_prRail2->m_color[0] : 0);
+  putViewList(m_aTrackDL, {Rail::s_iPutVersion, Antenna::s_iVersion, ballast, m_bBuNorNow, Map::m_rfy, Map::m_rfx},
+              [&] {
+                ModelBatch batch, posts;
+                putRailSegments3D(batch, pl);
+                putAntennas3D(batch);
+                g3.renderObject3D(batch.getGroup(), nullptr);
+                signalsAt([&](const Transform& t, int) { posts.add(m_prSignalW.get(), t); });
+                if (posts.empty()) return;
+                glDisable(GL_CULL_FACE);
+                g3.renderObject3D(posts.getGroup(), nullptr);
+                glEnable(GL_CULL_FACE);
+              });
+  ModelBatch lamps;
+  signalsAt([&](const Transform& t, int state) {
+    m_frame3D.signals++;
+    if (state == 0) lamps.add(m_prSignalR.get(), t);
+    if (state == 5) lamps.add(m_prSignalG.get(), t);
+  });
+  if (!lamps.empty()) {
     glDisable(GL_CULL_FACE);
-    for (const End& s : signals) {
-      const double a = s.facing / RAD;
-      const double x =
-          s.x + 10 * std::cos(a + 3.14159265358979323846) + 20 * std::cos(a + 1.5 * 3.14159265358979323846);
-      const double y =
-          s.y + 10 * std::sin(a + 3.14159265358979323846) + 20 * std::sin(a + 1.5 * 3.14159265358979323846);
-      Transform t;
-      t.translate(static_cast<float>(x), static_cast<float>(y), static_cast<float>(s.z));
-      t.rotate(0, 0, 1, static_cast<float>(s.facing));
-      g3.renderObject3D(m_prSignalW.get(), &t);
-      if (s.state == 0) g3.renderObject3D(m_prSignalR.get(), &t);
-      if (s.state == 5) g3.renderObject3D(m_prSignalG.get(), &t);
-      m_frame3D.signals++;
-    }
+    g3.renderObject3D(lamps.getGroup(), nullptr);
     glEnable(GL_CULL_FACE);
   }
   if (m_bRailGrid)
@@ -321,14 +373,46 @@ void MainCanvas::putRails3D(Graphics3D& g3) {
     }
 }
 
+void MainCanvas::putRailSegments3D(ModelBatch& batch, const std::vector<int32_t>& pl) {
+  for (size_t i = 0; i + 12 <= pl.size(); i += 12) {
+    const int32_t* e = &pl[i];
+    const int typ = e[0], spd = e[1];
+    const double fz = e[3], fy = e[4], fx = e[5], tz = e[6], ty = e[7], tx = e[8], len = e[9];
+    if (len <= 0) continue;
+    const Transform t = pieceTransform(fz, fy, fx, tz, ty, tx, len);
+    if (m_sba[14]) setRailColor(getRailColor_spd(spd));
+    switch (typ) {
+      case 1:
+        batch.add(m_grRailE.get(), t);
+        for (int d : getPierPositions(static_cast<int>(len))) {
+          const double k = d / len;
+          const double z = fz + (tz - fz) * k;
+          Transform p = pointTransform(t, z, fy + (ty - fy) * k, fx + (tx - fx) * k);
+          p.scale(1, 1, static_cast<float>(z / 100.0));
+          batch.add(m_prPier.get(), p);
+        }
+        break;
+      case 2:
+        batch.add(m_grRailH.get(), t);
+        break;
+      case 3:
+        batch.add(m_grRailT.get(), t);
+        break;
+      default:
+        batch.add(m_grRailG.get(), t);
+        break;
+    }
+  }
+}
+
 // ===================================================================== 15., 16. detectors and travelers
 
-void MainCanvas::putAntennas3D(Graphics3D& g3) {
+void MainCanvas::putAntennas3D(ModelBatch& batch) {
   for (int i = 0; i < Antenna::size(); i++) {
     if (!Antenna::isValid(i) || !isInView3D(Antenna::m_y[i], Antenna::m_x[i])) continue;
     Transform t;
     t.translate(static_cast<float>(Antenna::m_x[i]), static_cast<float>(Antenna::m_y[i]), Antenna::m_z[i]);
-    g3.renderObject3D(m_prAntenna.get(), &t);
+    batch.add(m_prAntenna.get(), t);
   }
 }
 

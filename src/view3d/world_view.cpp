@@ -4,6 +4,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <stdexcept>
 
@@ -73,7 +74,6 @@ void MainCanvas::putMap3D_main(int W, int H) {
   // 3. clear (with the sky of the last frame), projection and camera
   glViewport(0, 0, W, H);
   Graphics3D g3(m_faSky[0], m_faSky[1], m_faSky[2]);
-  glEnable(GL_NORMALIZE);
   const Camera3D cam = getCamera3D(W, H);
   if (cam.perspective)
     g3.setPerspectiveView(static_cast<float>(cam.zNear), static_cast<float>(cam.zFar), cam.w, cam.h);
@@ -127,17 +127,18 @@ void MainCanvas::putMap3D_main(int W, int H) {
   Put3D::setScope(m_iPutAreaScope);
   Put3D::setCYX(static_cast<int>(m_la[15] / 1000), static_cast<int>(m_la[16] / 1000));
   Put3D::start(&g3, m_texMain[5], exclusion);
-  Put3D::putAll();
+  putBlocks3D();
   // 12.–14. platforms, trains, track
   if (m_pCapture) m_pCapture->setMesh("platforms");
+  glEnable(GL_NORMALIZE);  // platforms are stretched along their length: their normals need rescaling
   putPlatforms3D(g3, my0, my1, mx0, mx1);
+  glDisable(GL_NORMALIZE);
   if (m_pCapture) m_pCapture->setMesh("trains");
   putTrains3D(g3);
   if (m_pCapture) m_pCapture->setMesh("track");
-  putRails3D(g3);
-  // 15.–17. detectors, travelers, the records of another program
+  putRails3D(g3);  // with the detectors (15.)
+  // 16., 17. travelers, the records of another program
   if (m_pCapture) m_pCapture->setMesh(nullptr);
-  putAntennas3D(g3);
   putTravelers3D(g3);
   putCopyData3D(g3);
   // 18. the point under the mouse
@@ -147,10 +148,9 @@ void MainCanvas::putMap3D_main(int W, int H) {
   // 20. end of the 3D scene
   g3.flushBuffer();
   SceneCapture::s_active = nullptr;
-  glDisable(GL_NORMALIZE);
   m_frame3D.blocks = static_cast<int>(Put3D::s_iDrawn - drawn0);
   m_frame3D.blocksBuilt = static_cast<int>(Put3D::s_iCreated - built0);
-  m_frame3D.calls += Graphics3D::s_count.drawCalls() - calls0;
+  m_frame3D.calls = Graphics3D::s_count.drawCalls() - calls0;
   // The 2D layer over the scene is drawn in front of it whatever the scene's depth.
   glClear(GL_DEPTH_BUFFER_BIT);
   if (m_iTrainView > 0 || m_iPutChar > 0) return;
@@ -167,9 +167,11 @@ void MainCanvas::putGround3D(Graphics3D& g3, int ty0, int ty1, int tx0, int tx1)
     for (int tx = tx0; tx <= tx1; tx++) {
       Transform t;
       t.translate(static_cast<float>(tx * 8 * s), static_cast<float>(ty * 8 * s), 0);
-      m_frame3D.tiles++;
+      const double x0 = tx * 8.0 * s, y0 = ty * 8.0 * s, x1 = x0 + 8.0 * s, y1 = y0 + 8.0 * s;
       if (ty < 0 || tx < 0 || ty >= Map::m_puy || tx >= Map::m_pux) {
         // outside the map: sea only
+        if (!isBoxInView3D(x0, y0, -20, x1, y1, -20)) continue;
+        m_frame3D.tiles++;
         g3.renderObject3D(m_prSea.get(), &t);
         continue;
       }
@@ -180,31 +182,40 @@ void MainCanvas::putGround3D(Graphics3D& g3, int ty0, int ty1, int tx0, int tx1)
       if (m_iaGroundID[slot] != id) {
         m_iaGroundID[slot] = id;
         m_baGroundP_DL[slot] = 0;
-        fillGroundTile(*p, ty, tx, lit && m_bBuNorNow);
+        m_baGroundSea[slot] = fillGroundTile(*p, ty, tx, lit && m_bBuNorNow) ? 1 : 0;
+        const std::vector<int32_t>& v = p->m_vertex;
+        int lo = v[2], hi = v[2];
+        for (size_t i = 2; i < v.size(); i += 3) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+        m_iaGroundZ[2 * slot] = std::min(lo, -20), m_iaGroundZ[2 * slot + 1] = hi;
       }
+      // A tile wholly outside the camera's view is not drawn.
+      if (!isBoxInView3D(x0, y0, m_iaGroundZ[2 * slot], x1, y1, m_iaGroundZ[2 * slot + 1])) continue;
+      m_frame3D.tiles++;
+      // The sea lies under the land at −20: it can only show where the ground goes below that.
+      const bool sea = m_baGroundSea[slot] != 0;
       if (m_pCapture) {
         g3.renderObject3D(p, &t);
-        g3.renderObject3D(m_prSea.get(), &t);
+        if (sea) g3.renderObject3D(m_prSea.get(), &t);
         continue;
       }
       uint32_t& name = m_uiaGroundP_DL[slot];
       if (m_baGroundP_DL[slot] && name) {
-        glCallList(name);
-        m_frame3D.calls++;
+        Graphics3D::callList(name);
         continue;
       }
       if (!name) name = glGenLists(1);
       if (!name) throw std::runtime_error("no display list");
       glNewList(name, GL_COMPILE_AND_EXECUTE);
       g3.renderObject3D(p, &t);
-      g3.renderObject3D(m_prSea.get(), &t);
+      if (sea) g3.renderObject3D(m_prSea.get(), &t);
       glEndList();
       m_baGroundP_DL[slot] = 1;
       m_frame3D.tilesBuilt++;
     }
 }
 
-void MainCanvas::fillGroundTile(Primitive& p, int ty, int tx, bool normals) {
+bool MainCanvas::fillGroundTile(Primitive& p, int ty, int tx, bool normals) {
+  bool low = false;
   std::vector<int32_t>& v = p.getVertexArray();
   std::vector<int32_t>& c = p.getColorArray();
   for (int k = 0; k < 64; k++) {
@@ -214,6 +225,7 @@ void MainCanvas::fillGroundTile(Primitive& p, int ty, int tx, bool normals) {
       // A mesh of the last tile beyond the map's edge: sea.
       c[static_cast<size_t>(k)] = terrainColor(0);
       q[2] = q[5] = q[8] = q[11] = -20;
+      low = true;
       continue;
     }
     const int kind = Map::getTyp(r, col);
@@ -223,22 +235,27 @@ void MainCanvas::fillGroundTile(Primitive& p, int ty, int tx, bool normals) {
     q[5] = Map::getZ(r, col + 1) - down;
     q[8] = Map::getZ(r + 1, col + 1) - down;
     q[11] = Map::getZ(r + 1, col) - down;
+    low = low || q[2] < -20 || q[5] < -20 || q[8] < -20 || q[11] < -20;
   }
   if (normals && p.hasNormals()) p.createNormalArray();
+  return low;
 }
 
 void MainCanvas::clearGroundID() {
+  m_lGroundVersion++;
   std::fill(m_iaGroundID.begin(), m_iaGroundID.end(), -1);
   std::fill(m_baGroundP_DL.begin(), m_baGroundP_DL.end(), 0);
 }
 
 void MainCanvas::clearGroundIDSlot(int slot) {
+  m_lGroundVersion++;
   if (slot < 0 || slot >= static_cast<int>(m_iaGroundID.size())) return;
   m_iaGroundID[static_cast<size_t>(slot)] = -1;
   m_baGroundP_DL[static_cast<size_t>(slot)] = 0;
 }
 
 void MainCanvas::clearGroundID(int my, int mx) {
+  m_lGroundVersion++;
   if (!Map::isInMap(my, mx) || m_iaGroundID.empty()) return;
   const int ty = my / 8, tx = mx / 8;
   const int slot = getGroundSlot(ty, tx);
@@ -256,8 +273,53 @@ void MainCanvas::clearGroundIDNode(int gy, int gx) {
 
 void MainCanvas::clearDisplayList() {
   std::fill(m_baGroundP_DL.begin(), m_baGroundP_DL.end(), 0);
+  m_aTrackDL.valid = m_aRoadDL.valid = false;
   Building::clearDL();
   requestDropLists();
+}
+
+void MainCanvas::putBlocks3D() {
+  // As Put3D::putAll, leaving out the blocks wholly outside the camera's view: their buildings stand on the
+  // ground of their tiles (at most 2500 above it).
+  const int bs = Put3D::s_iBlockSize, ms = Map::m_ms, scope = Put3D::s_iScope;
+  if (bs <= 0 || ms <= 0) return;
+  const int cy = Put3D::s_iCY / bs, cx = Put3D::s_iCX / bs;
+  for (int by = cy - scope; by <= cy + scope; by++)
+    for (int bx = cx - scope; bx <= cx + scope; bx++) {
+      if (Put3D::getIndex(by, bx) < 0) continue;
+      const double x0 = static_cast<double>(bx) * bs, y0 = static_cast<double>(by) * bs;
+      int lo = INT32_MAX, hi = INT32_MIN;
+      // The tiles under the block: their heights, where their slots hold them.
+      for (int ty = by * bs / (8 * ms); ty <= ((by + 1) * bs - 1) / (8 * ms); ty++)
+        for (int tx = bx * bs / (8 * ms); tx <= ((bx + 1) * bs - 1) / (8 * ms); tx++) {
+          const int slot = getGroundSlot(ty, tx);
+          if (ty >= Map::m_puy || tx >= Map::m_pux || m_iaGroundID[slot] != ty * Map::m_pux + tx) {
+            lo = INT32_MIN / 2, hi = INT32_MAX / 2;  // not known: drawn
+            continue;
+          }
+          lo = std::min(lo, m_iaGroundZ[2 * slot]), hi = std::max(hi, m_iaGroundZ[2 * slot + 1]);
+        }
+      if (lo > INT32_MIN / 2 && !isBoxInView3D(x0, y0, lo, x0 + bs, y0 + bs, hi + 2500.0)) continue;
+      Put3D::put(by, bx);
+    }
+}
+
+bool MainCanvas::isBoxInView3D(double x0, double y0, double z0, double x1, double y1, double z1) const {
+  // Every corner in clip coordinates; outside when all lie beyond one of the six planes.
+  int out[6] = {};
+  const double* m = m_daModel3D;
+  const double* p = m_daProj3D;
+  for (int i = 0; i < 8; i++) {
+    const double v[4] = {i & 1 ? x1 : x0, i & 2 ? y1 : y0, i & 4 ? z1 : z0, 1};
+    double e[4], c[4];
+    for (int r = 0; r < 4; r++) e[r] = m[r] * v[0] + m[4 + r] * v[1] + m[8 + r] * v[2] + m[12 + r] * v[3];
+    for (int r = 0; r < 4; r++) c[r] = p[r] * e[0] + p[4 + r] * e[1] + p[8 + r] * e[2] + p[12 + r] * e[3];
+    out[0] += c[0]<-c[3], out[1] += c[0]> c[3], out[2] += c[1] < -c[3];
+    out[3] += c[1] > c[3], out[4] += c[2]<-c[3], out[5] += c[2]> c[3];
+  }
+  for (int k : out)
+    if (k == 8) return false;
+  return true;
 }
 
 // ===================================================================== the mouse
