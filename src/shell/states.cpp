@@ -134,6 +134,7 @@ void MainCanvas::execGame(int ms) {
       step = true;
     } else if (m_bTrainLock || m_bTravelerLock || m_bCarLock || m_bDrive) {
       checkFunctionKey(ms);
+      lookAround3D();
       if (m_sbaKey[5] == 1 || m_iMouseR == -1) leaveRidingView();
       if (m_bTravelerLock) setCursorTraveler();
       step = true;

@@ -179,6 +179,21 @@ void MainCanvas::leaveRidingView() {
   }
 }
 
+void MainCanvas::lookAround3D() {
+  if (!(m_iTrainView > 0 || m_bTravelerView || m_bCarView)) return;
+  if (m_iMouseL == 1) {
+    m_iLookX = m_iMouseX, m_iLookY = m_iMouseY, m_iLookVR = m_iVR, m_iLookVV = m_iVV;
+    return;
+  }
+  if (m_iMouseL <= 1) return;
+  const int vr = wrap360(m_iLookVR - (m_iMouseX - m_iLookX) / 4);
+  const int vv = std::max(2, m_iLookVV + (m_iLookY - m_iMouseY) / 4);
+  if (vr != m_iVR || vv != m_iVV) {
+    m_iVR = vr, m_iVV = vv;
+    m_bRepaint = true;
+  }
+}
+
 /// ロック follows the car (the view centre: no road vehicle exists), 前面展望 looks from it; cancel goes back
 /// to the point cursor.
 void MainCanvas::checkCarCmdKey(int /*ms*/) {
