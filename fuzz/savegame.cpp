@@ -1,7 +1,8 @@
 /** @file savegame.cpp  Fuzz target: bytes of a saved game through the loader. A refused file leaves the game as
  *  it was; an accepted one is installed, keeps the rules of the track network, saves again to the same
  *  content (apart from the pause bits, the saved-game flag and what loading drops of the trip tables) and
- *  that save loads back to the same bytes. */
+ *  that save loads back to the same bytes. Then it runs: four game hours in two steps (a hang shows as the
+ *  fuzzer's time-out), after which the game's own save is accepted by its loader and loads again. */
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -136,6 +137,9 @@ std::string trackErrors() {
   return out;
 }
 
+/// Frames of each of the two steps an accepted game runs: two game hours, the longest chunk of a step.
+constexpr int kFramesPerStep = 180000;
+
 std::vector<int8_t> g_current;  // the running game saved, kept until a load replaces it
 int g_runs = 0;
 
@@ -171,5 +175,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What the game saved it loads back unchanged: loading that save and saving again gives the same bytes.
   FUZZ_CHECK(mc.loadGameFrom(arrayOf(g_current), 0) == MainCanvas::LOAD_OK);
   FUZZ_CHECK(saveOf(mc) == g_current);
+  // An accepted game runs, and what it saves after running is accepted again.
+  mc.m_sba[2] = 0;
+  for (int step = 0; step < 2; step++) mc.nextFrame(kFramesPerStep, true);
+  const std::string after = trackErrors();
+  if (!after.empty()) std::fprintf(stderr, "after running: %s", after.c_str());
+  FUZZ_CHECK(after.empty());
+  g_current = saveOf(mc);
+  SaveImage ran;
+  const bool accepted = ran.parse(arrayOf(g_current));
+  if (!accepted) std::fprintf(stderr, "the save after running is refused: %s\n", ran.error().c_str());
+  FUZZ_CHECK(accepted);
+  FUZZ_CHECK(mc.loadGameFrom(arrayOf(g_current), 0) == MainCanvas::LOAD_OK);
   return 0;
 }

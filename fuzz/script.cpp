@@ -34,7 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(l.a >= 0 && l.a <= 65535 && l.b >= 0 && l.b <= 65535 && l.button >= 0 && l.button <= 2);
         break;
       case Cmd::Include:
+      case Cmd::Load:
+      case Cmd::History:
         FUZZ_CHECK(!l.text.empty());
+        break;
+      case Cmd::Graph:
+        FUZZ_CHECK(!l.name.empty() && !l.text.empty());
         break;
       case Cmd::Expect: {
         const StateValue* v = state.find(l.text);

@@ -14,12 +14,12 @@ class Calendar {
   static constexpr int MINUTE = 5;
   static constexpr int SECOND = 6;
   static constexpr int MILLISECOND = 7;
-  /// The last millisecond of game year 9999 (31 December 11968, 23:59:59.999): the latest clock that
-  /// outside input (viewer records, saved games) may set.
-  static constexpr int64_t MAX_CLOCK = 315537983999999LL;
+  /// The last minute of game year 9999 (31 December 11968, 23:59:00.000): the end of the game clock's
+  /// range. The running clock stops there; saved games and viewer records may set any clock up to it.
+  static constexpr int64_t LAST_CLOCK = 315537983940000LL;
 
-  /// Whether ms lies between the epoch and the end of game year 9999.
-  static constexpr bool isGameClock(int64_t ms) { return ms >= 0 && ms <= MAX_CLOCK; }
+  /// Whether ms lies in the game clock's range, from the epoch to the last minute of game year 9999.
+  static constexpr bool isGameClock(int64_t ms) { return ms >= 0 && ms <= LAST_CLOCK; }
 
   /// A new calendar at the epoch.
   static Calendar getInstance() { return Calendar(); }

@@ -1,4 +1,5 @@
 /** @file accounts.cpp  Company accounts: bookings, funds window, period ends, taxes and company state. */
+#include "economy/Money.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
@@ -34,7 +35,7 @@ void MainCanvas::addFund(int64_t l) {
   } else {
     for (int i = 0; i <= 2; i++) m_sdwa[i] = add32(m_sdwa[i], static_cast<uint64_t>(l));
   }
-  setFund(m_la[1] + l);
+  setFund(money::add(m_la[1], l));
 }
 
 /// Sets the cash to l and refreshes.
@@ -49,16 +50,18 @@ void MainCanvas::setFund() {
   int p = m_sba[15];
   if (p < 0 || p > 2) p = 0;
   int64_t cash = m_la[1];
-  int64_t before = static_cast<int64_t>(m_sdwa[3 + p]) - m_sdwa[9 + p];
-  int64_t now = static_cast<int64_t>(m_sdwa[p]) - m_sdwa[6 + p];
-  setWndItem(m_iWndFund, 1, LongToFundString(cash, 14), fundColor(cash));
-  setWndItem(m_iWndFund, 3, LongToFundString(getAssets(), 14));
-  setWndItem(m_iWndFund, 5, LongToFundString(before, 14), fundColor(before));
-  setWndItem(m_iWndFund, 7, LongToFundString(now, 14), fundColor(now));
-  setWndItem(m_iWndFund, 9, LongToFundString(m_sdwa[p], 14));
-  setWndItem(m_iWndFund, 11, LongToFundString(m_sdwa[6 + p], 14));
+  if (m_iWndFund >= 0) {
+    int64_t before = static_cast<int64_t>(m_sdwa[3 + p]) - m_sdwa[9 + p];
+    int64_t now = static_cast<int64_t>(m_sdwa[p]) - m_sdwa[6 + p];
+    setWndItem(m_iWndFund, 1, LongToFundString(cash, 14), fundColor(cash));
+    setWndItem(m_iWndFund, 3, LongToFundString(getAssets(), 14));
+    setWndItem(m_iWndFund, 5, LongToFundString(before, 14), fundColor(before));
+    setWndItem(m_iWndFund, 7, LongToFundString(now, 14), fundColor(now));
+    setWndItem(m_iWndFund, 9, LongToFundString(m_sdwa[p], 14));
+    setWndItem(m_iWndFund, 11, LongToFundString(m_sdwa[6 + p], 14));
+  }
 
-  if (m_iState == 17 && m_sba[6] > 0 && cash + getAssets() >= STAGE_GOAL) {
+  if (m_iState == 17 && m_sba[6] > 0 && money::add(cash, getAssets()) >= STAGE_GOAL) {
     J_String s = TX("ステージ");
     s += static_cast<int32_t>(m_sba[6]);
     s += TX("クリア！");
@@ -86,29 +89,36 @@ void MainCanvas::appropriateExpense(int64_t v) {
 
 /// Land bought for l: land book value + l, booked as −l.
 void MainCanvas::buyAssetsL(int64_t l) {
-  m_la[7] += l;
+  money::addTo(m_la[7], l);
   addFund(-l);
 }
 
 /// Returns whether cash + assets ≥ cost; shows the shortage message for 2000 ms if not.
 bool MainCanvas::checkCost(int64_t cost, bool bPurchase) {
-  if (m_la[1] + getAssets() >= cost) return true;
+  if (static_cast<__int128>(m_la[1]) + getAssets() >= cost) return true;
   putMsg(TX(bPurchase ? "資金不足です" : "資金が足りません"), 2000);
   return false;
 }
 
-/// Returns the equity ratio in percent.
+int64_t MainCanvas::getAssets() const {
+  return money::clamp(static_cast<__int128>(m_la[4]) + m_la[6] + m_la[8] + m_la[10]);
+}
+
+int64_t MainCanvas::getFixedAssetTax(int64_t assets) { return money::mulDiv(assets, 14, 1000); }
+
+/// Returns the equity ratio in percent; the product is taken in 128 bits.
 int MainCanvas::getEquityRatio() const {
   int64_t cash = m_la[1];
   if (cash >= 0) return 100;
   int64_t assets = getAssets();
   if (assets == 0) return 0;
-  return static_cast<int>((assets + cash) * 100 / assets);
+  const __int128 r = (static_cast<__int128>(assets) + cash) * 100 / assets;
+  return static_cast<int>(r > INT32_MAX ? INT32_MAX : r < INT32_MIN ? INT32_MIN : r);
 }
 
 /// Returns the company state: 4 in debt beyond the assets, else 3 − ratio / 10, at least 0.
 int MainCanvas::getCapitalState() const {
-  if (getAssets() < -m_la[1]) return 4;
+  if (getAssets() < money::neg(m_la[1])) return 4;
   int st = 3 - getEquityRatio() / 10;
   return st < 0 ? 0 : st;
 }
@@ -116,7 +126,7 @@ int MainCanvas::getCapitalState() const {
 /// Fills the assets window (trains, stations, land, track, total) and the income window (revenue, deductible
 /// expenses, profit); returns the profit of the fiscal period.
 int64_t MainCanvas::putStatus() {
-  int64_t profit = m_la[11] - m_la[12];
+  int64_t profit = money::sub(m_la[11], m_la[12]);
   setWndItem(m_iWndAssets, 1, LongToFundString(m_la[4], 15));
   setWndItem(m_iWndAssets, 3, LongToFundString(m_la[6], 11));
   setWndItem(m_iWndAssets, 5, LongToFundString(m_la[8], 15));
@@ -130,19 +140,19 @@ int64_t MainCanvas::putStatus() {
 
 /// Returns 40 % of max(0, revenue − expenses).
 int64_t MainCanvas::getCorporateTax(int64_t revenue, int64_t expenses) {
-  int64_t income = revenue - expenses;
+  int64_t income = money::sub(revenue, expenses);
   if (income < 0) income = 0;
-  return income * 4 / 10;
+  return money::mulDiv(income, 4, 10);
 }
 
 /// Fills the tax window and returns fixed-asset tax + corporate tax.
 int64_t MainCanvas::putAccount() {
   int64_t assets = getAssets();
   int64_t fixedTax = getFixedAssetTax(assets);
-  int64_t income = m_la[11] - m_la[12];
+  int64_t income = money::sub(m_la[11], m_la[12]);
   if (income < 0) income = 0;
   int64_t corpTax = getCorporateTax(m_la[11], m_la[12]);
-  int64_t total = fixedTax + corpTax;
+  int64_t total = money::add(fixedTax, corpTax);
   setWndItem(m_iWndAccount, 1, LongToFundString(assets, 14));
   setWndItem(m_iWndAccount, 3, LongToFundString(fixedTax, 10));
   setWndItem(m_iWndAccount, 5, LongToFundString(income, 14));
@@ -198,7 +208,7 @@ void MainCanvas::closeDay() {
 /// Month end: depreciation, snapshots of the four book values, month totals rolled, trains' month income
 /// cleared, 1 % interest on negative cash, station passenger counts rolled.
 void MainCanvas::closeMonth() {
-  m_la[12] += depreciateAssets();
+  money::addTo(m_la[12], depreciateAssets());
   m_la[4] = m_lAssetsT;
   m_la[6] = m_la[5];
   m_la[8] = m_la[7];
@@ -209,9 +219,9 @@ void MainCanvas::closeMonth() {
   m_sdwa[7] = 0;
   resetTrainIncome(1);
   if (m_la[1] < 0) {
-    int64_t interest = -m_la[1] / 100;
+    int64_t interest = money::neg(m_la[1]) / 100;
     addFund(-interest);
-    m_la[12] += interest;
+    money::addTo(m_la[12], interest);
   }
   renewStationPassengers();
 }
@@ -237,7 +247,7 @@ void MainCanvas::closeFiscalYear() {
 
 /// End of May: the tax assessed at the fiscal year end is paid.
 void MainCanvas::payTax() {
-  addFund(-m_la[13]);
+  addFund(money::neg(m_la[13]));
   setFund();
 }
 
@@ -250,7 +260,7 @@ void MainCanvas::chargeDailyUpkeep() {
   upkeep += 30 * static_cast<int64_t>(StBuild::count());
   if (upkeep == 0) return;
   addFund(-upkeep);
-  m_la[12] += upkeep;
+  money::addTo(m_la[12], upkeep);
 }
 
 /// Monthly depreciation: each station loses its value of the ended month less its value a month later
@@ -261,8 +271,8 @@ int64_t MainCanvas::depreciateAssets() {
   for (int n = 0; n < Station::size(); n++) {
     if (!Station::isValid(n)) continue;
     int64_t d = Station::getValue(n, ym) - Station::getValue(n, ym + 1);
-    m_la[5] -= d;
-    total += d;
+    m_la[5] = money::sub(m_la[5], d);
+    money::addTo(total, d);
   }
   return total;
 }

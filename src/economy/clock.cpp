@@ -122,11 +122,14 @@ bool MainCanvas::putDT() {
   if (m_iBeforeDay != 0 && m_iBeforeDay != day) closeDay();
   if (m_iBeforeMonth != 0 && m_iBeforeMonth != month) {
     closeMonth();
+    // The month's fares, before the fiscal year end clears the period's revenue.
+    const int64_t fares = m_la[11] - m_lFareBase;
     if (m_iBeforeMonth == 3) {
       closeFiscalYear();
       yearEnd = true;
     }
     if (m_iBeforeMonth == 5) payTax();
+    closeHistoryMonth(fares);
   }
   m_iBeforeSecond = c.get(Calendar::SECOND);
   m_iBeforeMinute = c.get(Calendar::MINUTE);

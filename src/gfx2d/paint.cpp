@@ -71,6 +71,7 @@ void MainCanvas::putCmdWnds() {
       {m_bCFCCSV != 0, m_iWndCFCCSV},
       {m_bCFCDXF != 0, m_iWndCFCDXF},
       {m_bCFCXML != 0, m_iWndCFCXML},
+      {m_bCFCAuto != 0, m_iWndCFCAuto},
   };
   for (const auto& s : subs)
     if (s.open) put(s.wnd);
@@ -136,6 +137,7 @@ void MainCanvas::putGame(Graphics& g) {
     put(m_iWndIncome);
   }
   if (m_bCSystem) put(m_iWndSystem);
+  if (m_bCGraph) putGraph();
   if (m_bAccount) put(m_iWndAccount);
   put(m_iWndChoice);
 }
@@ -242,6 +244,7 @@ void MainCanvas::execPaint(Graphics& g) {
       break;
     case 19:
       put(m_iWndEntryCmd);
+      putMsgWnd();
       break;
     default:
       put(m_iWndMsg);
@@ -249,6 +252,7 @@ void MainCanvas::execPaint(Graphics& g) {
   }
 
   g.unlock(false);
+  if (m_iMsgWait != 0) m_bMsgPainted = true;
   m_dwPaintTime = platform().timeGetTime();
   m_bPaint = 0;
   m_bWaitingPaint = false;

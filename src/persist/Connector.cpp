@@ -1,12 +1,15 @@
 /** @file Connector.cpp  Storage locations: resources beside the program, save slots in the working directory. */
 #include "persist/Connector.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "persist/FileHandle.h"
@@ -125,23 +128,98 @@ DataInputStream Connector::openDataInputStream(const J_String& url) {
 
 /// Opens a save slot for writing into a temporary file in the same folder.
 DataOutputStream Connector::openDataOutputStream(const J_String& url) {
-  auto h = std::make_shared<FileHandle>();
   std::string file = slotFileName(url);
   if (file.empty()) {
+    auto h = std::make_shared<FileHandle>();
     h->err = EINVAL;
-    return DataOutputStream(h);
+    return DataOutputStream(h, bytesOf(url));
   }
-  std::vector<char> tmpl(file.begin(), file.end());
+  return openFileOutputStream(file);
+}
+
+/// Opens path + ".XXXXXX" (a fresh name, mode 0644) for writing; closing the stream renames it over path.
+DataOutputStream Connector::openFileOutputStream(const std::string& path) {
+  auto h = std::make_shared<FileHandle>();
+  std::vector<char> tmpl(path.begin(), path.end());
   const char suffix[] = ".XXXXXX";
   tmpl.insert(tmpl.end(), suffix, suffix + sizeof suffix);  // with the terminating zero
-  int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
+  int fd = path.empty() ? -1 : ::mkostemp(tmpl.data(), O_CLOEXEC);
   if (fd < 0) {
-    h->err = errno;
-    return DataOutputStream(h);
+    h->err = path.empty() ? EINVAL : errno;
+    return DataOutputStream(h, path);
   }
   ::fchmod(fd, 0644);
   h->fd = fd;
   h->path = tmpl.data();
-  h->finalPath = file;
-  return DataOutputStream(h);
+  h->finalPath = path;
+  return DataOutputStream(h, path);
+}
+
+namespace {
+
+/// Whether name is stem + "." and the six letters or digits that a temporary file's name ends with.
+bool isTemporaryOf(const std::string& name, const std::string& stem) {
+  if (name.size() != stem.size() + 7 || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.') return false;
+  for (size_t i = stem.size() + 1; i < name.size(); i++)
+    if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+  return true;
+}
+
+/// Whether name is the temporary file of a save slot: "savedata_" digits ".bin." and six letters or digits.
+bool isSlotTemporary(const std::string& name) {
+  const std::string head = "savedata_";
+  if (name.compare(0, head.size(), head) != 0) return false;
+  size_t i = head.size();
+  while (i < name.size() && std::isdigit(static_cast<unsigned char>(name[i]))) i++;
+  if (i == head.size() || i > head.size() + 10) return false;
+  return isTemporaryOf(name, name.substr(0, i) + ".bin");
+}
+
+}  // namespace
+
+/// Removes the temporary files that interrupted writes left beside path: those of path itself and those of
+/// every save slot in its folder. Returns how many went.
+int Connector::removeStaleTemporaries(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash == 0 ? 1 : slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return 0;
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (isTemporaryOf(name, base) || isSlotTemporary(name)) stale.push_back(name);
+  }
+  ::closedir(d);
+  int removed = 0;
+  for (const std::string& name : stale) {
+    const std::string p = dir == "/" ? "/" + name : dir + "/" + name;
+    struct stat st {};
+    if (::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::unlink(p.c_str()) == 0) removed++;
+  }
+  return removed;
+}
+
+/// Reads file whole through a file handle, or its first maxBytes bytes.
+bool Connector::readFile(const std::string& file, ByteArray& data, std::string& error, int maxBytes) {
+  int fd = openRead(file);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  std::shared_ptr<FileHandle> h = handleOf(fd, file);
+  try {
+    if (maxBytes < 0) {
+      std::vector<int8_t> all = h->readAll();
+      data = ByteArray(all.data(), static_cast<int>(all.size()));
+    } else {
+      std::vector<int8_t> head(static_cast<size_t>(maxBytes));
+      int n = h->read(head.data(), maxBytes);
+      data = ByteArray(head.data(), n);
+    }
+  } catch (const IOException& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }

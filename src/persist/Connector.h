@@ -23,6 +23,15 @@ class Connector {
   /// Opens the save slot for writing into a temporary file beside it; DataOutputStream::close puts it in place.
   /// A location that is not a decimal slot, or a folder that cannot be written, gives a failed stream.
   static DataOutputStream openDataOutputStream(const J_String& url);
+  /// Opens any file path for writing the same way: the bytes go to a fresh temporary file path + ".XXXXXX"
+  /// beside it, which DataOutputStream::close renames over path (the old file stays until then).
+  static DataOutputStream openFileOutputStream(const std::string& path);
+  /// Removes what interrupted writes left in the folder of path: its temporary files path + ".XXXXXX" and
+  /// those of every save slot (savedata_N.bin.XXXXXX). Returns how many were removed.
+  static int removeStaleTemporaries(const std::string& path);
+  /// Reads a whole file, or with maxBytes ≥ 0 at most its first maxBytes bytes. False, with the reason in error,
+  /// when it does not exist or cannot be read.
+  static bool readFile(const std::string& file, ByteArray& data, std::string& error, int maxBytes = -1);
 
   /// The file name savedata_N.bin of a slot location, or "" when the location is not a decimal slot number.
   static std::string slotFileName(const J_String& url);

@@ -8,6 +8,7 @@
 
 #include "base/QVJLib.h"
 #include "economy/Calendar.h"
+#include "economy/Money.h"
 #include "persist/IOException.h"
 #include "railway/Train.h"
 
@@ -129,6 +130,8 @@ const SaveSection SaveImage::kSections[SECTIONS] = {
 namespace {
 
 constexpr int kMaxName = 4096;
+/// Milliseconds of a week: recorded timetable times lie below two weeks.
+constexpr int64_t kWeek = 604800000;
 
 /// The section number of the first section of a table.
 int firstOf(SaveClass c) {
@@ -259,7 +262,7 @@ int SaveImage::SPWrite(DataOutputStream& out, const MTP& rec, int start) {
     writeDOS(out, rec.m_sName);
     out.writeInt(L);
   }
-  int piece = rec.m_iBits == 16 ? 36864 : rec.m_iBits == 32 ? 16384 : n;
+  int piece = rec.m_iBits == 16 ? 36864 : rec.m_iBits == 32 ? 16384 : rec.m_iBits == 8 ? 65536 : n;
   int from = std::min(start, n);
   int k = std::min(piece, n - from);
   writeDOSAry(out, rec, from, k);
@@ -502,8 +505,11 @@ bool SaveImage::check() {
   if (!oneOf(m_iMesh, {400, 200, 100, 50, 25})) return fail(1, "mesh size " + std::to_string(m_iMesh));
   if (!oneOf(m_iGrid, {50, 25, 10, 5, 1}) || m_iGrid > m_iMesh) return fail(1, "grid unit " + std::to_string(m_iGrid));
   if (m_aSec[9].length() != 47) return fail(9, std::to_string(m_aSec[9].length()) + " elements, not 47");
-  // The clock must lie where the calendar and the frame arithmetic hold: from the epoch to the end of year 9999.
+  // The clock must lie in its range: from the epoch to the last minute of year 9999, where it stops.
   if (!Calendar::isGameClock(m_aSec[3].sqw[0])) return fail(3, "clock " + std::to_string(m_aSec[3].sqw[0]) + " out of range");
+  // Cash, book values, totals and the tax are amounts (the cost accumulator and the fine view centre too).
+  for (int i = 1; i < 20; i++)
+    if (!money::isAmount(m_aSec[3].sqw[i])) return fail(3, "element " + std::to_string(i) + " is " + std::to_string(m_aSec[3].sqw[i]));
 
   // Object counts: every section of a table names the same number of objects, within the table's limit.
   for (int k = 10; k < SECTIONS; k++) {
@@ -572,7 +578,8 @@ bool SaveImage::check() {
   mark(SaveClass::ANTENNA, [&](int i) { return S[87].sb[i] != -1; });
   mark(SaveClass::SIGNAL, [&](int i) { return S[91].sb[i] != -1; });
   mark(SaveClass::ROADEXTEND, [&](int i) { return S[92].sw[i] >= 0; });
-  mark(SaveClass::TRAVELER, [&](int i) { return S[97].sw[i] != -1; });
+  // A group is in use while its plan is not negative, as the game reads it (any negative plan is a free slot).
+  mark(SaveClass::TRAVELER, [&](int i) { return S[97].sw[i] >= 0; });
   mark(SaveClass::DESTINATION, [](int) { return true; });
   // A leg is in use while its type is not negative, as the game reads it (any negative type is a free slot).
   mark(SaveClass::TRANSFER, [&](int i) { return S[104].sb[i] >= 0; });
@@ -637,9 +644,10 @@ bool SaveImage::check() {
       range(16, 0, rowMax) && range(17, 0, colMax) &&
       // trains and cars
       range(23, 0, classLimit(SaveClass::TRAIN) - 1) && range(24, 1, 99) && refs(25, SaveClass::TRAIN_RS, {}) &&
-      refs(26, SaveClass::TRAIN_RS, {}) && slots(27, SaveClass::FORM, {-1, -2, -3}) && range(31, 0, 5) &&
+      refs(26, SaveClass::TRAIN_RS, {}) && slots(27, SaveClass::FORM, {-1, -2, -3}) && range(29, -16, 127) &&
+      range(30, -INT32_MAX, INT32_MAX) && range(31, 0, 5) && range(32, 0, Calendar::LAST_CLOCK) &&
       range(33, 0, Train::SPEC_TYPES - 1) && range(38, -1, Train::DIA_SIZE - 1) &&
-      slots(39, SaveClass::FORM, {-1}) &&
+      slots(39, SaveClass::FORM, {-1}) && range(40, -2, 2 * kWeek) && range(41, -2, 2 * kWeek) &&
       refs(43, SaveClass::TRAIN_RS, {-1, -2}) && refs(44, SaveClass::RAIL, {-1}, kNoRev) &&
       // track
       range(50, 0, 3) && range(51, 4, 4, {6, 8, 12, 24}) && range(53, 0, ryMax) && range(54, 0, rxMax) &&
@@ -658,35 +666,13 @@ bool SaveImage::check() {
       refs(92, SaveClass::STBUILD, {}) && range(93, 0, rowMax) && range(94, 0, colMax) && range(95, -1, 1) &&
       range(96, -1, 1) &&
       // travelers and their plans
-      refs(97, SaveClass::DESTINATION, {}) && range(98, 0, 7) &&
+      refs(97, SaveClass::DESTINATION, {}) && range(98, 0, 7) && range(99, 0, 8) && range(101, 0, 32767) &&
+      range(104, -128, 6) &&
       // crossings
       range(108, 0, rowMax) && range(109, 0, colMax) && refs(110, SaveClass::CROSSING, {-1}) &&
       range(111, 0, 32767);
   if (!ok) return false;
   if (!checkTrack(valid)) return false;
-  // The cars of a train: a chain from its first car (no previous car) along the next links to its last car
-  // (no next car), m_rc cars long, every car in one train only.
-  {
-    const auto& trainOk = valid[static_cast<int>(SaveClass::TRAIN)];
-    const auto& carOk = valid[static_cast<int>(SaveClass::TRAIN_RS)];
-    std::vector<char> used(carOk.size(), 0);
-    for (size_t t = 0; t < trainOk.size(); t++) {
-      if (!trainOk[t]) continue;
-      const int rc = S[24].sb[t], last = S[26].sw[t];
-      int c = S[25].sw[t], prev = -1, n = 0;
-      for (;;) {
-        if (c < 0 || !carOk[static_cast<size_t>(c)] || used[static_cast<size_t>(c)] || S[43].sw[2 * c] != prev ||
-            ++n > rc)
-          return fail(43, "the cars of train " + std::to_string(t) + " do not form its chain");
-        used[static_cast<size_t>(c)] = 1;
-        if (c == last) break;
-        prev = c;
-        c = S[43].sw[2 * c + 1];
-      }
-      if (n != rc || S[43].sw[2 * last + 1] != -1)
-        return fail(43, "the cars of train " + std::to_string(t) + " do not form its chain");
-    }
-  }
   // Houses and offices: every such cell has exactly one building of its type, and every building stands on one.
   {
     const auto& bOk = valid[static_cast<int>(SaveClass::BUILDING)];
@@ -723,5 +709,96 @@ bool SaveImage::check() {
   for (int i = 0; i < m_aDestT.length(); i++)
     if (m_aDestT[i] != -1 && !isObj(SaveClass::TRANSFER, m_aDestT[i]))
       return fail(103, "leg " + std::to_string(m_aDestT[i]) + " of plan " + std::to_string(i / 8) + " is no transfer");
+  return checkTrains(valid) && checkTrips(valid);
+}
+
+/// The trains' cars: a chain from the first car (no previous car) along the next links to the last car (no
+/// next car), m_rc cars long, every car in one train only; a train on the track has every wheel point on a
+/// segment.
+bool SaveImage::checkTrains(const std::vector<char>* valid) {
+  const auto& S = m_aSec;
+  const auto& trainOk = valid[static_cast<int>(SaveClass::TRAIN)];
+  const auto& carOk = valid[static_cast<int>(SaveClass::TRAIN_RS)];
+  const auto& railOk = valid[static_cast<int>(SaveClass::RAIL)];
+  auto onRail = [&](int64_t ref) {
+    const int64_t n = ref & ~static_cast<int64_t>(0x40000000);
+    return n >= 0 && n < static_cast<int64_t>(railOk.size()) && railOk[static_cast<size_t>(n)];
+  };
+  std::vector<char> used(carOk.size(), 0);
+  for (size_t t = 0; t < trainOk.size(); t++) {
+    if (!trainOk[t]) continue;
+    const int rc = S[24].sb[t], last = S[26].sw[t];
+    const bool placed = S[27].sw[t] != -3;
+    int c = S[25].sw[t], prev = -1, n = 0;
+    for (;;) {
+      if (c < 0 || !carOk[static_cast<size_t>(c)] || used[static_cast<size_t>(c)] || S[43].sw[2 * c] != prev || ++n > rc)
+        return fail(43, "the cars of train " + std::to_string(t) + " do not form its chain");
+      used[static_cast<size_t>(c)] = 1;
+      for (int k = 0; k < 2 && placed; k++)
+        if (!onRail(S[44].sdw[2 * c + k]))
+          return fail(44, "car " + std::to_string(c) + " of train " + std::to_string(t) + " on the track names " +
+                              std::to_string(S[44].sdw[2 * c + k]) + ", no rail");
+      if (c == last) break;
+      prev = c;
+      c = S[43].sw[2 * c + 1];
+    }
+    if (n != rc || S[43].sw[2 * last + 1] != -1)
+      return fail(43, "the cars of train " + std::to_string(t) + " do not form its chain");
+  }
+  return true;
+}
+
+/// Routes, legs, plans and groups: the cells of routes and plans lie on the map; a walking or road leg lists
+/// routes, a train leg two or more stations; a group in use on a plan in use stands on one of the plan's
+/// legs, at a place of it (a station of a train leg, a route of another leg or its end).
+bool SaveImage::checkTrips(const std::vector<char>* valid) {
+  const auto& S = m_aSec;
+  const auto& stationOk = valid[static_cast<int>(SaveClass::STATION)];
+  const int nRoute = m_aSize[static_cast<int>(SaveClass::ROUTE)], nLeg = m_aSize[static_cast<int>(SaveClass::TRANSFER)];
+  const int nPlan = m_aSize[static_cast<int>(SaveClass::DESTINATION)];
+  auto onMap = [&](int y, int x) { return y >= 0 && y < m_iRows && x >= 0 && x < m_iCols; };
+  std::vector<char> routeOk(static_cast<size_t>(nRoute), 0);
+  for (int r = 0; r < nRoute; r++) {
+    const int16_t* e = &S[107].sw[5 * r];
+    if (e[4] != 0) continue;
+    if (!onMap(e[0], e[1]) || !onMap(e[2], e[3])) return fail(107, "route " + std::to_string(r) + " leaves the map");
+    routeOk[static_cast<size_t>(r)] = 1;
+  }
+  // Entries of each leg in use up to the first negative one.
+  std::vector<int> entries(static_cast<size_t>(nLeg), 0);
+  for (int t = 0; t < nLeg; t++) {
+    if (S[104].sb[t] < 0) continue;
+    const bool train = S[104].sb[t] == 6;
+    int n = 0;
+    for (; n < 8 && m_aTransR[8 * t + n] >= 0; n++) {
+      const int v = m_aTransR[8 * t + n];
+      const int si = v - 16384;
+      if (train ? si < 0 || si >= static_cast<int>(stationOk.size()) || !stationOk[static_cast<size_t>(si)]
+                : v >= nRoute || !routeOk[static_cast<size_t>(v)])
+        return fail(106, "entry " + std::to_string(n) + " of leg " + std::to_string(t) + " names " + std::to_string(v) +
+                             (train ? ", no station" : ", no route"));
+    }
+    if (train && n < 2) return fail(106, "train leg " + std::to_string(t) + " lists " + std::to_string(n) + " stations");
+    entries[static_cast<size_t>(t)] = n;
+  }
+  for (int d = 0; d < nPlan; d++) {
+    if (m_aDestT[8 * d] < 0) continue;
+    const int16_t* p = &S[102].sw[4 * d];
+    if (!onMap(p[0], p[1]) || !onMap(p[2], p[3])) return fail(102, "plan " + std::to_string(d) + " leaves the map");
+  }
+  const auto& groupOk = valid[static_cast<int>(SaveClass::TRAVELER)];
+  for (size_t g = 0; g < groupOk.size(); g++) {
+    if (!groupOk[g]) continue;
+    const int d = S[97].sw[g];
+    if (m_aDestT[8 * d] < 0) continue;  // a group on a free plan is dropped when the game loads
+    const int leg = S[98].sb[g], pos = S[99].sb[g];
+    int legs = 0;
+    while (legs < 8 && m_aDestT[8 * d + legs] >= 0) legs++;
+    if (leg >= legs) return fail(98, "group " + std::to_string(g) + " on leg " + std::to_string(leg) + " of a plan of " + std::to_string(legs));
+    const int t = m_aDestT[8 * d + leg];
+    const bool train = S[104].sb[t] == 6;
+    if (pos > entries[static_cast<size_t>(t)] - (train ? 1 : 0))
+      return fail(99, "group " + std::to_string(g) + " at place " + std::to_string(pos) + " of leg " + std::to_string(t));
+  }
   return true;
 }

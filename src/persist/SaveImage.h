@@ -38,9 +38,9 @@ class SaveImage {
   static int64_t classLimit(SaveClass c);
 
   /// Writes one section: with start < 0 name, length and the whole array, returning the section's size in
-  /// bytes; with start ≥ 0 one piece of an upload (name and length only at start 0; 16-bit arrays 36864 and
-  /// 32-bit arrays 16384 elements from start, 8- and 64-bit arrays whole), returning the next element to write
-  /// or 0 when the array is complete.
+  /// bytes; with start ≥ 0 one piece of an upload (name and length only at start 0; 16-bit arrays 36864,
+  /// 32-bit arrays 16384 and 8-bit arrays 65536 elements from start, 64-bit arrays whole), returning the next
+  /// element to write or 0 when the array is complete.
   static int SPWrite(DataOutputStream& out, const MTP& rec, int start);
   /// Reads one section into a fresh array of the record (never into an array in use), as its width says.
   /// Returns the section's size in bytes, or 0 when the name is empty. Throws SaveError for a name without its
@@ -91,6 +91,8 @@ class SaveImage {
  private:
   bool fail(int sec, const std::string& why);
   bool checkTrack(const std::vector<char>* valid);
+  bool checkTrains(const std::vector<char>* valid);
+  bool checkTrips(const std::vector<char>* valid);
   bool m_bEmpty = false;
   std::string m_sError;
 };

@@ -6,3 +6,4 @@
 
 #include "persist/DataOutputStream.h"
 #include "persist/MTP.h"
+#include "persist/Settings.h"

@@ -1,5 +1,7 @@
 /** @file save_game.cpp  Saving and loading a whole game: the status record, the section list over the live
  *  arrays, and the load that checks everything before it replaces anything. */
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -442,21 +444,61 @@ int64_t MainCanvas::saveGameTo(DataOutputStream& out) {
   return total;
 }
 
+std::string MainCanvas::gameSlotPath() { return Connector::slotFileName(J_String(kGameSlot)); }
+
+bool MainCanvas::writeSaveChecked(const std::string& path) {
+  m_sSaveError.clear();
+  m_sSaveErrorBox = J_String();
+  const int8_t before = m_sba[0];
+  const size_t slash = path.rfind('/');
+  const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
+  auto refuse = [&](const std::string& why, const J_String& box) {
+    m_sba[0] = before;
+    m_sSaveError = file + ": " + why;
+    m_sSaveErrorBox = box;
+    return false;
+  };
+  ByteArray bytes;
+  int64_t total = 0;
+  try {
+    DataOutputStream mem;
+    total = saveGameTo(mem);
+    bytes = mem.toByteArray();
+    SaveImage img;
+    if (!img.parse(bytes)) {
+      J_String box = TX("ファイル ");
+      box += J_String::fromUtf8(file);
+      box += TX(" に保存できませんでした\nデータの検査で誤りが見つかりました");
+      return refuse("the game's own loader refuses the data: " + img.error(), box);
+    }
+  } catch (const std::bad_alloc&) {
+    J_String box = TX("ファイル ");
+    box += J_String::fromUtf8(file);
+    box += TX(" に保存できませんでした\nメモリが足りません");
+    return refuse("not enough memory", box);
+  }
+  DataOutputStream out = Connector::openFileOutputStream(path);
+  out.write(bytes);
+  if (!out.close()) return refuse(std::strerror(out.getErrNo() ? out.getErrNo() : EIO), out.getErrorText());
+  Connector::removeStaleTemporaries(path);
+  m_lSaveSize = total;
+  return true;
+}
+
 bool MainCanvas::saveGame(bool bNet) {
-  if (bNet) return false;  // the online store comes with the HTTP client
+  if (bNet) return uploadSave() == TX("送信しました");  // the local save goes to the online store
   const int8_t before = m_sba[0];
   m_sba[0] = 2;
   saveStat();
-  DataOutputStream out = Connector::openDataOutputStream(J_String(kGameSlot));
-  int64_t total = saveGameTo(out);
-  if (!out.close()) {
-    m_sba[0] = before;
-    platform().messageBox("", out.getErrorText().toUtf8());
-    putMsg(TX("保存できませんでした"), -1);
-    return false;
+  if (writeSaveChecked(gameSlotPath())) {
+    noteGameWritten(0);
+    return true;
   }
-  m_lSaveSize = total;
-  return true;
+  m_sba[0] = before;
+  std::fprintf(stderr, "ensen: 保存できませんでした: %s\n", m_sSaveError.c_str());
+  platform().messageBox("", m_sSaveErrorBox.toUtf8());
+  putMsg(TX("保存できませんでした"), -1);
+  return false;
 }
 
 // ------------------------------------------------------------------ loading
@@ -561,11 +603,33 @@ void MainCanvas::renewLoadedWorld() {
   Rail::renewPutList();
 }
 
-bool MainCanvas::loadGame(bool all, bool bNet) {
+bool MainCanvas::loadGameFile(const std::string& file) {
   m_iLoadResult = LOAD_NONE;
   int stage = 0;
+  loadStat(&stage);  // the login and the stage cleared, when there is a status record
+  ByteArray data;
+  std::string error;
+  if (!Connector::readFile(file, data, error)) {
+    m_iLoadResult = LOAD_REFUSED;
+    m_sLoadError = file + ": " + error;
+    return false;
+  }
+  m_iLoadResult = loadGameFrom(data, stage);
+  if (m_iLoadResult != LOAD_OK) return false;
+  loadHistoryFor(file);
+  return true;
+}
+
+bool MainCanvas::loadGame(bool all, bool bNet) {
+  m_iLoadResult = LOAD_NONE;
+  if (bNet && all) {
+    // The stored game of the online store, checked and installed as a local load, then saved locally.
+    bool ok = downloadSave();
+    m_iLoadResult = ok ? LOAD_OK : LOAD_REFUSED;
+    return ok;
+  }
+  int stage = 0;
   if (!loadStat(&stage)) return false;
-  if (bNet) return false;  // the online store comes with the HTTP client
   ByteArray data;
   try {
     DataInputStream in = Connector::openDataInputStream(J_String(kGameSlot));
@@ -591,7 +655,9 @@ bool MainCanvas::loadGame(bool all, bool bNet) {
     return false;
   }
   m_iLoadResult = loadGameFrom(data, stage);
-  return m_iLoadResult == LOAD_OK;
+  if (m_iLoadResult != LOAD_OK) return false;
+  loadHistoryFor(Connector::slotFileName(J_String(kGameSlot)));
+  return true;
 }
 
 namespace {

@@ -293,9 +293,16 @@ bool DataOutputStream::close() {
 /// The failure message with the error number and the system's text for it.
 J_String DataOutputStream::getErrorText() const {
   int e = m_h ? m_h->err : m_iErrNo;
-  J_String s = TX("ファイル savedata.bin のオープンに失敗しました\nErrNo=");
+  J_String s = TX("ファイル ");
+  s += J_String::fromUtf8(fileName());
+  s += TX(" のオープンに失敗しました\nErrNo=");
   s += static_cast<int32_t>(e);
   s += "\n";
   s += J_String::fromUtf8(std::strerror(e));
   return s;
+}
+
+std::string DataOutputStream::fileName() const {
+  const size_t slash = m_sFile.rfind('/');
+  return slash == std::string::npos ? m_sFile : m_sFile.substr(slash + 1);
 }

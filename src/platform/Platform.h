@@ -37,6 +37,12 @@ class Platform {
     (void)login, (void)password;
     return false;
   }
+  /// Opens url (http or https) in the user's web browser without waiting for it; false when no browser
+  /// could be started.
+  virtual bool openUrl(const std::string& url) {
+    (void)url;
+    return false;
+  }
   /// The value boot gives the random generator: (low 15 bits of the clock) + 1.
   virtual int32_t bootSeed() { return static_cast<int32_t>(timeGetTime() & 0x7FFF) + 1; }
 };

@@ -143,7 +143,15 @@ int Heisoku::division(int z, int y, int x) {
   int d = Antenna::add(1, z, y, x);
   if (d < 0) d = Antenna::searchIndex(z, y, x);
   int nb = add();
-  if (nb >= 0) Rail::changeHeisokuOne(seg(e[1]), nb, seg(e[0]));
+  if (nb >= 0) {
+    Rail::changeHeisokuOne(seg(e[1]), nb, seg(e[0]));
+    // On a ring the walk comes round to e[0]'s segment: the first boundary leaves the ring one block, the
+    // one it had, and the new block is not needed.
+    if (Rail::m_iHS[seg(e[0])] == nb && h0 != nb && Rail::blockMembers(h0).empty()) {
+      Rail::changeHeisokuOne(seg(e[1]), h0, seg(e[0]));
+      remove(nb);
+    }
+  }
   Rail::addSignal(e[0]);
   Rail::addSignal(e[1]);
   renewsi(Rail::m_iHS[seg(e[0])]);

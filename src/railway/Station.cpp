@@ -1,4 +1,5 @@
 /** @file Station.cpp  Stations and station buildings: slots, locations, automatic names, joining and removal. */
+#include "economy/Money.h"
 #include "railway/Station.h"
 
 #include <algorithm>
@@ -291,7 +292,7 @@ void Station::unlinkForm(int st, int fo) {
 void Station::loseAssets(int64_t cost, int gym) {
   if (Sub::m_la.length() <= 5 || cost == 0) return;
   int64_t v = cost < 0 ? -Sub::getAssets(-cost, 40, m_pfnGetYM() - gym) : Sub::getAssets(cost, 40, m_pfnGetYM() - gym);
-  Sub::m_la[5] -= v;
+  Sub::m_la[5] = money::sub(Sub::m_la[5], v);
 }
 
 // ===================================================================== parts

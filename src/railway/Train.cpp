@@ -2,6 +2,7 @@
 #include "railway/Train.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
@@ -221,8 +222,9 @@ bool Train::reverse(int ti, bool search) {
   for (int c = rs; c >= 0; c = Train_rs::next(c)) cars.push_back(c);
   // 1. a head that ran past the start of its reference comes back first, and every point with it
   const int32_t d = arp[2 * rs];
+  auto clamp32 = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
   if (d < 0)
-    for (int c : cars) arp[2 * c] -= d, arp[2 * c + 1] -= d;
+    for (int c : cars) arp[2 * c] = clamp32(static_cast<int64_t>(arp[2 * c]) - d), arp[2 * c + 1] = clamp32(static_cast<int64_t>(arp[2 * c + 1]) - d);
   // 2. the last car becomes the first
   for (int c : cars) std::swap(Train_rs::m_ac[2 * c], Train_rs::m_ac[2 * c + 1]);
   obj[ti].m_rs = m_re[ti];
@@ -232,7 +234,7 @@ bool Train::reverse(int ti, bool search) {
     for (int k = 2 * c; k <= 2 * c + 1; k++) {
       int64_t len = Rail::isValid(ari[k]) ? Rail::length_um(ari[k]) : 0;
       ari[k] ^= RAIL_REV;
-      arp[k] = static_cast<int32_t>(len - arp[k]);
+      arp[k] = clamp32(len - arp[k]);
     }
     std::swap(ari[2 * c], ari[2 * c + 1]);
     std::swap(arp[2 * c], arp[2 * c + 1]);

@@ -91,6 +91,8 @@ class Train {
   /// segment).
   static void setNonPlacement_Rail(const std::vector<int32_t>& list);
   /// Turns the train around; false when the new front lies before the start of its segment.
+  /// Trains taken off the track because their cars did not follow the head (Train_rs::MAX_PASSES).
+  static inline int64_t m_lStalls = 0;
   static bool reverse(int ti, bool search);
   /// Frees every train's blocks, then re-occupies them train by train; a train that cannot is taken off.
   static void renewHeisoku();
@@ -191,6 +193,8 @@ class Train {
   static int64_t getBrakingDistance(int ti, int ts);
   /// Frames (at most ms) until the first event of any placed train; 0 when one is due now.
   static int researchNextCount(int ms);
+  /// Whether placed train ti, not waiting, has an event due now (researchNextCount would return 0 for it).
+  static bool isEventNow(int ti);
   /// Moves the train l fine units, at most to its stopping point; true when the head reached its segment
   /// end or the stopping point.
   static bool advance(int ti, int64_t l);

@@ -54,9 +54,14 @@ class Train_rs {
   static bool setHeisoku_rs(int ti, int c, bool set);
   /// setHeisoku_rs car by car from rs; stops at the first failure.
   static bool setHeisoku(int ti, int rs, bool set);
+  /// Passes of advance_main that one move may take. A wheel point is never more than the 32-bit distance
+  /// behind its segment's end and a segment is at least 1 R unit long, so the cars of a train that follow
+  /// their head settle within 2^15 passes; cars still moving after this many do not follow their head.
+  static constexpr int MAX_PASSES = 65536;
   /// Moves every wheel point of the train whose last car is ed by l fine units; the cars follow the head.
-  /// True when the head distance is 0 or less.
-  static bool advance(int ed, int64_t l, int ti);
+  /// True when the head distance is 0 or less. stalled becomes true (and the moving stops) when the cars
+  /// still move after MAX_PASSES passes.
+  static bool advance(int ed, int64_t l, int ti, bool& stalled);
   /// One pass over the cars from ed to the first: wheel points past their segment's end move on; whether
   /// any moved.
   static bool advance_main(int ed);

@@ -116,21 +116,42 @@ int Train::researchNextCount(int ms) {
   return ms;
 }
 
+bool Train::isEventNow(int ti) {
+  if (!isArrange(ti) || m_SP[ti] < 0 || m_iNextCount[ti] > 0) return false;
+  if (std::min<int64_t>(getRP(ti), m_NP[ti]) <= 0) return true;
+  // Held at speed 0 short of the braking point, or braking at speed 0.
+  return m_SP[ti] == 0 && (m_ac[ti] == 5 || (m_ac[ti] == 4 && getMaxSP_um(ti) > 0));
+}
+
 // ------------------------------------------------------------------ moving
 
 bool Train::advance(int ti, int64_t l) {
   if (l <= 0) return true;
   l = std::min<int64_t>(l, m_NP[ti]);
   m_NP[ti] = clampNP(m_NP[ti] - l);
-  if (l > 0) Train_rs::advance(m_re[ti], l, ti);
+  bool stalled = false;
+  if (l > 0) Train_rs::advance(m_re[ti], l, ti, stalled);
+  if (stalled) {
+    // Cars that do not follow their head cannot run: the train leaves the track with its passengers.
+    m_lStalls++;
+    m_pfnReleasePassengers(ti);
+    setNonPlacement(ti);
+    return true;
+  }
   return getRP(ti) <= 0 || m_NP[ti] <= 0;
 }
 
-bool Train_rs::advance(int ed, int64_t l, int ti) {
+bool Train_rs::advance(int ed, int64_t l, int ti, bool& stalled) {
   for (int c = ed; c >= 0; c = m_ac[2 * c])
     for (int k = 2 * c; k <= 2 * c + 1; k++) m_arp[k] = clampNP(m_arp[k] - l);
   bool changed = false;
-  while (advance_main(ed)) changed = true;
+  for (int passes = 0; advance_main(ed); passes++) {
+    changed = true;
+    if (passes >= MAX_PASSES) {
+      stalled = true;
+      return false;
+    }
+  }
   if (changed) Train::renewBlocks(ti);
   int rs = Train::obj[ti].m_rs;
   return m_arp[2 * rs] <= 0;

@@ -1,6 +1,8 @@
 /** @file running.cpp  The running step: frames to the next event, moving every train, stops, departures and costs. */
 #include <algorithm>
 
+#include "economy/Money.h"
+#include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Bunki.h"
 #include "railway/Form.h"
@@ -22,17 +24,17 @@ constexpr int64_t COST_UNIT = 300000;
 
 void MainCanvas::chargeTrain(int ti, int64_t c) {
   if (c == 0) return;
-  m_la[2] += c;
-  Train::m_IncomeD[ti] -= c;
-  Train::m_IncomeM[ti] -= c;
-  Train::m_IncomeY[ti] -= c;
+  money::addTo(m_la[2], c);
+  for (auto* income : {&Train::m_IncomeD, &Train::m_IncomeM, &Train::m_IncomeY}) (*income)[ti] = money::sub((*income)[ti], c);
 }
 
 int MainCanvas::advanceTrain(int ft) {
+  // The clock never passes the end of its range.
+  ft = static_cast<int>(std::min<int64_t>(ft, std::max<int64_t>(0, (Calendar::LAST_CLOCK - m_la[0]) / 40)));
   if (ft <= 0) return 0;
   // Player actions between steps may have moved, turned or placed trains: their cached event counts go.
   for (int ti = 0; ti < Train::size(); ti++) Train::m_iNextCount[ti] = 0;
-  int done = 0;
+  int done = 0, idle = 0;
   std::vector<int32_t> events;
   while (done < ft) {
     if (done > 0 && platform().timeGetTime() - m_dwPaintTime >= 500) {
@@ -44,12 +46,26 @@ int MainCanvas::advanceTrain(int ft) {
     Traveler::advance(n);
     for (int ti = 0; ti < Train::size(); ti++)
       if (Train::isArrange(ti) && Train::m_SP[ti] >= 0) handleTrainEvent(ti);
+    // Events happen without time passing, but only a few in a row: a run of passes that move no frame means
+    // a train whose event handling leaves it where it was. The call ends there (counted) instead of spinning.
+    if (n > 0) {
+      idle = 0;
+    } else if (++idle > 16 + 4 * Train::size()) {
+      // The trains whose events are still due leave the track with their passengers, so the next step runs.
+      m_lRunStalls++;
+      for (int ti = 0; ti < Train::size(); ti++)
+        if (Train::isEventNow(ti)) {
+          Traveler::setTrainNonPlacement(ti);
+          Train::setNonPlacement(ti);
+        }
+      break;
+    }
   }
   if (platform().timeGetTime() - m_dwPaintTime >= static_cast<uint32_t>(std::max<int>(0, m_sba[22]))) m_bRepaint = true;
   const int64_t m = m_la[2] / COST_UNIT;
   if (m != 0) {
     addFund(-m);
-    m_la[12] += m;
+    money::addTo(m_la[12], m);
     m_la[2] %= COST_UNIT;
   }
   return done;

@@ -2,8 +2,9 @@
  *  the cell index and the hooks into the road builders, trains and travelers. */
 #include <algorithm>
 #include <climits>
-#include <cmath>
 
+#include "base/QVJLib.h"
+#include "economy/Money.h"
 #include "railway/Bunki.h"
 #include "railway/Form.h"
 #include "railway/Heisoku.h"
@@ -25,13 +26,23 @@ int ownerYM() { return s_owner ? s_owner->getYM() : 0; }
 /// Whether the terrain arrays exist (the tables are also used without a map).
 bool hasMap() { return Map::m_aTyp.length() > 0 && Map::m_aTyp.length() >= Map::m_my * Map::m_mx; }
 
-/// Truncated 3D distance of two points.
-int64_t truncatedLength(int64_t dz, int64_t dy, int64_t dx) {
-  int64_t q = dz * dz + dy * dy + dx * dx;
-  auto r = static_cast<int64_t>(std::sqrt(static_cast<double>(q)));
-  while (r * r > q) r--;
-  while ((r + 1) * (r + 1) <= q) r++;
-  return r;
+/// The cells of a piece's band that a platform takes: every cell but station buildings and roads (level
+/// crossings keep their road).
+bool formTakes(int t) { return t >= 0 && t != 24 && !Map::isRoad(t); }
+
+/// The cells of the band of a piece F–T that the company does not hold yet (neither railway, trench nor
+/// station land): a new piece buys them as track does.
+JArray<int32_t> formLandToBuy(int fy, int fx, int ty, int tx) {
+  std::vector<int32_t> v;
+  if (!hasMap()) return {};
+  JArray<int32_t> band = Sub::getUseMeshRail(fy, fx, ty, tx, 19);
+  for (int i = 0; i + 1 < band.length(); i += 2) {
+    int t = Map::getTyp(band[i], band[i + 1]);
+    if (!formTakes(t) || t == 6 || t == 7) continue;
+    v.push_back(band[i]);
+    v.push_back(band[i + 1]);
+  }
+  return JArray<int32_t>(v.data(), static_cast<int>(v.size()));
 }
 }  // namespace
 
@@ -96,7 +107,7 @@ int MainCanvas::constructStation() {
   setMapTyp(my, mx, 24, b);
   // A building on a road cuts it: the road neighbours are recomputed and the builders there stop.
   if (Map::isRoad(t)) afterRoadTaken(my, mx);
-  m_la[5] += StBuild::getCost();
+  money::addTo(m_la[5], StBuild::getCost());
   addFund(-StBuild::getCost());
   // The agents start from the cell beyond the building when it stands beside railway land.
   static const int kSide[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
@@ -146,8 +157,10 @@ int64_t MainCanvas::renewCostForm(int yard) {
     const int ty = m_sdwa[13], tx = m_sdwa[14];
     int n = freeSegment(m_iFZ, m_iFY, m_iFX, ty, tx);
     if (n >= 0) {
+      // The piece's own price (its rounded length, FoBuild::getCost) and the land it buys.
       int tz = Rail::getZ(n, ty, tx);
-      cost = truncatedLength(tz - m_iFZ, ty - m_iFY, tx - m_iFX) * (yard ? 1 : 100);
+      cost = QVJLib::getLength(m_iFZ, m_iFY, m_iFX, tz, ty, tx) * (yard ? 1 : 100);
+      cost += getTochiCost(formLandToBuy(m_iFY, m_iFX, ty, tx), false);
     }
   }
   if (cost != m_sqwCost) m_bRepaint = true;
@@ -170,16 +183,13 @@ int MainCanvas::constructFoBuild(int yard, int fz, int fy, int fx, int tz, int t
   Rail::renewPutList();
   m_bRepaint = true;
   if (p < 0) return -1;
-  JArray<int32_t> cells =
-      Sub::getUseMeshRail(FoBuild::m_fy[p], FoBuild::m_fx[p], FoBuild::m_ty[p], FoBuild::m_tx[p], 19);
-  for (int i = 0; hasMap() && i + 1 < cells.length(); i += 2) {
-    int t = getMapTyp(cells[i], cells[i + 1]);
-    // Station buildings keep their cell, and level crossings their road.
-    if (t < 0 || t == 24 || Map::isRoad(t)) continue;
-    setMapTyp(cells[i], cells[i + 1], 6, p);
-  }
+  const int py0 = FoBuild::m_fy[p], px0 = FoBuild::m_fx[p], py1 = FoBuild::m_ty[p], px1 = FoBuild::m_tx[p];
+  buyTochi(formLandToBuy(py0, px0, py1, px1), false);
+  JArray<int32_t> cells = Sub::getUseMeshRail(py0, px0, py1, px1, 19);
+  for (int i = 0; hasMap() && i + 1 < cells.length(); i += 2)
+    if (formTakes(getMapTyp(cells[i], cells[i + 1]))) setMapTyp(cells[i], cells[i + 1], 6, p);
   int64_t price = FoBuild::getCost(p);
-  m_la[5] += price;
+  money::addTo(m_la[5], price);
   addFund(-price);
   return p;
 }

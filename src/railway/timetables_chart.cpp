@@ -41,6 +41,14 @@ void MainCanvas::putDiaChart(const int8_t* dd) {
   const int fs = getFontSizeSmall();
   setFontSmall();
   QVWnd2::_wm_size_main(wm, fs);
+  // Where the funds window stands beside the chart's rows (on a short frame), the chart moves right of it
+  // when the frame has room there.
+  if (m_sba[4] != 0 && m_iPutChar < 2 && QVWnd2::isUsed(m_iWndFund)) {
+    const int fy = QVWnd::m_iaY[m_iWndFund], fx = QVWnd::m_iaX[m_iWndFund] + QVWnd::m_iaV[m_iWndFund];
+    const int right = fx + 2;
+    if (fy < QVWnd::m_iaY[wm] + QVWnd::m_iaW[wm] && QVWnd::m_iaX[wm] < fx && right + QVWnd::m_iaV[wm] <= getWidth())
+      QVWnd::m_iaX[wm] = right;
+  }
   for (int k = 0; k < 14 && k < QVWnd::getTextCount(wm); k++) {
     int r = k / 7, j = k % 7;
     int x = 12 * j * cw + 3 + (r == 0 && j < 5 ? fs / 4 : 0);
@@ -74,8 +82,11 @@ void MainCanvas::putDiaChart(const int8_t* dd) {
       if (c % 12 == 0) g.drawLine(x0 + c * cw + 1, y, x0 + c * cw + 1, yb);
     }
   }
+  // The time text stands below the second row, clear of the hour labels above each row.
   const int wt = m_iWndDiaTime;
   QVWnd2::_wm_size_main(wt, fs);
+  QVWnd::setY(wt, y0 + 10 * ch + 7 * ch / 2 + 2);
+  QVWnd::m_iaX[wt] = x0;
   if (m_iDiaPF < 0) {
     const int s = ((m_iDiaPos % SLOTS) + SLOTS) % SLOTS;
     g.setColor(0x000000);
@@ -88,12 +99,13 @@ void MainCanvas::putDiaChart(const int8_t* dd) {
     if (t < m_iDiaPF) t += SLOTS;
     t = std::min(t, m_iDiaPF + SLOTS - 1);
     g.setColor(0x000000);
-    // One bar per run of slots within a row, split at the row end and at midnight.
+    // One bar per run of slots within a row, split at the row end and at midnight, over the lowest third of
+    // the slot boxes: the rules already painted there stay in sight.
     int a = m_iDiaPF;
     while (a <= t) {
       int s = a % SLOTS;
       int run = std::min(t - a + 1, 72 - s % 72);
-      g.fillRect(slotX(s), slotY(s), run * cw, 3 * ch);
+      g.fillRect(slotX(s), slotY(s) + 2 * ch, run * cw, ch);
       a += run;
     }
     QVWnd::setString(wt, 0, timeText(m_iDiaPF / 6, m_iDiaPF % 6 * 10));

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
+#include <vector>
 
+#include "economy/Money.h"
 #include "base/QVJLib.h"
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
@@ -223,6 +226,26 @@ void movePen(MainCanvas& mc, int ez, int ey, int ex) {
   mc.m_bRepaint = true;
 }
 
+/// One part of a tunnel piece between two cell edges: tunnel (kind 3) or trench (kind 2).
+struct TunnelPart {
+  int kind, az, ay, ax, bz, by, bx;
+};
+
+/// The piece F–T split at every cell edge; each part is tunnel where the terrain covers both its ends by at
+/// least 5 m, else trench.
+std::vector<TunnelPart> tunnelParts(int fz, int fy, int fx, int tz, int ty, int tx) {
+  std::vector<TunnelPart> parts;
+  JArray<int32_t> pts = Sub::divisionMesh(fz, fy, fx, tz, ty, tx);
+  auto covered = [](int z, int y, int x) { return Map::getZ_RYX(y, x) >= static_cast<float>(z + 50); };
+  for (int i = 0; i + 5 < pts.length(); i += 3) {
+    TunnelPart p{0, pts[i], pts[i + 1], pts[i + 2], pts[i + 3], pts[i + 4], pts[i + 5]};
+    if (p.ay == p.by && p.ax == p.bx) continue;
+    p.kind = covered(p.az, p.ay, p.ax) && covered(p.bz, p.by, p.bx) ? 3 : 2;
+    parts.push_back(p);
+  }
+  return parts;
+}
+
 }  // namespace
 
 /// Steps m_iRailSpd through 4, 6, 8, 12, 24, wrapping at both ends, and refreshes the track-kind window.
@@ -279,7 +302,8 @@ int64_t MainCanvas::extendRail(int s, int typ) {
       setWndCost(m_sqwCost);
       return 0;
     }
-    m_sqwCost = pc.price;
+    const bool empty = pc.y == m_iFY && pc.x == m_iFX;
+    m_sqwCost = pc.price + (empty ? 0 : getRailLandCost(typ, m_iFZ, m_iFY, m_iFX, pc.z, pc.y, pc.x));
     setWndCost(m_sqwCost);
     putRail(m_iFZ, m_iFY, m_iFX, pc.z, pc.y, pc.x, 0xFFFF00, m_iCmdPrm != NO_GRADIENT ? 1 : 0);
     m_sdwa[12] = pc.z;
@@ -296,7 +320,7 @@ int64_t MainCanvas::extendRail(int s, int typ) {
 void MainCanvas::constructRail() {
   int64_t price = extendRail(1, m_iFT);
   if (price <= 0) return;
-  m_la[9] = m_la[9] + price;
+  money::addTo(m_la[9], price);
   addFund(-price);
 }
 
@@ -325,16 +349,10 @@ void MainCanvas::constructMorido() {
 void MainCanvas::constructTunnel() {
   Piece pc = walk(*this, 2);
   if (!pc.started || (pc.y == m_iFY && pc.x == m_iFX)) return;
-  JArray<int32_t> pts = Sub::divisionMesh(m_iFZ, m_iFY, m_iFX, pc.z, pc.y, pc.x);
-  auto covered = [](int z, int y, int x) { return Map::getZ_RYX(y, x) >= static_cast<float>(z + 50); };
-  for (int i = 0; i + 5 < pts.length(); i += 3) {
-    int az = pts[i], ay = pts[i + 1], ax = pts[i + 2], bz = pts[i + 3], by = pts[i + 4], bx = pts[i + 5];
-    if (ay == by && ax == bx) continue;
-    int kind = covered(az, ay, ax) && covered(bz, by, bx) ? 3 : 2;
-    addRail(kind, m_iRailSpd, az, ay, ax, bz, by, bx);
-  }
+  for (const TunnelPart& p : tunnelParts(m_iFZ, m_iFY, m_iFX, pc.z, pc.y, pc.x))
+    addRail(p.kind, m_iRailSpd, p.az, p.ay, p.ax, p.bz, p.by, p.bx);
   movePen(*this, pc.z, pc.y, pc.x);
-  m_la[9] = m_la[9] + pc.price;
+  money::addTo(m_la[9], pc.price);
   addFund(-pc.price);
 }
 
@@ -346,13 +364,33 @@ void MainCanvas::constructRail(int typ, int spd, int fz, int fy, int fx, int tz,
 
 /// Land under new track of kind typ: nothing for tunnel, the trench band as trench land, else the cells
 /// that are not yet railway land as railway land.
-void MainCanvas::buyRailLand(int typ, int fy, int fx, int ty, int tx) {
+JArray<int32_t> MainCanvas::getRailLand(int typ, int fy, int fx, int ty, int tx) {
   // No land without a map (a track store used on its own).
-  if (typ == 3 || Map::m_aTyp.length() < Map::m_my * Map::m_mx || Map::m_aTyp.length() == 0) return;
-  if (typ == 2)
-    buyTochi(Sub::getUseMeshRail(fy, fx, ty, tx, -1), true);
-  else
-    buyTochi(getUseMeshRail_Buy(fy, fx, ty, tx, 19), false);
+  if (typ == 3 || Map::m_aTyp.length() < Map::m_my * Map::m_mx || Map::m_aTyp.length() == 0) return {};
+  return typ == 2 ? Sub::getUseMeshRail(fy, fx, ty, tx, -1) : getUseMeshRail_Buy(fy, fx, ty, tx, 19);
+}
+
+void MainCanvas::buyRailLand(int typ, int fy, int fx, int ty, int tx) {
+  buyTochi(getRailLand(typ, fy, fx, ty, tx), typ == 2);
+}
+
+/// The land of a piece S–E laid by a command of kind mark ft: the band of the whole piece for ground,
+/// elevated and embankment track; for a tunnel the trench parts' bands, each cell once, as the parts buy
+/// them one after the other.
+int64_t MainCanvas::getRailLandCost(int ft, int sz, int sy, int sx, int ez, int ey, int ex) {
+  if (ft != 2) return getTochiCost(getRailLand(ft == 1 ? 1 : 0, sy, sx, ey, ex), false);
+  std::vector<int32_t> cells;
+  std::unordered_set<int64_t> seen;
+  for (const TunnelPart& p : tunnelParts(sz, sy, sx, ez, ey, ex)) {
+    if (p.kind != 2) continue;
+    JArray<int32_t> band = getRailLand(2, p.ay, p.ax, p.by, p.bx);
+    for (int i = 0; i + 1 < band.length(); i += 2)
+      if (seen.insert(int64_t{band[i]} << 32 | static_cast<uint32_t>(band[i + 1])).second) {
+        cells.push_back(band[i]);
+        cells.push_back(band[i + 1]);
+      }
+  }
+  return getTochiCost(JArray<int32_t>(cells.data(), static_cast<int>(cells.size())), true);
 }
 
 /// Places the pen at the track cursor: the terrain height for ground laying, else the height of the

@@ -118,6 +118,8 @@ void MainCanvas::putTrainRS(Graphics& g, int ti) {
   if (s.byteCount() == 0) return;
   g.setFont(getDJFontSmall());
   shadowText(g, s, firstX, firstY, fc, sc);
+  const int h = getFontSizeSmall();
+  m_vMapLabels.push_back({0, s, firstY, firstX, h + 1, h * s.byteLength() / 2 + 1});
 }
 
 /// The label of a train in the 2D map by the display switches: its slot + 1 in two digits (black on

@@ -1,6 +1,8 @@
 /** @file train_state.cpp  The panel of the selected train: state, speed, platform and fare lines, passengers and
  * timetable; the speed window of the car driving mode; the driver's view of all train and station panels. */
 #include <algorithm>
+#include <array>
+#include <climits>
 #include <cstdlib>
 
 #include "railway/Form.h"
@@ -49,7 +51,8 @@ int MainCanvas::getDriveSpeed(int speed, int code) {
 
 int MainCanvas::getSpeedWindowTop() const {
   const int f = getFontSize();
-  return getHeight() - f * (13 * (m_sba[4] & 3) + 6) / 6;
+  // The funds window's actual line (getFundLine: also while a command shows it on line 1).
+  return getHeight() - f * (13 * getFundLine() + 6) / 6;
 }
 
 std::vector<MainCanvas::PanelLine> MainCanvas::getTimetableLines(int ti, int rows) {
@@ -159,7 +162,11 @@ void MainCanvas::putTrainState() {
       const J_String name = Station::getName(Form::m_st[m_iPutTrainStC]);
       QVWnd::setString(m_iWndTrainStateC, 0, name);
       QVWnd::setY(m_iWndTrainStateC, top);
-      QVWnd::m_iaX[m_iWndTrainStateC] = getWidth() - 2 - f * name.byteCount() / 2;
+      // Right-aligned, on the train's colour like the state and speed windows, as wide as the name.
+      const int w = f * name.byteCount() / 2;
+      QVWnd::m_iaX[m_iWndTrainStateC] = getWidth() - 2 - w;
+      QVWnd::m_iaV[m_iWndTrainStateC] = w + 2;
+      QVWnd::m_iaC[m_iWndTrainStateC] = back;
       QVWnd2::put(m_iWndTrainStateC);
     } else {
       hideTrainStateC();
@@ -176,11 +183,15 @@ void MainCanvas::putTrainState() {
     }
     m_vPassengerLines = getPassengerLines(m_iaTrainPassenger);
   }
-  if (m_sba[10] != 0) m_vTimetableLines = getTimetableLines(ti, (getHeight() - 3 * getFontSizeBig()) / h);
+  // Both lists end above the panel's bottom line (speed, platform name), which they would cover otherwise.
+  const int bottom = std::min(getHeight(), top);
+  if (m_sba[10] != 0)
+    m_vTimetableLines =
+        getTimetableLines(ti, std::min((getHeight() - 3 * getFontSizeBig()) / h, std::max(0, bottom - y0) / h));
   if (m_vPassengerLines.empty() && m_vTimetableLines.empty()) return;
   setFontSmall();
-  // Only the rows that fit the frame.
-  const size_t fit = static_cast<size_t>(std::max(0, (getHeight() - y0) * 12 / (13 * h) + 1));
+  // Only the rows that fit.
+  const size_t fit = static_cast<size_t>(std::max(0, (bottom - y0) * 12 / (13 * h)));
   if (m_vPassengerLines.size() > fit) m_vPassengerLines.resize(fit);
   for (size_t k = 0; k < m_vPassengerLines.size(); k++) {
     const int y = y0 + static_cast<int>(k) * 13 * h / 12;
@@ -209,18 +220,65 @@ void MainCanvas::putDriveState() {
 
 namespace {
 
-/// A window's item texts (UTF-8) and text colours (0xRRGGBB) in item order.
-void addWindow(StateValue& texts, StateValue& colors, const char* key, int n) {
+/// A pixel box as [top, left, height, width].
+StateValue box(int y, int x, int h, int w) {
+  int v[4] = {y, x, h, w};
+  return StateValue::numbers(v, v + 4);
+}
+
+/// What the driver shows of the panels: texts, colours, painted boxes and cut items, by window key.
+struct PanelView {
+  StateValue texts, colors, boxes, cut;
+  int font;  ///< font height the items are drawn in
+};
+
+/// A window's item texts (UTF-8) and text colours (0xRRGGBB) in item order, the box it paints and the
+/// number of its items whose text (less blanks at its end) is wider than the item (the toolkit wraps or cuts
+/// those).
+void addWindow(PanelView& v, const char* key, int n) {
   if (!QVWnd2::isUsed(n)) return;
   StateValue t = StateValue::array(), c = StateValue::array();
+  int cut = 0;
   for (int k = 0; k < QVWnd::getTextCount(n); k++) {
     const int i = QVWnd::getText(n, k);
     if (i < 0) break;
     t.items.push_back(StateValue::str(QVW_Text::m_sa[i].toUtf8()));
     c.items.push_back(StateValue::num(QVW_Text::m_iaFC[i] & 0xFFFFFF));
+    // Blanks at the end pad a text to its width: only the rest has to fit.
+    const ByteArray& b = QVW_Text::m_sa[i].getBytes();
+    int bytes = QVW_Text::m_sa[i].byteLength();
+    while (bytes > 0 && b[bytes - 1] == ' ') bytes--;
+    if (QVW_Text::m_iaV[i] > 0 && v.font * bytes / 2 > QVW_Text::m_iaV[i]) cut++;
   }
-  texts.set(key, t);
-  colors.set(key, c);
+  v.texts.set(key, t);
+  v.colors.set(key, c);
+  const std::array<int, 4> b = QVWnd2::getPaintedBox(n, v.font);
+  v.boxes.set(key, box(b[0], b[1], b[2], b[3]));
+  v.cut.set(key, StateValue::num(cut));
+}
+
+/// The boxes of the chart's hour labels and of its time text (small font).
+void addChart(PanelView& v, int chart, int time, int h) {
+  if (!QVWnd2::isUsed(chart) || !QVWnd2::isUsed(time)) return;
+  StateValue labels = StateValue::array();
+  for (int k = 0; k < QVWnd::getTextCount(chart); k++) {
+    const int i = QVWnd::getText(chart, k);
+    if (i < 0) break;
+    labels.items.push_back(box(QVWnd::m_iaY[chart] + QVW_Text::m_iaY[i], QVWnd::m_iaX[chart] + QVW_Text::m_iaX[i], h,
+                               h * QVW_Text::m_sa[i].byteLength() / 2));
+  }
+  v.boxes.set("diaLabels", labels);
+  // The time text alone: its window is only a few pixels high.
+  int y0 = INT32_MAX, x0 = INT32_MAX, y1 = INT32_MIN, x1 = INT32_MIN;
+  for (int k = 0; k < QVWnd::getTextCount(time); k++) {
+    const int i = QVWnd::getText(time, k);
+    if (i < 0) break;
+    const int bytes = QVW_Text::m_sa[i].byteLength();
+    if (bytes == 0) continue;
+    const int ty = QVWnd::m_iaY[time] + QVW_Text::m_iaY[i], tx = QVWnd::m_iaX[time] + QVW_Text::m_iaX[i];
+    y0 = std::min(y0, ty), x0 = std::min(x0, tx), y1 = std::max(y1, ty + h), x1 = std::max(x1, tx + h * bytes / 2);
+  }
+  if (y0 <= y1) v.boxes.set("diaTime", box(y0, x0, y1 - y0, x1 - x0));
 }
 
 /// Lines of a panel list: texts (a passenger row as [people, station]) and colours.
@@ -243,47 +301,61 @@ void addLines(StateValue& texts, StateValue& colors, const char* key, const std:
 }
 
 void writePanels(const MainCanvas& mc, StateValue& s) {
-  StateValue p, c;
+  PanelView v{StateValue(), StateValue(), StateValue(), StateValue(), mc.getFontSize()};
+  StateValue& p = v.texts;
   p.set("train", StateValue::num(mc.m_iTrainIdx));
   const bool overlay = mc.m_iPutChar < 2;
+  StateValue& c = v.colors;
+  // The date and time line and the funds window, which the panels must keep clear of.
+  if (mc.m_iState == 17 && overlay) {
+    if (mc.m_bPutDate) {
+      addWindow(v, "date", mc.m_iWndDate);
+      addWindow(v, "time", mc.m_iWndTime);
+    }
+    if (mc.m_sba[4] != 0) addWindow(v, "funds", mc.m_iWndFund);
+  }
   if (Train::isValid(mc.m_iTrainIdx) && overlay) {
-    addWindow(p, c, "trainState", mc.m_iWndTrainState);
-    addWindow(p, c, "trainSpeed", mc.m_iWndTrainStateB);
-    if (mc.m_bPutTrainStC) addWindow(p, c, "trainPlatform", mc.m_iWndTrainStateC);
-    if (mc.m_iWaitPassenger > 0) addWindow(p, c, "trainFare", mc.m_iWndTrainPassenger);
+    addWindow(v, "trainState", mc.m_iWndTrainState);
+    addWindow(v, "trainSpeed", mc.m_iWndTrainStateB);
+    if (mc.m_bPutTrainStC) addWindow(v, "trainPlatform", mc.m_iWndTrainStateC);
+    if (mc.m_iWaitPassenger > 0) addWindow(v, "trainFare", mc.m_iWndTrainPassenger);
     if (Train::getDiaIdx(mc.m_iTrainIdx) >= 0) {
       if (mc.m_sba[10] != 0) addLines(p, c, "timetable", mc.m_vTimetableLines, false);
       if (mc.m_sba[13] == 1) addLines(p, c, "passengers", mc.m_vPassengerLines, true);
     }
   }
   if (mc.m_bTrainCmd) {
-    addWindow(p, c, "trainCmd", mc.m_iWndTrainCmd);
-    addWindow(p, c, "trainPrm", mc.m_iWndTrainPrm);
-    addWindow(p, c, "trainName", mc.m_iWndTrainNameA);
+    addWindow(v, "trainCmd", mc.m_iWndTrainCmd);
+    addWindow(v, "trainPrm", mc.m_iWndTrainPrm);
+    addWindow(v, "trainName", mc.m_iWndTrainNameA);
   }
-  if (mc.m_bTrain) addWindow(p, c, "trainList", mc.m_iWndTrainList);
-  if (mc.m_iCmdNow == 3000 || mc.m_iCmdNow == 3001) addWindow(p, c, "buyList", mc.m_iWndBuyTrainList);
-  if (mc.m_iCmdNow == 3001) addWindow(p, c, "buyPrm", mc.m_iWndBuyTrainPrm);
+  if (mc.m_bTrain) addWindow(v, "trainList", mc.m_iWndTrainList);
+  if (mc.m_iCmdNow == 3000 || mc.m_iCmdNow == 3001) addWindow(v, "buyList", mc.m_iWndBuyTrainList);
+  if (mc.m_iCmdNow == 3001) addWindow(v, "buyPrm", mc.m_iWndBuyTrainPrm);
   if (mc.m_bStation && Station::isValid(mc.m_iStationIdx)) {
-    addWindow(p, c, "stationName", mc.m_iWndStationName);
-    addWindow(p, c, "stationCmd", mc.m_iWndStationCmd);
+    addWindow(v, "stationName", mc.m_iWndStationName);
+    addWindow(v, "stationCmd", mc.m_iWndStationCmd);
     if (mc.m_iWndStation_p == 1)
-      addWindow(p, c, "stationState", mc.m_iWndStationState);
+      addWindow(v, "stationState", mc.m_iWndStationState);
     else
-      addWindow(p, c, "stationWait", mc.m_iWndStationWait);
+      addWindow(v, "stationWait", mc.m_iWndStationWait);
   }
   if ((mc.m_bFormCmd || mc.m_bFormDia) && Form::isValid(mc.m_iIdx)) {
-    addWindow(p, c, "formStation", mc.m_iWndStationNameS);
-    addWindow(p, c, mc.m_iWndForm_p == 1 ? "formAssets" : "formState",
+    addWindow(v, "formStation", mc.m_iWndStationNameS);
+    addWindow(v, mc.m_iWndForm_p == 1 ? "formAssets" : "formState",
               mc.m_iWndForm_p == 1 ? mc.m_iWndFormAssets : mc.m_iWndFormState);
   }
   if (mc.m_bTravelerCmd) {
-    addWindow(p, c, "travelerCmd", mc.m_iWndTravelerCmd);
-    addWindow(p, c, "travelerPrm", mc.m_iWndTravelerPrm);
+    addWindow(v, "travelerCmd", mc.m_iWndTravelerCmd);
+    addWindow(v, "travelerPrm", mc.m_iWndTravelerPrm);
   }
-  if (mc.m_bDrive) addWindow(p, c, "drive", mc.m_iWndDriveStateA);
+  if (mc.m_bDrive) addWindow(v, "drive", mc.m_iWndDriveStateA);
+  if (mc.m_bFormCmd || mc.m_bFormDia || mc.m_bBunkiCmd || mc.m_bBunkiDia)
+    addChart(v, mc.m_iWndDiaM, mc.m_iWndDiaTime, mc.getFontSizeSmall());
   s.set("panels", p);
   s.set("panelColors", c);
+  s.set("panelBoxes", v.boxes);
+  s.set("panelCut", v.cut);
 }
 
 }  // namespace

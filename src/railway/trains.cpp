@@ -1,4 +1,5 @@
 /** @file trains.cpp  Trains of the game object: buying, placing, taking off, selling and their bookings. */
+#include "economy/Money.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "railway/Train.h"
@@ -21,7 +22,7 @@ bool MainCanvas::buyTrain_main(int typ, int com, int num) {
     putMsg(TX("車両数の上限です"), 2000);
     return false;
   }
-  m_lAssetsT += cost;
+  money::addTo(m_lAssetsT, cost);
   addFund(-cost);
   return true;
 }
@@ -33,9 +34,9 @@ bool MainCanvas::buyTrain() {
 void MainCanvas::sellTrain(int ti) {
   if (!Train::isNonPlacement(ti)) return;
   int64_t v = Train::getValue(ti, getYM());
-  m_lAssetsT -= v;
+  m_lAssetsT = money::sub(m_lAssetsT, v);
   addFund(v * 8 / 10);
-  m_la[12] += v - v * 8 / 10;
+  money::addTo(m_la[12], v - v * 8 / 10);
   if (m_iTrainIdx == ti) m_iTrainIdx = -1;
   Train::sell(ti);
   m_bRepaint = true;
@@ -68,7 +69,7 @@ int64_t MainCanvas::depreciateTrains() {
   int64_t d = 0;
   for (int ti = 0; ti < Train::size(); ti++)
     if (Train::isValid(ti)) d += Train::getValue(ti, ym) - Train::getValue(ti, ym + 1);
-  m_lAssetsT -= d;
+  m_lAssetsT = money::sub(m_lAssetsT, d);
   return d;
 }
 

@@ -43,6 +43,14 @@ CommandLine parseCommandLine(const std::string& line) {
       p++;
       continue;
     }
+    // --load FILE: a save file to continue at once; the whole next word is the file.
+    if (line.compare(p, 6, "--load") == 0 && (p + 6 == line.size() || line[p + 6] == ' ')) {
+      p += 6;
+      while (p < line.size() && line[p] == ' ') p++;
+      p += copyPath(line, p, cl.sLoad);
+      while (p < line.size() && static_cast<unsigned char>(line[p]) > 32) p++;  // beyond 259 bytes
+      continue;
+    }
     p++;
     if (p >= line.size()) break;
     char sw = line[p++];

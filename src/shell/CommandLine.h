@@ -10,6 +10,7 @@ struct CommandLine {
   char sDXF[260] = {};     ///< -D track file
   char sXML[260] = {};     ///< -X terrain file: viewer mode
   char sSocket[260] = {};  ///< -s path of the viewer's copy-data socket (empty: the default)
+  char sLoad[260] = {};    ///< --load save file continued at start (empty: the title)
   int iWidth = 768;        ///< -w client width
   int iHeight = 432;       ///< -h client height
   bool bW = false;         ///< -w given

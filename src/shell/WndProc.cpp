@@ -20,6 +20,7 @@ namespace WndProc {
 void create(const CommandLine& cl) {
   g_mcp = new MainCanvas();
   g_mcp->setStartFile(cl.sCSV, cl.sDXF, cl.sXML);
+  g_mcp->m_sStartLoad = cl.sLoad;
 }
 
 /// Deletes the game object (the worker must have ended).

@@ -1,4 +1,6 @@
 /** @file game_start.cpp  Game start: new worlds, continued games, the scenario pre-run, entering play. */
+#include <cstdio>
+
 #include "railway/Antenna.h"
 #include "railway/Bunki.h"
 #include "railway/Form.h"
@@ -53,16 +55,23 @@ void MainCanvas::startGame(bool bNet) {
   m_bCursorM = 0;
   m_iCapitalState = 0;
 
-  if (isContinueChosen()) {
-    if (m_sba[0] == 0) {
+  m_bCGraph = 0;
+  const std::string startFile = std::move(m_sStartLoad);
+  m_sStartLoad.clear();
+  if (!startFile.empty() || isContinueChosen()) {
+    if (startFile.empty() && m_sba[0] == 0) {
       putMsg(TX("データがありません"), -1);
       m_iState = 2;
       return;
     }
-    if (!loadGame(true, bNet)) {
-      // A save that cannot be read says so; the title menu comes back when the message is dismissed.
+    if (startFile.empty() ? !loadGame(true, bNet) : !loadGameFile(startFile)) {
+      // A save that cannot be read says so; the title menu comes back when the message is dismissed. A file of
+      // the command line that does not load is refused whatever the reason.
       m_iState = 2;
-      if (m_iLoadResult == LOAD_REFUSED) {
+      if (!startFile.empty()) {
+        std::fprintf(stderr, "%s: not loaded: %s\n", startFile.c_str(), m_sLoadError.c_str());
+        if (m_iLoadResult != LOAD_MEMORY) putMsg(TX("データを読み込めませんでした"), -1);
+      } else if (m_iLoadResult == LOAD_REFUSED) {
         putMsg(TX("データを読み込めませんでした"), -1);
       } else if (m_iLoadResult == LOAD_NONE) {
         putMsg(TX("データがありません"), -1);
@@ -158,6 +167,7 @@ bool MainCanvas::startGame_main1() {
   m_lMCZ = static_cast<int64_t>(Map::getZ(m_swa[4], m_swa[5])) * 1000;
   setFund(getStartFund(getGameMode(), Map::getArea()));
   m_la[2] = 0;
+  resetHistory();
   return true;
 }
 
@@ -223,6 +233,8 @@ void MainCanvas::createScenario() {
     if (nextFrame(static_cast<int>(ms / 40), true) <= 0) return;
   }
   setFund(getScenarioFund(m_sba[6]));
+  // The history starts with play: the pre-run's fares belong to no month of it.
+  resetHistory();
   // Play starts unpaused, with the track cursor, no train selected and without the train window and its
   // message, also when the last pre-run day paused for a train.
   if (m_sba[2] != 0 || m_bTrainCmd) closePreRunTrainCmd();

@@ -28,7 +28,7 @@ bool MainCanvas::isCmdSubMenuOpen() const {
   return m_bCRSecchi || m_bCRKFusetsu || m_bCRKouka || m_bCRMorido || m_bCRTunnel || m_bCRail || m_bCStation ||
          m_bCPBuild || m_bCPorp || m_bCRoad || m_bCSignal || m_bCFCPut || m_bCFCBalance || m_bCFCFont || m_bCFCCursor ||
          m_bCFCGrid || m_bCFCScreen || m_bCFCGround || m_bCFCInit || m_bCFCRRate || m_bCFCSketch || m_bCFCDXF ||
-         m_bCFCCSV || m_bCFCXML || m_bCFCEtc || m_bCFunc || m_bCInfo;
+         m_bCFCCSV || m_bCFCXML || m_bCFCEtc || m_bCFunc || m_bCInfo || m_bCFCAuto;
 }
 
 /// The questions and purchase lists that hold the clock: 2001, 2011, 3000, 3001, 6002, 6102, 7000, 7010, 7100, 9200, 9210.
@@ -88,6 +88,9 @@ void MainCanvas::execGame(int ms) {
   } else if (m_iAccountWait > 0) {
     // 3. year-end display: any key shortens it
     if (anyKeyPressed(*this) || isMouseClickL() || m_iMouseR == -1) m_iAccountWait = 1;
+  } else if (m_bCGraph) {
+    // 4. the graph window: left/right change the chart, a click shows a month, any other key closes it
+    checkGraphWndKey();
   } else if (m_bAnyKey) {
     // 4. an information window waits for any key
     if (anyKeyPressed(*this) || isMouseClickL()) {

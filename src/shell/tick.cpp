@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <new>
 
+#include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
@@ -103,7 +104,8 @@ void MainCanvas::wm_timer_main() {
   el = el / 40 * 40;
   m_dwCount += el;
   m_bWM_TIMER = 1;
-  m_iWaitPassenger -= static_cast<int32_t>(el);
+  // The passenger panel's countdown stops at 0 (it only matters while above it).
+  if (m_iWaitPassenger > 0) m_iWaitPassenger = static_cast<int32_t>(std::max<int64_t>(0, m_iWaitPassenger - static_cast<int64_t>(el)));
   int elapsed = static_cast<int>(std::min<uint32_t>(el, 1000));
   // 9. keys
   m_scanKey(elapsed);
@@ -170,6 +172,13 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     return 0;
   }
   if (m_iCapitalState == 6) return 0;
+  if (m_la[0] > Calendar::LAST_CLOCK - 40) {
+    // The clock has reached the end of its range (the last minute of year 9999): the game pauses there.
+    m_sba[2] = static_cast<int8_t>(m_sba[2] | 1);
+    putMsg(TX("時刻の上限です"), -1);
+    m_bRepaint = true;
+    return 0;
+  }
   int32_t idle = 0;
   if (!m_bNextFrame.compare_exchange_strong(idle, 1)) return 0;
   if (m_bPaint) {  // a paint began meanwhile: it has the frame
@@ -200,7 +209,11 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
       log(2), depart();
       log(3), develop();
       log(4);
-      if (putDT()) {
+      const bool yearEnd = putDT();
+      // A month end that wants an autosave writes it here, between two chunks: the world stands at the month
+      // end and no paint can run.
+      if (m_bAutoSaveDue) autoSave();
+      if (yearEnd) {
         m_bNextFrame = 0;
         m_bRepaint = true;
         return done;
@@ -210,6 +223,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     if (r < chunk || r <= 0) break;  // a paint is let through, or nothing moved: never spin
   }
   putDT();
+  if (m_bAutoSaveDue) autoSave();
   m_bNextFrame = 0;
   if (done > 0 || platform().timeGetTime() - m_dwPaintTime > 500) m_bRepaint = true;
   return done;
@@ -277,8 +291,8 @@ bool MainCanvas::renewPutArea() {
   return true;
 }
 
-/// Fonts, key map, windows, seed, 3D resources and model plug-ins, stored settings; then the title menu
-/// (state 2).
+/// Fonts, key map, windows, seed, 3D resources and model plug-ins, the settings file, stored settings; then
+/// the title menu (state 2), or the save file of the command line.
 void MainCanvas::boot() {
   if (!initFont()) {
     m_iState = 0;
@@ -290,6 +304,7 @@ void MainCanvas::boot() {
   RND_type = platform().bootSeed();
   create3DResources();
   loadPlugin();
+  loadSettings();
   loadGame(false, false);
   m_sba[8] = m_sba[9] = m_sba[11] = m_sba[12] = m_sba[13] = 1;
   m_sba[10] = 0;
@@ -297,6 +312,11 @@ void MainCanvas::boot() {
   m_sba[22] = 80;
   m_iState = 2;
   QVWnd2::startCmd(m_iWndTitleMenu);
+  // A save file on the command line is continued at once, as "続きから" continues the save slot.
+  if (!m_sStartLoad.empty()) {
+    QVWnd2::endCmd(m_iWndTitleMenu);
+    m_iState = 14;
+  }
   m_bRepaint = true;
   m_bPaint = 0;
   m_dwCount = platform().timeGetTime();

@@ -1,6 +1,8 @@
 /** @file QVWnd.h  Window pool of the toolkit: 256 windows, each with a list of up to 256 text items. */
 #pragma once
 
+#include <array>
+
 #include "base/J_String.h"
 #include "ui/QVW_Text.h"
 
@@ -100,4 +102,7 @@ class QVWnd2 : public QVWnd {
   static int toPixel(int v, int frame, int fs, bool edge);
   /// Whether window slot n is in use.
   static bool isUsed(int n) { return n >= 0 && n < MAX && m_iaC[n] != -2; }
+  /// The pixel box (top, left, height, width) window n paints: its rectangle and the extents of its items'
+  /// texts, drawn h pixels high and h / 2 wide a byte.
+  static std::array<int, 4> getPaintedBox(int n, int h);
 };

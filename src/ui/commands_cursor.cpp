@@ -61,11 +61,12 @@ void MainCanvas::checkCursorRKey(int ms) {
     case 1211:
     case 1311:
       if (r == 1) {
-        // The price of what the walk lays from the pen to the cursor now.
+        // The whole charge of what the walk lays from the pen to the cursor now: track, land, buildings.
         int32_t z = m_sdwa[12];
-        int64_t price = extendRail(0, m_iFT);
+        extendRail(0, m_iFT);
+        const int64_t charge = m_sqwCost;
         m_sdwa[12] = z;
-        if (price > 0 && checkCost(price)) {
+        if (charge > 0 && checkCost(charge)) {
           if (cmd == 1211)
             constructMorido();
           else if (cmd == 1311)
@@ -213,10 +214,10 @@ bool MainCanvas::checkCursorMKey(int ms) {
       }
       return true;
     case 5000:
-      // Road building: the price plus 3000, no cost on a road.
+      // Road building: the price plus 3000; no cost on a road or a station building, where none is built.
       if (cellMoved) {
         m_iNY = my, m_iNX = mx;
-        m_sqwCost = isRoad(my, mx) ? -1 : getPrice(my, mx) + 3000;
+        m_sqwCost = isRoad(my, mx) || getMapTyp(my, mx) == 24 ? -1 : getPrice(my, mx) + 3000;
         setWndCost(m_sqwCost);
         m_bRepaint = true;
       }

@@ -83,8 +83,10 @@ void MainCanvas::closeCmdMenus() {
       {m_bCFCCursor, m_iWndCFCCursor},   {m_bCFCEtc, m_iWndCFCEtc},       {m_bCFCGround, m_iWndCFCGround},
       {m_bCFCInit, m_iWndCFCInit},       {m_bCFCRRate, m_iWndCFCRRate},   {m_bCFCSketch, m_iWndCFCSketch},
       {m_bCFCCSV, m_iWndCFCCSV},         {m_bCFCDXF, m_iWndCFCDXF},       {m_bCFCXML, m_iWndCFCXML},
+      {m_bCFCAuto, m_iWndCFCAuto},
   };
   closeBuildLevelWnd();
+  closeLoadList();
   bool grad = false;
   for (const auto& m : subs) {
     if (!m.open) continue;
@@ -107,6 +109,7 @@ void MainCanvas::closeCmdMenus() {
 void MainCanvas::closeInfoWindow() {
   m_bCStatus = 0;
   m_bCSystem = 0;
+  m_bCGraph = 0;
 }
 
 /// The track cursor goes to the south-west corner of the cell cursor.
@@ -578,15 +581,25 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     }
     return;
   }
+  if (m_bCFCAuto) {
+    int r = checkWndKey(m_iWndCFCAuto);
+    if (r == 0) return;
+    if (r > 0) setAutoSaveInterval(r - 1);
+    closeMenu(m_bCFCAuto, m_iWndCFCAuto);
+    m_bRepaint = true;
+    return;
+  }
+  if (m_bLoadList) {
+    checkLoadListKey();
+    return;
+  }
   if (m_bCFunc) {
     int r = checkWndKey(m_iWndCFunc);
     if (r == 0) return;
     m_bRepaint = true;
     switch (r) {
       case 1:
-        m_iCmdNow = 7000;
-        putMsg(TX(" 読み込みますか？"), -1);
-        startWndYesNo();
+        startLoadCmd();
         break;
       case 2:
         m_iCmdNow = 7010;
@@ -610,6 +623,11 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
       case 7:
         openMenu(m_bCFCEtc, m_iWndCFCEtc);
         break;
+      case 8:
+        // The cursor starts on the interval in force.
+        QVWnd2::m_ia2Pos[m_iWndCFCAuto] = std::clamp(m_settings.interval, 0, 3);
+        openMenu(m_bCFCAuto, m_iWndCFCAuto);
+        break;
       default:
         if (r < 0) closeMenu(m_bCFunc, m_iWndCFunc);
         break;
@@ -630,8 +648,9 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
       putSystem();
       m_bCSystem = 1;
       m_bAnyKey = 1;
-    }
-    else if (r == 3) {
+    } else if (r == 3) {
+      openGraphWnd();
+    } else if (r == 4) {
       // The list takes the keys at the point cursor: a chosen group opens its windows, cancel closes it.
       closeCmdMenus();
       m_bCursorR = 1;
@@ -717,11 +736,13 @@ void MainCanvas::checkConfirmCmdKey(int /*ms*/) {
   }
   if (cmd == 7000) {
     if (r == 1) loadInPlay();
+    m_sLoadFile.clear();
     return;
   }
   bool quit = !m_bCmd;
   if (r == 1 && !saveGame(false)) return;  // the failure stays on screen; the game runs on
   if ((r == 1 || r == 2) && quit) platform().destroyWindow();
+  if (r == 1 && !quit) putMsg(TX("保存しました"), 1000);
 }
 
 /// The level list of the building menu at F (11, C 53): "住宅" or "商業", the level 1 … 8, a space and
@@ -753,7 +774,7 @@ void MainCanvas::closeBuildLevelWnd() {
 /// Loads the saved game in play: then the time scale, the date, the funds window and the map follow the
 /// loaded game, and the clock stands still (pause bit 1). A save that cannot be loaded changes nothing.
 void MainCanvas::loadInPlay() {
-  if (!loadGame(true, false)) {
+  if (m_sLoadFile.empty() ? !loadGame(true, false) : !loadGameFile(m_sLoadFile)) {
     if (m_iLoadResult == LOAD_REFUSED)
       putMsg(TX("データを読み込めませんでした"), -1);
     else if (m_iLoadResult == LOAD_NONE)
@@ -775,6 +796,49 @@ void MainCanvas::loadInPlay() {
   m_bRenewPutArea = 1;
   m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
   m_bRepaint = true;
+}
+
+void MainCanvas::startLoadCmd() {
+  std::vector<SaveEntry> saves = listSaves();
+  const bool autosaves = std::any_of(saves.begin(), saves.end(), [](const SaveEntry& e) { return e.k > 0; });
+  m_sLoadFile.clear();
+  if (!autosaves) {
+    m_iCmdNow = 7000;
+    putMsg(TX(" 読み込みますか？"), -1);
+    startWndYesNo();
+    return;
+  }
+  createChoiceWnd(QVWnd2::FONT | 11, QVWnd2::BEFORE | 53);
+  if (m_iWndChoice < 0) return;
+  m_aLoadList.clear();
+  for (const SaveEntry& e : saves) {
+    QVWnd2::addTextChoice(m_iWndChoice, getSaveEntryText(e));
+    m_aLoadList.push_back(e.k == 0 ? std::string() : e.file);
+  }
+  QVWnd2::startCmd(m_iWndChoice);
+  m_bLoadList = 1;
+}
+
+void MainCanvas::checkLoadListKey() {
+  int r = checkWndKey(m_iWndChoice);
+  if (r == 0) return;
+  closeLoadList();
+  m_bRepaint = true;
+  if (r > 0 && r <= static_cast<int>(m_aLoadList.size())) {
+    m_sLoadFile = m_aLoadList[static_cast<size_t>(r - 1)];
+    m_iCmdNow = 7000;
+    putMsg(TX(" 読み込みますか？"), -1);
+    startWndYesNo();
+  } else if (m_iMouseR > 0) {
+    m_bRightLatch = 1;
+  }
+}
+
+void MainCanvas::closeLoadList() {
+  if (!m_bLoadList) return;
+  if (m_iWndChoice >= 0) QVWnd2::erase(m_iWndChoice);
+  m_iWndChoice = -1;
+  m_bLoadList = 0;
 }
 
 // ---- the command state for the driver's dump ----

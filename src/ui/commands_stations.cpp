@@ -119,7 +119,10 @@ bool MainCanvas::checkStationMapCmd(int r) {
   const int my = m_swa[4], mx = m_swa[5];
   const int t = getMapTyp(my, mx);
   if (cmd == 2000) {
-    if (!isStationGround(t)) return true;
+    if (!isStationGround(t)) {
+      putMsg(TX("ここには建てられません"), 2000);
+      return true;
+    }
     int64_t cost = StBuild::getCost() + (t == 2 ? 0 : getLandValue_myx(my, mx));
     if (!checkCost(cost)) return true;
     m_iCmdNow = 2001;
@@ -155,11 +158,12 @@ void MainCanvas::checkStationConfirmKey() {
 bool MainCanvas::checkStationTrackCmd(int r) {
   const int cmd = m_iCmdNow;
   const int y = m_sdwa[13], x = m_sdwa[14];
-  // Back to choosing the pen's point: no first point, no cost.
+  // Back to choosing the pen's point: no first point, no cost and no cost window.
   auto backToPen = [&] {
     m_iFY = -1;
     m_sqwCost = -1;
     setWndCost(-1);
+    m_bCCost = 0;
     m_iCmdNow = cmd - 1;
   };
   switch (cmd) {
@@ -169,7 +173,10 @@ bool MainCanvas::checkStationTrackCmd(int r) {
     case 2050:
       if (r == 1) {
         int z = trackZ(y, x);
-        if (z == INT32_MIN) return true;
+        if (z == INT32_MIN) {
+          putMsg(TX("線路上を選んでください"), 2000);
+          return true;
+        }
         m_iFZ = z, m_iFY = y, m_iFX = x;
         m_iFT = cmd == 2020 || cmd == 2040 ? 300 : 301;
         m_sqwCost = -1;
@@ -186,7 +193,9 @@ bool MainCanvas::checkStationTrackCmd(int r) {
       const int yard = cmd == 2041 ? 1 : 0;
       int64_t cost = renewCostForm(yard);
       if (r == 1) {
-        if (cost > 0 && checkCost(cost)) {
+        if (cost <= 0) {
+          putMsg(TX("ホームを置けません"), 2000);
+        } else if (checkCost(cost)) {
           if (constructFoBuild(yard) < 0) {
             putMsg(TX("駅数の上限です"), 2000);
           } else {

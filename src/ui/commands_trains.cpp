@@ -137,9 +137,15 @@ void MainCanvas::checkPlaceTrainKey(int r) {
   if (r != 1) return;
   const int y = m_sdwa[13], x = m_sdwa[14];
   std::vector<int32_t> at = Rail::getAll_RYX(y, x);
-  if (at.empty()) return;
+  if (at.empty()) {
+    putMsg(TX("配置できません"), 2000);
+    return;
+  }
   const int n = at[0];
-  if (Heisoku::getTI_ri(n) >= 0) return;
+  if (Heisoku::getTI_ri(n) >= 0) {
+    putMsg(TX("閉塞に列車がいます"), 2000);
+    return;
+  }
   int w = Rail::m_iTY[n] - Rail::m_iFY[n], v = Rail::m_iTX[n] - Rail::m_iFX[n];
   if (Rail::isEnd(n, y, x)) w = -w, v = -v;
   m_sdwa[12] = Rail::getZ(n, y, x);
@@ -156,14 +162,18 @@ void MainCanvas::checkArrowWndKey(int /*ms*/) {
   const int r = checkArrowKey();
   if (m_iCmdNow == 3011) {
     if (r == 1) {
-      // Placed: −500 booked and the list shows again; a refused point changes nothing.
-      if (placeTrain(Train::toIndex(m_iTrainS + m_iTrainC))) {
+      // Placed: −500 booked and the list shows again; a refused point changes nothing but says why.
+      const int ti = Train::toIndex(m_iTrainS + m_iTrainC);
+      if (placeTrain(ti)) {
         m_iArrowY = NO_ARROW;
         m_iArrowR = -1;
         m_iCmdNow = 0;
         closeCTrain();
         m_bTrain = 1;
         putTrainList();
+      } else {
+        const int held = Rail::isValid(m_iArrowR) ? Heisoku::getTI_ri(m_iArrowR) : -1;
+        putMsg(TX(held >= 0 && held != ti ? "閉塞に列車がいます" : "配置できません"), 2000);
       }
     } else if (r < 0) {
       m_iArrowY = NO_ARROW;
@@ -232,6 +242,7 @@ void MainCanvas::checkTrainCmdKey(int /*ms*/) {
   };
   switch (r) {
     case 1:
+      // Following.
       leave();
       m_bTrainLock = 1;
       setTakeTrainInf();

@@ -11,10 +11,12 @@ struct KeypadBit {
   int keys[3];
 };
 
+/// Number keys: Esc or keypad 0 and the top-row 0; keypad 1–9, F1–F9 and the top-row 1–9 (key-table indexes
+/// 2–11 run from the top-row 1 to 0). The top-row 3 (index 4) is handled apart: it also carries "#".
 constexpr KeypadBit KEYPAD[] = {
-    {0, {1, 82, -1}},    {1, {79, 59, -1}},   {2, {80, 60, -1}},   {3, {81, 61, -1}},   {4, {75, 62, -1}},
-    {5, {76, 63, -1}},   {6, {77, 64, -1}},   {7, {71, 65, -1}},   {8, {72, 66, -1}},   {9, {73, 67, -1}},
-    {10, {55, 40, 87}},  {11, {74, 4, 88}},   {16, {331, -1, -1}}, {17, {328, -1, -1}}, {18, {333, -1, -1}},
+    {0, {1, 82, 11}},    {1, {79, 59, 2}},    {2, {80, 60, 3}},    {3, {81, 61, -1}},   {4, {75, 62, 5}},
+    {5, {76, 63, 6}},    {6, {77, 64, 7}},    {7, {71, 65, 8}},    {8, {72, 66, 9}},    {9, {73, 67, 10}},
+    {10, {55, 40, 87}},  {11, {74, 88, -1}},  {16, {331, -1, -1}}, {17, {328, -1, -1}}, {18, {333, -1, -1}},
     {19, {336, -1, -1}}, {20, {28, 44, 284}}, {21, {45, 309, -1}}, {22, {78, -1, -1}},
 };
 
@@ -24,6 +26,10 @@ constexpr int BIT_SELECT = 1 << 20, BIT_SOFT1 = 1 << 21, BIT_SOFT2 = 1 << 22;
 /// Left and right Shift in the key table.
 constexpr int KEY_LSHIFT = 42, KEY_RSHIFT = 54;
 
+/// The top-row key "3": key 3, or "#" (pound) with Shift, the sign printed on it.
+constexpr int KEY_3 = 4;
+constexpr int BIT_3 = 1 << 3, BIT_POUND = 1 << 11;
+
 }  // namespace
 
 /// Builds the keypad word from the key table.
@@ -32,6 +38,7 @@ int Canvas::getKeypadState() const {
   for (const KeypadBit& b : KEYPAD)
     for (int k : b.keys)
       if (k >= 0 && m_btaKey[k].load(std::memory_order_relaxed) != 0) w |= 1 << b.bit;
+  if (m_btaKey[KEY_3].load(std::memory_order_relaxed) != 0) w |= isShiftHeld() ? BIT_POUND : BIT_3;
   return w;
 }
 
@@ -41,7 +48,14 @@ void Canvas::latchKey(int index) {
   for (const KeypadBit& b : KEYPAD)
     for (int k : b.keys)
       if (k == index) w |= 1 << b.bit;
+  if (index == KEY_3) w |= isShiftHeld() ? BIT_POUND : BIT_3;
   if (w) m_iKeyLatch.fetch_or(w, std::memory_order_relaxed);
+}
+
+/// Either Shift key held.
+bool Canvas::isShiftHeld() const {
+  return m_btaKey[KEY_LSHIFT].load(std::memory_order_relaxed) != 0 ||
+         m_btaKey[KEY_RSHIFT].load(std::memory_order_relaxed) != 0;
 }
 
 /// Fills the masks: cursor keys, select, cancel (soft key 1 or key 0), asterisk, pound, soft keys, keys 0–9.
@@ -132,7 +146,7 @@ bool MainCanvas::isDismiss() const {
 }
 
 /// Either Shift key held.
-bool MainCanvas::isShift() const { return m_btaKey[KEY_LSHIFT] != 0 || m_btaKey[KEY_RSHIFT] != 0; }
+bool MainCanvas::isShift() const { return isShiftHeld(); }
 
 namespace {
 /// Changes the zoom by a and repeats it in the 2D views until the picture changes (at most 256 tries).

@@ -131,10 +131,10 @@ void MainCanvas::setScreen() {
   m_iWndCProp = gameMenu(F | 65, F | 29, F | 55, F | 52, {"土地購入", "土地売却", "建物建設", "建物撤去"});
   m_iWndCPBuild = gameMenu(F | 91, F | 80, F | 29, F | 28, {"住宅", "商業"});
   m_iWndCRoad = gameMenu(F | 78, F | 29, F | 29, F | 28, {"建設", "撤去"});
-  m_iWndCFunc = gameMenu(
-      F | 13, F | 28, F | 94, F | 76,
-      {"データ読込  ", "データ保存  ", "表示/非表示 ", "収支表示単位", "画面操作設定", "ﾀｲﾄﾙ画面へ  ", "その他      "});
-  m_iWndCInfo = gameMenu(F | 78, F | 29, F | 42, F | 52, {"財務状況", "システム", "旅人一覧"});
+  m_iWndCFunc = gameMenu(F | 13, F | 28, F | 107, F | 76,
+                         {"データ読込  ", "データ保存  ", "表示/非表示 ", "収支表示単位", "画面操作設定", "ﾀｲﾄﾙ画面へ  ",
+                          "その他      ", "自動保存    "});
+  m_iWndCInfo = gameMenu(F | 78, F | 29, F | 55, F | 52, {"財務状況", "システム", "グラフ  ", "旅人一覧"});
   m_iWndCFCPut =
       gameMenu(F | 13, F | 67, F | 106, F | 52,
                {"列車番号", "乗車数  ", "駅名    ", "ダイヤ  ", "グリッド", "閉塞    ", "乗客詳細", "線路種別"});
@@ -229,7 +229,8 @@ void MainCanvas::setScreen() {
   QVWnd2::addText(m_iWndTrainPrm, F | 2, F | 2, 0xFFFFCC, TX("取得年月"));
   QVWnd2::addText(m_iWndTrainPrm, F | 15, F | 2, WHITE, TX("          "));
   QVWnd2::addText(m_iWndTrainPrm, F | 28, F | 2, 0xFFFFCC, TX("資産価値"));
-  QVWnd2::addText(m_iWndTrainPrm, F | 41, F | 2, WHITE, TX("          "));
+  // The value is money text of width 11: its item is as wide, ending at the window's right edge.
+  QVWnd2::addText(m_iWndTrainPrm, F | 41, F | 2, WHITE, TX("           "));
   m_iWndTrainNameA = QVWnd2::add(F | 25, F | 1, F | 14, F | 118, 0x002244);
   QVWnd2::addText(m_iWndTrainNameA, F | 1, F | 2, 0xCCFFFF, TX("                  "));
   m_iWndTrainState = QVWnd2::add(F | 12, F | 1, F | 12, F | 118, QVWnd::QUARTER | BLACK);
@@ -323,12 +324,18 @@ void MainCanvas::setScreen() {
   QVWnd2::addText(m_iWndDriveStateA, F | 0, F | 1, WHITE, SHADOW | BLACK, TX("999"));
   QVWnd2::addText(m_iWndDriveStateA, F | 0, F | 19, WHITE, SHADOW | BLACK, TX("."));
   QVWnd2::addText(m_iWndDriveStateA, F | 0, F | 25, WHITE, SHADOW | BLACK, TX("9"));
+
+  // ---- autosave interval and the company graph (after every window above, whose indexes stay) ----
+  m_iWndCFCAuto = gameMenu(F | 78, F | 103, F | 55, F | 40, {"毎月  ", "四半期", "毎年  ", "しない"});
+  m_iWndGraph = QVWnd2::add(32, 40, 416, 400, 0x001133);
+  QVWnd2::m_iaF[m_iWndGraph] = 0x6688AA;
 }
 
 /// Puts one line into the message window and sets its display time (−1 until dismissed).
 void MainCanvas::putMsg(const J_String& text, int ms) {
   QVWnd::setString(m_iWndMsg, 0, text);
   m_iMsgWait = ms;
+  m_bMsgPainted = false;
   m_bRepaint = true;
 }
 

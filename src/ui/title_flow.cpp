@@ -1,5 +1,6 @@
 /** @file title_flow.cpp  Title-side game states: title, mode and size menus, account menus, login, stage end. */
 #include "shell/MainCanvas.h"
+#include "platform/Platform.h"
 #include "ui/QVWnd.h"
 
 namespace {
@@ -97,11 +98,17 @@ void MainCanvas::execTitleState() {
         QVWnd2::startCmd(m_iWndTitleMenu);
         m_iState = 2;
       } else if (r == 1) {
+        // The remembered ID and the password stored for it are shown again.
+        int stage = 0;
+        loadStat(&stage);
         setLoginWnd();
         startWndYesNo();
         m_iState = 5;
+      } else if (r == 2) {
+        openOnlinePage("personal/entry.php");
+      } else if (r == 3) {
+        openOnlinePage("personal/");
       }
-      // 2 "ID新規取得" and 3 "サイトへ  " open the online service's pages once that service is built.
       if (r != 0) m_bRepaint = true;
       return;
     }
@@ -142,9 +149,11 @@ void MainCanvas::execTitleState() {
       }
       return;
     }
-    case 6: {  // logging in
+    case 6: {  // logging in, once a paint has shown "ログイン中……"
+      if (!m_bMsgPainted) return;
       if (auth()) {
         putMsg(TX("ログインしました"), -1);
+        platform().storePassword(fieldText(LoginID)._toCP(), fieldText(LoginPass)._toCP());
       } else {
         putMsg(TX("ID又はPASSが違います"), -1);
         // The bar comes back with the selection moved up to the ID row, ready for a correction.
@@ -154,6 +163,7 @@ void MainCanvas::execTitleState() {
         QVWnd::swapTextColor(m_iWndTitleLogin, 4);
         m_iYesNoY = -2;
       }
+      saveStat();
       m_iState = 5;
       m_bRepaint = true;
       return;
@@ -176,19 +186,21 @@ void MainCanvas::execTitleState() {
       } else if (r == 2) {
         putMsg(TX("データ受信中……"), -1);
         m_iState = 9;
+      } else if (r == 3) {
+        openOnlinePage("personal/");
       }
-      // 3 "サイトへ  " opens the online service's page once that service is built.
       if (r != 0) m_bRepaint = true;
       return;
     }
-    case 8:  // uploading: this build has no online store, so nothing is sent
+    case 8:  // uploading, once a paint has shown "データ送信中……"
+      if (!m_bMsgPainted) return;
+      putMsg(uploadSave(), -1);
       m_iState = 7;
-      m_bRepaint = true;
       return;
-    case 9:  // downloading: this build has no online store, so nothing can be received
-      putMsg(TX("受信できませんでした"), -1);
+    case 9:  // downloading, once a paint has shown "データ受信中……"
+      if (!m_bMsgPainted) return;
+      putMsg(downloadSave() ? TX("受信しました") : TX("受信できませんでした"), -1);
       m_iState = 7;
-      m_bRepaint = true;
       return;
     case 10: {  // stage choice
       int r = checkWndKey(m_iWndChoice);
@@ -254,6 +266,18 @@ void MainCanvas::execTitleState() {
       }
       return;
     case 19: {  // stage-end menu; cancel is ignored
+      if (m_bRankPending) {
+        // The ranking goes out once a paint has shown "ランキング送信中……"; then the title.
+        if (!m_bMsgPainted) return;
+        m_bRankPending = false;
+        sendRank();
+        if (m_bMsgPainted) m_iMsgWait = 0;  // no new message came: the sending one goes
+        QVWnd2::startCmd(m_iWndTitleMenu);
+        m_iState = 2;
+        wm_size();
+        m_bRepaint = true;
+        return;
+      }
       int r = checkWndKey(m_iWndEntryCmd);
       if (r == 1) {
         QVWnd2::endCmd(m_iWndEntryCmd);
@@ -266,10 +290,8 @@ void MainCanvas::execTitleState() {
         m_iState = 17;
       } else if (r == 3) {
         QVWnd2::endCmd(m_iWndEntryCmd);
-        sendRank();
-        QVWnd2::startCmd(m_iWndTitleMenu);
-        m_iState = 2;
-        wm_size();
+        putMsg(TX("ランキング送信中……"), -1);
+        m_bRankPending = true;
       }
       if (r > 0) m_bRepaint = true;
       return;

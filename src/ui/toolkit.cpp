@@ -280,3 +280,16 @@ void QVWnd2::_wm_size_main(int n, int fs) {
     QVW_Text2::_wm_size(t, m_iRY, m_iRX);
   }
 }
+
+std::array<int, 4> QVWnd2::getPaintedBox(int n, int h) {
+  int y0 = m_iaY[n], x0 = m_iaX[n];
+  int y1 = y0 + std::max(0, m_iaW[n]), x1 = x0 + std::max(0, m_iaV[n]);
+  for (int k = 0; k < TEXTS; k++) {
+    const int i = m_iaT[n * TEXTS + k];
+    if (i < 0) break;
+    const int ty = m_iaY[n] + QVW_Text::m_iaY[i], tx = m_iaX[n] + QVW_Text::m_iaX[i];
+    y0 = std::min(y0, ty), x0 = std::min(x0, tx);
+    y1 = std::max(y1, ty + h), x1 = std::max(x1, tx + h * QVW_Text::m_sa[i].byteLength() / 2);
+  }
+  return {y0, x0, y1 - y0, x1 - x0};
+}

@@ -18,6 +18,7 @@ JArray<int8_t> Block::m_sb;
 JArray<int8_t> Block::m_sbC;
 JArray<int16_t> Block::m_swC;
 JArray<int16_t> Block::m_swLVC;
+int64_t Block::m_lLVSum = 0;
 
 static const bool g_countBlock = StateDump::addCount("block", [] { return int64_t{Block::count()}; });
 
@@ -44,6 +45,14 @@ void Block::init(Arrays&& a) {
   m_swaDO = std::move(a.dO);
   m_sb = std::move(a.sb);
   init_d();
+  renewLVSum();
+}
+
+void Block::renewLVSum() {
+  int64_t sum = 0;
+  const int16_t* lv = m_swLV.data();
+  for (int i = 0; i < m_swLV.length(); i++) sum += lv[i];
+  m_lLVSum = sum;
 }
 
 /// Replaces the arrays by fresh ones for n blocks; the old ones stay when memory runs out.
@@ -111,5 +120,6 @@ bool Block::decompress() {
   m_sb = sb;
   m_sw = sw;
   m_swLV = lv;
+  renewLVSum();
   return true;
 }

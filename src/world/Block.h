@@ -18,6 +18,7 @@ class Block {
   static JArray<int8_t> m_sbC;
   static JArray<int16_t> m_swC;
   static JArray<int16_t> m_swLVC;
+  static int64_t m_lLVSum;  // sum of m_swLV
 
   /// Largest value of a traffic counter: additions stop there.
   static constexpr int COUNTER_MAX = 32767;
@@ -69,11 +70,19 @@ class Block {
   /// Land value number of block n; 0 outside.
   static int getLandValue(int n) { return isValid(n) ? m_swLV[n] : 0; }
   static void setLandValue(int n, int v) {
-    if (isValid(n)) m_swLV[n] = static_cast<int16_t>(v);
+    if (!isValid(n)) return;
+    const int16_t nv = static_cast<int16_t>(v);
+    m_lLVSum += nv - m_swLV[n];
+    m_swLV[n] = nv;
   }
   static void orLandValue(int n, int v) {
-    if (isValid(n)) m_swLV[n] = static_cast<int16_t>(m_swLV[n] | v);
+    if (isValid(n)) setLandValue(n, m_swLV[n] | v);
   }
+  /// Sum of the land value numbers of all blocks, kept as they change (code that writes m_swLV other than
+  /// through setLandValue calls renewLVSum).
+  static int64_t getLVSum() { return m_lLVSum; }
+  /// Adds up the land value numbers afresh.
+  static void renewLVSum();
 
   // Traffic counters k = 0 houses in, 1 houses out, 2 offices in, 3 offices out; 0 outside.
   static int getCounter(int n, int k) { return isValid(n) ? m_sw[4 * n + k] : 0; }

@@ -122,7 +122,9 @@ void Traveler::init_ary() {
   s_rideAtPos.assign(obj.size(), -1);
   s_use.assign(static_cast<size_t>(Destination::size()), 0);
   for (int g = 0; g < size(); g++) {
-    if (obj[g].m_swDI >= 0 && !Destination::isValid(obj[g].m_swDI)) obj[g].m_swDI = -1;
+    // Any negative plan is a free slot (saves of earlier builds kept a merged group's plan with the top bit
+    // set); a plan that is gone frees its group.
+    if (obj[g].m_swDI < 0 || !Destination::isValid(obj[g].m_swDI)) obj[g].m_swDI = -1;
     if (!isValid(g)) {
       s_free.push(g);
       continue;
@@ -318,9 +320,7 @@ void Traveler::putWaiting(int g, bool merge) {
     const int w = it->second;
     obj[w].m_swNP = static_cast<int16_t>(obj[w].m_swNP + o.m_swNP);
     WaitingRide::get(getStation(w)).changePeople(o.m_swNP);
-    const int di = o.m_swDI;
     free(g);
-    o.m_swDI = static_cast<int16_t>(di | 0x8000);
     m_iMergedFrom = g;
     m_iMergedTo = w;
     return;

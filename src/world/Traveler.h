@@ -41,7 +41,7 @@ class WaitingRide {
 /// writes it back into m_sdwFT.
 class Traveler {
  public:
-  int16_t m_swDI = -1;  ///< plan; −1 free; a merged group holds the plan with the top bit set
+  int16_t m_swDI = -1;  ///< plan; −1 free (also the slot of a group that joined another)
   int8_t m_sbDTI = 0;   ///< current leg 0..7
   int8_t m_sbTRI = 0;   ///< route index on a walking or road leg; station index on a train leg
   int32_t m_sdwFT = 0;  ///< state and time (see above)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "economy/Money.h"
 #include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Train.h"
@@ -253,7 +254,7 @@ void MainCanvas::createMap_railway(int r, int c) {
   // The ground track, paid as the laying command pays it, with its land.
   const int fx = X - e * ms, tx = X + 106 * e * ms + e * ms;
   int64_t price = getRailCost(0, 0, tx - fx, 24);
-  m_la[9] = m_la[9] + price;
+  money::addTo(m_la[9], price);
   addFund(-price);
   addRail(0, 24, Z, Y, fx, Z, Y, tx);
   // Platforms every 25 cells, each stopping every train in every slot; buildings at the first two.

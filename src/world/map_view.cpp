@@ -1,12 +1,16 @@
 /** @file map_view.cpp  The 2D map and the whole-map overview: cells, grid, underlay and the layers on top. */
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "economy/Money.h"
 #include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
 #include "shell/MainCanvas.h"
+#include "shell/state_dump.h"
+#include "ui/QVWnd.h"
 #include "world/Map.h"
 
 namespace {
@@ -41,12 +45,18 @@ int MainCanvas::getRailLandColor(int my, int mx) const {
   return getStationColor(Form::m_st[FoBuild::m_fo[idx]]);
 }
 
+namespace {
+/// The packed colour 16777088 + 513 v of a station whose smaller development count v is negative; a count
+/// below −32703 (the lowest whose colour stays within 24 bits) gives the colour of −32703.
+int packedDevelopmentColor(int v) { return 16777088 + 513 * std::max(v, -32703); }
+}  // namespace
+
 /// Development colour of a station: #cccccc while v = min(house points, office points) ≥ 0, else the packed
 /// value 16777088 + 513 v.
 int MainCanvas::getStationColor(int st) {
   if (!Station::isValid(st)) return 0xcccccc;
   int v = std::min(Station::m_PDH[st], Station::m_PDO[st]);
-  return v >= 0 ? 0xcccccc : 16777088 + 513 * v;
+  return v >= 0 ? 0xcccccc : packedDevelopmentColor(v);
 }
 
 /// Colour of a cell of type t in the 2D map, −1 when the cell is not drawn (rice fields are left to
@@ -145,6 +155,7 @@ void MainCanvas::putCells2D(uint32_t* px, int W, int H, int s, bool grid, int my
 /// otherwise the 2D map with its cells, underlay, track, trains, passengers, names and highlights.
 void MainCanvas::putMap(Graphics& g) {
   if (m_bNoPutMap) return;
+  m_vMapLabels.clear();
   renewTrainPos2D();
   int mode = m_sba[5] & 7;
   if (mode > 1) {
@@ -373,14 +384,14 @@ int64_t MainCanvas::selectRegion(int y, int x, int w, int v, int s) {
       if (s >= -1) {
         q = isBuyLand(my, mx);
         if (q) {
-          m_sqwCost += getPrice(my, mx);
-          result += getLandValue_myx(my, mx);
+          money::addTo(m_sqwCost, getPrice(my, mx));
+          money::addTo(result, getLandValue_myx(my, mx));
           if (s >= 0) setMapTyp(my, mx, s);
         }
       } else if (s >= -9) {
         q = t == 2;
         if (q) {
-          m_sqwCost += getLandValue_myx(my, mx);
+          money::addTo(m_sqwCost, getLandValue_myx(my, mx));
           if (s == -3) setMapTyp(my, mx, 3);
         }
       } else if (s == -10) {
@@ -415,13 +426,37 @@ void MainCanvas::selectRegionR(int fy, int fx, int ty, int tx) {
   m_pRailG->drawRect(px0, py0, px1 - px0 + 1, py1 - py0 + 1);
 }
 
+int MainCanvas::placeStationName(int y, int x, int h, int w) const {
+  // The date and time line, when the paint shows it, and every label drawn so far.
+  std::vector<std::array<int, 4>> keep;
+  if (m_bPutDate && m_iPutChar < 2) {
+    for (int n : {m_iWndDate, m_iWndTime})
+      if (QVWnd2::isUsed(n)) keep.push_back(QVWnd2::getPaintedBox(n, getFontSize()));
+  }
+  for (const MapLabel& l : m_vMapLabels) keep.push_back({l.y, l.x, l.h, l.w});
+  auto covers = [&](int top, const std::array<int, 4>& k) {
+    return top < k[0] + k[2] && k[0] < top + h && x < k[1] + k[3] && k[1] < x + w;
+  };
+  // Each step moves below what it would cover; a crowd of labels stops the search after a few steps.
+  for (int step = 0; step < 4; step++) {
+    int below = -1;
+    for (const auto& k : keep)
+      if (covers(y, k)) below = std::max(below, k[0] + k[2]);
+    if (below < 0) break;
+    y = below;
+  }
+  return y;
+}
+
 /// Station names in the small font, from the last station to the first: "[waiting]" (waiting counts on,
-/// not for yards) and the name, b pixels left of and 5b / 2 above the station cell's corner.
+/// not for yards) and the name, b pixels left of and 5b / 2 above the station cell's corner, moved down
+/// where they would cover a train's label, another name or the date and time.
 void MainCanvas::putStationNames2D(Graphics& g) {
   (void)g;
   const int H = getHeight(), W = getWidth();
   const int b = m_iBlockSize > 6 ? m_iBlockSize - 1 : m_iBlockSize;
   setFontSmall();
+  const int h = getFontSizeSmall();
   for (int n = Station::size() - 1; n >= 0; n--) {
     if (!Station::isValid(n)) continue;
     int x = getSXfromMX(Station::m_x[n]) - b;
@@ -434,14 +469,34 @@ void MainCanvas::putStationNames2D(Graphics& g) {
       s += "]";
     }
     s += Station::getName(n);
+    // The box with its shadow (a sixteenth of the font below and to the right).
+    const int d = std::max(1, h / 16), w = h * s.byteLength() / 2 + d;
+    y = placeStationName(y, x, h + d, w);
+    if (y >= H) continue;
+    m_vMapLabels.push_back({1, s, y, x, h + d, w});
     int v = std::min(Station::m_PDH[n], Station::m_PDO[n]);
     if (v >= 0)
       m_tug.drawStringEx(s, x, y, 0, 0, 0x003355, 0x1000000 | 0xddeeff);
     else
-      m_tug.drawStringEx(s, x, y, 0, 0, 16777088 + 513 * v, 0x1000000 | 0x003355);
+      m_tug.drawStringEx(s, x, y, 0, 0, packedDevelopmentColor(v), 0x1000000 | 0x003355);
   }
   setFontStandard();
 }
 
 /// Whether a full-screen panel covers the map: none exists yet.
 bool MainCanvas::isFullPanelShown() const { return false; }
+
+// ---- the labels of the last 2D picture for the driver's dump ----
+
+static const bool g_dumpMapLabels = StateDump::add("mapLabels", [](const MainCanvas& mc, StateValue& s) {
+  StateValue list = StateValue::array();
+  for (const MainCanvas::MapLabel& l : mc.m_vMapLabels) {
+    StateValue e;
+    e.set("kind", StateValue::str(l.kind == 0 ? "train" : "station"));
+    e.set("text", StateValue::str(l.text.toUtf8()));
+    int b[4] = {l.y, l.x, l.h, l.w};
+    e.set("box", StateValue::numbers(b, b + 4));
+    list.items.push_back(e);
+  }
+  s.set("mapLabels", list);
+});

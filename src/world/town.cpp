@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "economy/Money.h"
 #include "base/QVJLib.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
@@ -50,9 +51,9 @@ void MainCanvas::setMapVal_byx(int by, int bx, int v) {
         cells += t == 2 || t == 6 || t == 24;
       }
     }
-    m_la[7] += cells * d;
+    money::addTo(m_la[7], money::mul(cells, d));
   }
-  Block::m_swLV[n] = static_cast<int16_t>(v);
+  Block::setLandValue(n, v);
 }
 
 void MainCanvas::setMapVal_myx(int my, int mx, int v) {
@@ -189,17 +190,29 @@ void MainCanvas::afterRoadTaken(int my, int mx) {
   }
 }
 
+namespace {
+/// Whether buyTochi takes a cell of type t as railway land (trench land with trench): a road keeps its
+/// road (a level crossing), and land that already is of that kind is not bought a second time.
+bool takesTochi(int t, bool trench) { return t >= 0 && !Map::isRoad(t) && t != (trench ? 7 : 6); }
+}  // namespace
+
+int64_t MainCanvas::getTochiCost(const JArray<int32_t>& list, bool trench) const {
+  int64_t sum = 0;
+  for (int i = 0; i + 1 < list.length(); i += 2)
+    if (takesTochi(getMapTyp(list[i], list[i + 1]), trench)) sum += getPrice(list[i], list[i + 1]);
+  return sum;
+}
+
 void MainCanvas::buyTochi(const JArray<int32_t>& list, bool trench) {
   for (int i = 0; i + 1 < list.length(); i += 2) {
     int my = list[i], mx = list[i + 1];
-    int t = getMapTyp(my, mx);
-    if (t < 0 || Map::isRoad(t)) continue;
+    if (!takesTochi(getMapTyp(my, mx), trench)) continue;
     int64_t price = getPrice(my, mx);
     int64_t value = getLandValue_myx(my, mx);
     setMapTyp(my, mx, trench ? 7 : 6, -1);
     if (price == 0) continue;
-    m_la[7] = m_la[7] + value;
-    m_la[12] = m_la[12] + (price - value);
+    money::addTo(m_la[7], value);
+    money::addTo(m_la[12], price - value);
     addFund(-price);
   }
 }
@@ -213,16 +226,16 @@ void MainCanvas::buyTochi() {
   for (int my = y0; my <= y1; my++) {
     for (int mx = x0; mx <= x1; mx++) {
       if (!isBuyLand(my, mx)) continue;
-      price += getPrice(my, mx);
-      value += getLandValue_myx(my, mx);
+      money::addTo(price, getPrice(my, mx));
+      money::addTo(value, getLandValue_myx(my, mx));
       bool road = isRoad(my, mx);
       setMapTyp(my, mx, 2);
       if (road) afterRoadTaken(my, mx);
     }
   }
-  m_la[7] += value;
-  m_la[12] += price - value;
-  addFund(-price);
+  money::addTo(m_la[7], value);
+  money::addTo(m_la[12], money::sub(price, value));
+  addFund(money::neg(price));
   m_bRepaint = true;
 }
 
@@ -235,13 +248,13 @@ void MainCanvas::sellTochi() {
   for (int my = y0; my <= y1; my++) {
     for (int mx = x0; mx <= x1; mx++) {
       if (getMapTyp(my, mx) != 2) continue;
-      value += getLandValue_myx(my, mx);
+      money::addTo(value, getLandValue_myx(my, mx));
       setMapTyp(my, mx, 3);
     }
   }
-  m_la[7] -= value;
-  int64_t paid = value * 95 / 100;
-  m_la[12] += value - paid;
+  m_la[7] = money::sub(m_la[7], value);
+  int64_t paid = money::mulDiv(value, 95, 100);
+  money::addTo(m_la[12], value - paid);
   addFund(paid);
   m_bRepaint = true;
 }

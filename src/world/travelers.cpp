@@ -3,6 +3,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "economy/Money.h"
 #include "base/J_String.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
@@ -167,9 +168,9 @@ void MainCanvas::takeTrain(int ti) {
       else op += b.m_swNP;
     }
   }
-  Station::m_PTM[s] += boarded;
-  Station::m_PDH[s] += hp;
-  Station::m_PDO[s] += op;
+  Station::m_PTM[s] = money::add32(Station::m_PTM[s], boarded);
+  Station::m_PDH[s] = money::add32(Station::m_PDH[s], hp);
+  Station::m_PDO[s] = money::add32(Station::m_PDO[s], op);
   checkOvercrowd(s, ti);
   setTakeTrainInf();
 }
@@ -209,8 +210,10 @@ int64_t MainCanvas::getFare(double L, int64_t dt, int64_t P, int s, int64_t* v) 
   *v = 0;
   if (dt <= 0 || L <= 0) return 0;
   const int64_t pw = int64_t{1} << std::clamp(s - 1, 0, 30);
-  *v = static_cast<int64_t>(L * static_cast<double>(pw) * 360000.0 / static_cast<double>(dt));
-  return static_cast<int64_t>(static_cast<double>(*v) * L * static_cast<double>(P) * 2.0 / 40000.0);
+  // Both are held within the 64-bit range (a wild interval or load would leave it).
+  auto toInt = [](double d) { return d >= 9.2e18 ? money::MAX : d <= -9.2e18 ? -money::MAX : static_cast<int64_t>(d); };
+  *v = toInt(L * static_cast<double>(pw) * 360000.0 / static_cast<double>(dt));
+  return toInt(static_cast<double>(*v) * L * static_cast<double>(P) * 2.0 / 40000.0);
 }
 
 void MainCanvas::trainGetOff(int ti, int st) {
@@ -230,10 +233,9 @@ void MainCanvas::trainGetOff(int ti, int st) {
   const int64_t fare = getFare(L, dt, P, m_sba[17], &v);
   if (fare != 0) {
     addFund(fare);
-    m_la[11] += fare;
-    Train::m_IncomeD[ti] += fare * 300000;
-    Train::m_IncomeM[ti] += fare * 300000;
-    Train::m_IncomeY[ti] += fare * 300000;
+    money::addTo(m_la[11], fare);
+    const int64_t units = money::mul(fare, COST_UNIT);
+    for (auto* income : {&Train::m_IncomeD, &Train::m_IncomeM, &Train::m_IncomeY}) money::addTo((*income)[ti], units);
   }
   if (ti == m_iTrainIdx && P > 0) {
     const J_String t = getFareText(L, v, P, fare);
@@ -252,9 +254,9 @@ void MainCanvas::trainGetOff(int ti, int st) {
         else op += np;
       }
     }
-    Station::m_PTM[st] += off;
-    Station::m_PDH[st] += hp;
-    Station::m_PDO[st] += op;
+    Station::m_PTM[st] = money::add32(Station::m_PTM[st], off);
+    Station::m_PDH[st] = money::add32(Station::m_PDH[st], hp);
+    Station::m_PDO[st] = money::add32(Station::m_PDO[st], op);
   }
   if (P > 0) {
     m_aRides.push_back({m_la[0], ti, from, st, static_cast<int64_t>(L * 1000.0f), dt, v, P, fare, off, m_la[11]});

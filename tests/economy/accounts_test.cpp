@@ -68,6 +68,9 @@ TEST_F(Accounts, EquityRatioAndCompanyState) {
       {0, 0, 100, 0},       {123, 0, 100, 0},     {-1000, 5000, 80, 0}, {-3500, 5000, 30, 0},
       {-3600, 5000, 28, 1}, {-4000, 5000, 20, 1}, {-4001, 5000, 19, 2}, {-4500, 5000, 10, 2},
       {-4600, 5000, 8, 3},  {-5000, 5000, 0, 3},  {-5001, 5000, 0, 4},  {-1, 0, 0, 4},
+      // Products beyond 64 bits: the ratio is taken in 128 bits.
+      {-48721770441716059, 97443540883432118, 50, 0}, {-INT64_MAX, INT64_MAX, 0, 3}, {-INT64_MAX, INT64_MAX - 1, 0, 4},
+      {-1, INT64_MAX, 99, 0},
   };
   for (const Case& c : cases) {
     set(c.cash, c.assets);
@@ -127,6 +130,17 @@ TEST_F(Accounts, BankruptcyNeedsDebtAndALoss) {
   mc->m_la[12] = 100;
   mc->closeFiscalYear();
   EXPECT_EQ(mc->m_iCapitalState, 5);
+}
+
+TEST_F(Accounts, BankruptcyAtTheLimitsOfTheAmounts) {
+  set(-INT64_MAX, INT64_MAX - 1);
+  mc->setFund();
+  ASSERT_EQ(mc->m_iCapitalState, 4);
+  mc->m_la[11] = 0;
+  mc->m_la[12] = INT64_MAX;
+  mc->closeFiscalYear();
+  EXPECT_EQ(mc->m_iCapitalState, 5);
+  EXPECT_EQ(mc->m_la[1], -INT64_MAX);
 }
 
 TEST_F(Accounts, BankruptcyIsFinal) {

@@ -37,8 +37,8 @@ TEST(Calendar, SplitsGameDates) {
       {at(3, 3, 1) - 1, 1972, 1, 29, 23, 59, 59, 999},
       {at(2, 3, 1) - 1, 1971, 1, 28, 23, 59, 59, 999},  // year 2 is not
       {at(1, 12, 31, 23) + 59 * 60000, 1970, 11, 31, 23, 59, 0, 0},
-      {Calendar::MAX_CLOCK, 11968, 11, 31, 23, 59, 59, 999},  // the end of game year 9999
-      {Calendar::MAX_CLOCK + 1, 11969, 0, 1, 0, 0, 0, 0},
+      {Calendar::LAST_CLOCK, 11968, 11, 31, 23, 59, 0, 0},  // the last minute of game year 9999
+      {Calendar::LAST_CLOCK + 60000, 11969, 0, 1, 0, 0, 0, 0},
       {INT64_MAX, 292278994, 7, 17, 7, 12, 55, 807},  // the ends of the 64-bit range split without overflow
       {INT64_MIN, -292275055, 4, 16, 16, 47, 4, 192},
   };
@@ -56,9 +56,9 @@ TEST(Calendar, SplitsGameDates) {
   }
   EXPECT_EQ(at(4, 1, 1) - at(3, 1, 1), 366 * DAY);
   EXPECT_TRUE(Calendar::isGameClock(0));
-  EXPECT_TRUE(Calendar::isGameClock(Calendar::MAX_CLOCK));
+  EXPECT_TRUE(Calendar::isGameClock(Calendar::LAST_CLOCK));
   EXPECT_FALSE(Calendar::isGameClock(-1));
-  EXPECT_FALSE(Calendar::isGameClock(Calendar::MAX_CLOCK + 1));
+  EXPECT_FALSE(Calendar::isGameClock(Calendar::LAST_CLOCK + 1));
 }
 
 class Clock : public ::testing::Test {

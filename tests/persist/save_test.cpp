@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <random>
@@ -13,7 +15,9 @@
 
 #include "../railway/track_invariants.h"
 #include "../world/town_invariants.h"
+#include "economy/Calendar.h"
 #include "persist/SaveImage.h"
+#include "empty_land_game.h"
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "railway/Form.h"
@@ -53,13 +57,7 @@ class SaveGame : public ::testing::Test {
     m_dir = tmpl;
     fs::current_path(m_dir);
     mc = std::make_unique<MainCanvas>();
-    mc->m_sba[6] = 0;
-    mc->m_sba[17] = 6;
-    mc->m_swa[6] = 100;
-    mc->m_swa[0] = mc->m_swa[1] = 256;
-    mc->m_iState = 14;
-    mc->startGame(false);
-    mc->m_iState = 17;
+    startEmptyLandGame(*mc);
     mc->addRail(0, 24, 0, 12800, 12800, 0, 12800, 17800);
     mc->addRail(0, 12, 0, 12800, 14000, 0, 13300, 15000);
     mc->addRail(1, 24, 60, 20000, 20000, 60, 20000, 21000);
@@ -335,6 +333,71 @@ TEST_F(SaveGame, AFailedSaveKeepsThePreviousSaveAndTheHeader) {
   EXPECT_EQ(mc->m_lSaveSize, 0);
 }
 
+TEST_F(SaveGame, TheFailureBoxNamesTheSlotsFile) {
+  fs::create_directory("savedata_256.bin");
+  EXPECT_FALSE(mc->saveGame(false));
+  EXPECT_EQ(m_platform.m_sLastBox.rfind("ファイル savedata_256.bin のオープンに失敗しました\nErrNo=", 0), 0u)
+      << m_platform.m_sLastBox;
+}
+
+/// A running game whose bytes the loader would refuse never replaces the save: the old file stays byte for
+/// byte, the player sees the box and the message, and stderr says why.
+TEST_F(SaveGame, ASaveTheLoaderRefusesLeavesThePreviousSave) {
+  ASSERT_TRUE(mc->saveGame(false));
+  const std::vector<int8_t> good = readFile("savedata_256.bin");
+  const int rs = Train::obj[0].m_rs;
+  const int32_t kept = Train_rs::m_ari[2 * rs + 1];
+  Train_rs::m_ari[2 * rs + 1] = 0x3FFFFF00;  // a wheel point on a segment that does not exist
+  mc->m_iMsgWait = 0;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(mc->saveGame(false));
+  const std::string err = testing::internal::GetCapturedStderr();
+  Train_rs::m_ari[2 * rs + 1] = kept;
+  EXPECT_EQ(readFile("savedata_256.bin"), good);
+  EXPECT_NE(err.find("保存できませんでした: savedata_256.bin: "), std::string::npos) << err;
+  EXPECT_NE(err.find("section 44 (Train_rs-m_ari.bin)"), std::string::npos) << err;
+  EXPECT_EQ(m_platform.m_sLastBox.rfind("ファイル savedata_256.bin に保存できませんでした", 0), 0u) << m_platform.m_sLastBox;
+  EXPECT_EQ(mc->m_iMsgWait, -1);
+  EXPECT_EQ(mc->m_sSaveError.rfind("savedata_256.bin: ", 0), 0u);
+  // No temporary file is left in the folder.
+  for (const auto& e : fs::directory_iterator(".")) {
+    const std::string name = e.path().filename().string();
+    EXPECT_EQ(name.find(".bin."), std::string::npos) << name;
+  }
+}
+
+/// What killed saves left beside the slots goes with the next successful save; other files stay.
+TEST_F(SaveGame, ASuccessfulSaveRemovesStaleTemporaries) {
+  const std::vector<std::string> stale = {"savedata_256.bin.Ab12Cd", "savedata_0.bin.zzzzzz", "savedata_7.bin.000000"};
+  const std::vector<std::string> kept = {"savedata_256.bin.keep", "savedata_256.bin.Ab12C_", "notes.bin.Ab12Cd",
+                                         "savedata_x.bin.Ab12Cd", "savedata_256.bin"};
+  for (const auto& n : stale) writeFile(n, {1, 2, 3});
+  for (const auto& n : kept) writeFile(n, {4});
+  fs::create_directory("savedata_1.bin.dirABC");  // not a file
+  ASSERT_TRUE(mc->saveGame(false));
+  for (const auto& n : stale) EXPECT_FALSE(fs::exists(n)) << n;
+  for (const auto& n : kept) EXPECT_TRUE(fs::exists(n)) << n;
+  EXPECT_TRUE(fs::is_directory("savedata_1.bin.dirABC"));
+  EXPECT_EQ(mc->loadGameFrom(arrayOf(readFile("savedata_256.bin")), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+}
+
+/// The checked write serves any file beside the slot: the same bytes as the slot gets, and its own stale
+/// temporaries go too.
+TEST_F(SaveGame, TheCheckedWriteServesAnyFile) {
+  writeFile("autosave_1.bin.q1w2e3", {9});
+  ASSERT_TRUE(mc->writeSaveChecked("autosave_1.bin")) << mc->m_sSaveError;
+  EXPECT_FALSE(fs::exists("autosave_1.bin.q1w2e3"));
+  EXPECT_EQ(mc->m_sSaveError, "");
+  EXPECT_EQ(readFile("autosave_1.bin"), save());
+  EXPECT_EQ(mc->m_lSaveSize, static_cast<int64_t>(save().size()));
+  fs::create_directory("sub");
+  ASSERT_TRUE(mc->writeSaveChecked("sub/autosave_2.bin"));
+  EXPECT_EQ(readFile("sub/autosave_2.bin"), save());
+  EXPECT_FALSE(mc->writeSaveChecked("missing/autosave_3.bin"));
+  EXPECT_EQ(mc->m_sSaveError.rfind("autosave_3.bin: ", 0), 0u) << mc->m_sSaveError;
+  EXPECT_EQ(mc->m_sSaveErrorBox.toUtf8().rfind("ファイル autosave_3.bin のオープンに失敗しました", 0), 0u);
+}
+
 TEST_F(SaveGame, A16BitArrayOf100000ElementsGoesUpInThreePieces) {
   JArray<int16_t> a(100000);
   for (int i = 0; i < a.length(); i++) a[i] = static_cast<int16_t>(i * 7);
@@ -350,13 +413,74 @@ TEST_F(SaveGame, A16BitArrayOf100000ElementsGoesUpInThreePieces) {
   } while (start != 0);
   EXPECT_EQ(next, (std::vector<int>{36864, 73728, 0}));
   EXPECT_EQ(bytesOf(pieces.toByteArray()), bytesOf(whole.toByteArray()));
-  // 32-bit arrays go in pieces of 16384 elements, bytes whole.
+  // 32-bit arrays go in pieces of 16384 elements, bytes in pieces of 65536.
   MTP ints("I", JArray<int32_t>(20000));
   DataOutputStream o;
   EXPECT_EQ(SaveImage::SPWrite(o, ints, 0), 16384);
   EXPECT_EQ(SaveImage::SPWrite(o, ints, 16384), 0);
   MTP bytes("B", JArray<int8_t>(70000));
-  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 0);
+  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 0), 65536);
+  EXPECT_EQ(SaveImage::SPWrite(o, bytes, 65536), 0);
+}
+
+/// States the game cannot run are refused by the loader (and so never written by the game's save): each case
+/// changes the running game, and its save is refused naming the section.
+TEST_F(SaveGame, StatesTheGameCannotRunAreRefused) {
+  const std::vector<int8_t> good = save();
+  const int rs = Train::obj[0].m_rs;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* section;
+  } cases[] = {
+      {"a car of a train on the track on no segment", [&] { Train_rs::m_ari[2 * Train_rs::next(rs) + 1] = -1; },
+       "section 44 "},
+      {"a platform found before the day's first slot", [] { Train::m_di[0] = -17; }, "section 29 "},
+      {"a wait that cannot be negated", [] { Train::m_SP[0] = INT32_MIN; }, "section 30 "},
+      {"a last stop before the epoch", [] { Train::m_lLastMS[0] = -1; }, "section 32 "},
+      {"a recorded time beyond two weeks", [] { Train::m_aDiaLe[5] = 2 * 604800000 + 1; }, "section 41 "},
+      {"cash below the smallest amount", [&] { mc->m_la[1] = INT64_MIN; }, "section 3 "},
+      {"a clock past the last minute of year 9999", [&] { mc->m_la[0] = Calendar::LAST_CLOCK + 40; }, "section 3 "},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    SaveImage img;
+    EXPECT_FALSE(img.parse(arrayOf(save()))) << c.what;
+    EXPECT_EQ(img.error().rfind(c.section, 0), 0u) << c.what << ": " << img.error();
+    EXPECT_FALSE(mc->writeSaveChecked("savedata_256.bin")) << c.what;
+    ASSERT_EQ(mc->loadGameFrom(arrayOf(good), 0), MainCanvas::LOAD_OK) << c.what;
+  }
+}
+
+/// Values at the ends of what the arithmetic holds are accepted, run without overflow and save again: the
+/// clock at its last minute, cash and income counters at the 64-bit limits, a month's passengers at the
+/// 32-bit limit.
+TEST_F(SaveGame, ValuesAtTheLimitsRunAndSaveAgain) {
+  mc->m_la[0] = Calendar::LAST_CLOCK - 40 * 100000;
+  mc->m_la[1] = INT64_MAX;
+  mc->m_la[4] = mc->m_la[6] = mc->m_la[8] = mc->m_la[10] = INT64_MAX;
+  mc->m_la[11] = INT64_MAX;
+  mc->m_la[12] = -INT64_MAX;
+  Train::m_IncomeD[0] = INT64_MIN;
+  Train::m_IncomeY[0] = INT64_MAX;
+  for (int s = 0; s < Station::size(); s++) Station::m_PTM[s] = Station::m_PDH[s] = INT32_MAX;
+  std::vector<int8_t> f = save();
+  ASSERT_EQ(mc->loadGameFrom(arrayOf(f), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(mc->getAssets(), INT64_MAX);
+  EXPECT_EQ(mc->getEquityRatio(), 100);
+  mc->m_la[1] = -INT64_MAX;
+  EXPECT_EQ(mc->getEquityRatio(), 0);
+  EXPECT_EQ(mc->getCapitalState(), 3);  // the assets just cover the debt
+  mc->m_la[1] = INT64_MAX;
+  mc->m_sba[2] = 0;
+  for (int i = 0; i < 50 && mc->nextFrame(10000, true) > 0; i++) {
+  }
+  EXPECT_LE(mc->m_la[0], Calendar::LAST_CLOCK);
+  EXPECT_EQ(mc->m_la[11], INT64_MAX);
+  EXPECT_EQ(MainCanvas::getFixedAssetTax(INT64_MAX), INT64_MAX / 1000 * 14 + INT64_MAX % 1000 * 14 / 1000);
+  EXPECT_EQ(MainCanvas::getCorporateTax(INT64_MAX, -INT64_MAX), INT64_MAX / 10 * 4 + INT64_MAX % 10 * 4 / 10);
+  EXPECT_GT(mc->putAccount(), 0);
+  ASSERT_TRUE(mc->writeSaveChecked("savedata_256.bin")) << mc->m_sSaveError;
 }
 
 /// Every damaged file is refused, and the running game is exactly what it was.

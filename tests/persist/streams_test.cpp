@@ -180,7 +180,7 @@ TEST_F(Slots, AFailedCommitKeepsThePreviousFileAndReportsIt) {
   EXPECT_TRUE(fs::is_directory("savedata_9.bin"));
   EXPECT_EQ(files(), std::vector<std::string>{"savedata_9.bin"});
   std::string text = out.getErrorText().toUtf8();
-  EXPECT_EQ(text.rfind("ファイル savedata.bin のオープンに失敗しました\nErrNo=", 0), 0u) << text;
+  EXPECT_EQ(text.rfind("ファイル savedata_9.bin のオープンに失敗しました\nErrNo=", 0), 0u) << text;
   EXPECT_NE(text.find("ErrNo=" + std::to_string(EISDIR) + "\n"), std::string::npos) << text;
 }
 

@@ -5,6 +5,7 @@
 #include "../world/trip_world.h"
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/Platform.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "railway/Rail.h"
+#include "railway/Station.h"
 #include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "world/Destination.h"
@@ -24,13 +26,32 @@ namespace {
 
 class TravelersSave : public TripWorld {
  protected:
+  /// The train legs run between stations 0 and 1.
   void SetUp() override {
     setPlatform(&platform);
     TripWorld::SetUp();
+    Station::resize(0);
+    ASSERT_EQ(Station::add(false, 0, 2), 0);
+    ASSERT_EQ(Station::add(false, 0, 4), 1);
   }
   void TearDown() override {
     TripWorld::TearDown();
+    Station::resize(0);
     setPlatform(nullptr);
+  }
+  /// A plan that walks to station 0, rides to station 1 and walks on: its legs and the plan (−1 on failure).
+  struct TrainPlan {
+    int walkIn = -1, leg = -1, walkOut = -1, dt = -1;
+  };
+  TrainPlan trainPlan() {
+    TrainPlan p;
+    std::vector<int32_t> a, b;
+    if (!mc->createTransferW(1, 0, 0, 200, 0, true, a) || !mc->createTransferW(1, 200, 5000, 200, 5300, true, b)) return p;
+    p.walkIn = a[0];
+    p.walkOut = b[0];
+    p.leg = Transfer::add(6, 2, 0, 2, 50, {Transfer::STATION, Transfer::STATION + 1});
+    p.dt = Destination::add(0, 0, 2, 53, {p.walkIn, p.leg, p.walkOut});
+    return p;
   }
   HeadlessPlatform platform;
 };
@@ -159,6 +180,96 @@ TEST_F(TravelersSave, AGroupRidingAMissingTrainIsDropped) {
   EXPECT_EQ(Train::m_iPassenger[t], 0);
   EXPECT_TRUE(Traveler::isWaiting(late));
   EXPECT_EQ(Traveler::count(), 1);
+}
+
+/// A group that joins another waiting group frees its slot: the slot holds the free marker, so the game's
+/// save of that moment loads (the slot is not taken again before saving here).
+TEST_F(TravelersSave, AMergedGroupLeavesAFreeSlotThatSavesAndLoads) {
+  const TrainPlan p = trainPlan();
+  ASSERT_GE(p.dt, 0);
+  const int dt = p.dt;
+  const int first = Traveler::add(dt, 0, 9);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  const int second = Traveler::add(dt, 0, 4);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_EQ(Traveler::m_iMergedFrom, second);
+  ASSERT_EQ(Traveler::obj[first].m_swNP, 13);
+  EXPECT_EQ(Traveler::obj[second].m_swDI, -1);
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  const ByteArray file = out.toByteArray();
+  SaveImage img;
+  ASSERT_TRUE(img.parse(file)) << img.error();
+  EXPECT_EQ(img.m_aSec[97].sw[second], -1);
+  ASSERT_EQ(mc->loadGameFrom(file, 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(Traveler::count(), 1);
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 13);
+}
+
+/// Saves of earlier builds kept a merged group's plan with the top bit set in its freed slot; the game has
+/// always read any negative plan as a free slot, and so does the loader: such a file loads, the slot free.
+TEST_F(TravelersSave, AnOldMergedSlotWithTheTopBitLoadsAsFree) {
+  const TrainPlan p = trainPlan();
+  ASSERT_GE(p.dt, 0);
+  const int dt = p.dt;
+  Traveler::add(dt, 0, 9);
+  const int spare = Traveler::add(dt, -5000, 1);
+  Traveler::remove(spare);
+  Traveler::obj[spare].m_swDI = static_cast<int16_t>(dt | 0x8000);
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  ASSERT_EQ(mc->loadGameFrom(out.toByteArray(), 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  EXPECT_EQ(Traveler::count(), 1);
+  EXPECT_EQ(Traveler::obj[spare].m_swDI, -1);
+}
+
+/// Trip tables that the game could not run are refused: station numbers and route numbers of the legs, the
+/// leg and place of a group, route cells, people.
+TEST_F(TravelersSave, TripTablesTheGameCannotRunAreRefused) {
+  const TrainPlan p = trainPlan();
+  ASSERT_GE(p.dt, 0);
+  const int dt = p.dt, leg = p.leg;
+  const int g = Traveler::add(dt, 0, 9);
+  Traveler::advance(500);
+  Traveler::advance(0);
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  DataOutputStream out;
+  mc->saveGameTo(out);
+  const ByteArray good = out.toByteArray();
+  const int r0 = Transfer::getRI(p.walkIn, 0);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const char* section;
+  } cases[] = {
+      {"a train leg through station −1", [&] { Transfer::m_swaR[8 * leg] = Transfer::STATION - 1; }, "section 106 "},
+      {"a train leg through a station that does not exist", [&] { Transfer::m_swaR[8 * leg + 1] = Transfer::STATION + 7; },
+       "section 106 "},
+      {"a train leg of one station", [&] { Transfer::m_swaR[8 * leg + 1] = -1; }, "section 106 "},
+      {"a walking leg naming a station", [&] { Transfer::m_swaR[8 * p.walkIn] = Transfer::STATION; }, "section 106 "},
+      {"a walking leg naming a route beyond the table", [&] { Transfer::m_swaR[8 * p.walkIn] = static_cast<int16_t>(Route::size()); },
+       "section 106 "},
+      {"a route off the map", [&] { Route::m_sw[5 * r0 + 2] = 256; }, "section 107 "},
+      {"a plan off the map", [&] { Destination::m_swaP[4 * dt] = -1; }, "section 102 "},
+      {"a group past the stations of its leg", [&] { Traveler::obj[g].m_sbTRI = 2; }, "section 99 "},
+      {"a group on a leg its plan does not have", [&] { Traveler::obj[g].m_sbDTI = 3; }, "section 98 "},
+      {"a group of −1 people", [&] { Traveler::obj[g].m_swNP = -1; }, "section 101 "},
+      {"a leg of type 7", [&] { Transfer::m_typ[p.walkOut] = 7; }, "section 104 "},
+      {"a group on a plan that names a free leg", [&] { Transfer::m_typ[leg] = -1; }, "section 103 "},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    DataOutputStream o;
+    mc->saveGameTo(o);
+    SaveImage img;
+    EXPECT_FALSE(img.parse(o.toByteArray())) << c.what;
+    EXPECT_EQ(img.error().rfind(c.section, 0), 0u) << c.what << ": " << img.error();
+    ASSERT_EQ(mc->loadGameFrom(good, 0), MainCanvas::LOAD_OK) << c.what << ": " << mc->m_sLoadError;
+  }
+  ASSERT_TRUE(Traveler::isWaiting(g));
+  EXPECT_EQ(WaitingRide::get(0).getNum(), 9);
 }
 
 }  // namespace

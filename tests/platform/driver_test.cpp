@@ -50,12 +50,36 @@ TEST(Driver, ExitCodes) {
   for (const Case& c : cases) EXPECT_EQ(runScript(c.script), c.code) << c.script;
 }
 
+/// A dump whose file cannot be written, opened or filled, ends the script with exit 2 and says why.
+TEST(Driver, ADumpThatCannotBeWrittenIsAScriptError) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"dump /dev/full\n", "dump: cannot write /dev/full: No space left on device"},
+      {"dump /nonexistent-folder/state.json\n", "dump: cannot write /nonexistent-folder/state.json: No such file or directory"},
+      {"dump /\n", "dump: cannot write /: Is a directory"},
+  };
+  for (const Case& c : cases) {
+    Driver d;
+    std::istringstream in(c.script);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(d.run(in, "test"), 2) << c.script;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.script << err;
+  }
+}
+
 TEST(Driver, KeyNames) {
   EXPECT_EQ(keyIndexOfName("enter"), 28);
   EXPECT_EQ(keyIndexOfName("kpenter"), 284);
   EXPECT_EQ(keyIndexOfName("f12"), 88);
   EXPECT_EQ(keyIndexOfName("colon"), 40);
   EXPECT_EQ(keyIndexOfName("hash"), 4);
+  // The top-row digits: 1 … 9 are scan codes 2 … 10, 0 is 11 (3 is the key of "#").
+  for (int d = 1; d <= 9; d++) EXPECT_EQ(keyIndexOfName(std::to_string(d)), d + 1) << d;
+  EXPECT_EQ(keyIndexOfName("0"), 11);
+  EXPECT_EQ(keyIndexOfName("10"), -1);
   EXPECT_EQ(keyIndexOfName("sc:511"), 511);
   EXPECT_EQ(keyIndexOfName("sc:512"), -1);
   EXPECT_EQ(keyIndexOfName("sc:x"), -1);

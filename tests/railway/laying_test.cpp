@@ -3,11 +3,13 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "railway/Bunki.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 #include "track_invariants.h"
+#include "world/Building.h"
 #include "world/Map.h"
 
 namespace {
@@ -58,11 +60,90 @@ TEST_F(Laying, OpenGroundLaysStraightToTheCursorAndPricesIt) {
   pen(80, 5000, 5000);
   auto e = preview(5000, 5500);
   EXPECT_EQ(e, (std::array<int, 3>{80, 5000, 5500}));
-  EXPECT_EQ(mc->m_sqwCost, 2880);
+  // The cost window shows the track and the land under it: rows 49 and 50 from column 49 to 55, 64 each.
+  EXPECT_EQ(mc->m_sqwCost, 2880 + 14 * 64);
   // A cursor off the grid is taken at its grid point; a target of (4, 11) grid steps is one step.
   e = preview(5200, 5550);
   EXPECT_EQ(e, (std::array<int, 3>{80, 5200, 5550}));
-  EXPECT_EQ(mc->m_sqwCost, MainCanvas::getRailCost(0, 200, 550, 24));
+  EXPECT_EQ(mc->m_sqwCost, MainCanvas::getRailCost(0, 200, 550, 24) +
+                               mc->getTochiCost(mc->getUseMeshRail_Buy(5000, 5000, 5200, 5550, 19), false));
+}
+
+TEST_F(Laying, TheCostWindowShowsWhatThePieceCharges) {
+  // A 5 m piece (5050, 5050)–(5050, 5100) has cells (50, 50) and (50, 51) in its band: the first is the
+  // case's land, the second rice field at 64. Track: 50 R units of class 24 = 288.
+  struct Case {
+    const char* land;
+    int typ;      // land-use type of cell (50, 50)
+    int kind;     // construction kind mark: 0 ground, 1 elevated
+    int64_t price;  // its purchase price
+  } cases[] = {
+      {"rice field", 4, 0, 64},  {"forest", 5, 0, 164},         {"company land", 2, 0, 0},
+      {"vacant lot", 3, 1, 64},  {"house, level 1", 25, 0, 1064}, {"office, level 2", 38, 1, 3064},
+      {"railway land", 6, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    if (c.typ >= 25)
+      mc->constructBuilding(50, 50, c.typ, -1);
+    else
+      mc->setMapTyp(50, 50, c.typ, -1);
+    const int buildings = Building::count();
+    mc->m_iFT = c.kind;
+    pen(80, 5050, 5050);
+    preview(5050, 5100, c.kind);
+    const int64_t charge = 288 + c.price + 64;
+    EXPECT_EQ(mc->m_sqwCost, charge) << c.land;
+    const int64_t cash = mc->m_la[1];
+    mc->constructRail();
+    EXPECT_EQ(cash - mc->m_la[1], charge) << c.land;
+    EXPECT_EQ(mc->m_la[9], 288) << c.land;
+    EXPECT_EQ(Map::getTyp(50, 50), 6) << c.land;
+    // The building under the track is bought out.
+    EXPECT_EQ(Building::count(), c.typ >= 25 ? buildings - 1 : buildings) << c.land;
+  }
+}
+
+/// Purchase prices of every cell of the 256 × 256 map.
+std::vector<int64_t> prices(const MainCanvas& mc) {
+  std::vector<int64_t> p(256 * 256);
+  for (int my = 0; my < 256; my++)
+    for (int mx = 0; mx < 256; mx++) p[my * 256 + mx] = mc.getPrice(my, mx);
+  return p;
+}
+
+TEST_F(Laying, TrenchLandIsPaidOnceAndTunnelNothing) {
+  // From a pen 3 m under the ground (at 8 m) the cover is too thin for a tunnel: the piece is trench;
+  // from 0 m it is tunnel and buys nothing. A house stands in the way. Each case is followed by a trench
+  // crossing it, which pays only for the cells the company does not hold yet.
+  const int64_t track = MainCanvas::getRailCost(0, 0, 300, 24), cross = MainCanvas::getRailCost(0, 500, 0, 24);
+  for (int z : {50, 0}) {
+    SetUp();
+    mc->constructBuilding(50, 51, 25, -1);
+    for (int piece = 0; piece < 2; piece++) {
+      std::vector<int64_t> before = prices(*mc);
+      std::vector<int> typ(256 * 256);
+      for (int c = 0; c < 256 * 256; c++) typ[c] = Map::getTyp(c / 256, c % 256);
+      mc->m_iFT = 2;
+      if (piece == 0) {
+        pen(z, 5050, 5000);
+        mc->m_sdwa[13] = 5050, mc->m_sdwa[14] = 5300, mc->m_sdwa[12] = z;
+      } else {
+        pen(50, 4800, 5200);
+        mc->m_sdwa[13] = 5300, mc->m_sdwa[14] = 5200, mc->m_sdwa[12] = 50;
+      }
+      mc->extendRail(0, 2);
+      const int64_t shown = mc->m_sqwCost;
+      const int64_t cash = mc->m_la[1];
+      mc->constructTunnel();
+      int64_t land = 0;
+      for (int c = 0; c < 256 * 256; c++)
+        if (Map::getTyp(c / 256, c % 256) == 7 && typ[c] != 7) land += before[c];
+      EXPECT_EQ(cash - mc->m_la[1], shown) << z << " " << piece;
+      EXPECT_EQ(shown, (piece == 0 ? track : cross) + land) << z << " " << piece;
+      if (piece == 0) EXPECT_EQ(land > 1000, z == 50) << z;  // the house is bought out of the trench
+    }
+  }
 }
 
 TEST_F(Laying, FromTheMiddleOfATrackOnlyShallowBranchesStart) {

@@ -477,4 +477,41 @@ TEST_F(Running, TurnedByThePlayerARunningTrainLooksAfreshForThePlatformAhead) {
   EXPECT_NEAR(headX(ti), 10551, 1);
 }
 
+/// Cars that cannot follow their head (here the second car's front point keeps taking the first car's rear
+/// point, which stands past a buffer stop) make no endless loop: the move stops, the train leaves the track,
+/// and it is counted.
+TEST_F(Running, CarsThatDoNotFollowTheirHeadLeaveTheTrack) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int ti = train(MID, 2, 0, 10000, 0, 1);
+  const int first = Train::obj[ti].m_rs, second = Train_rs::next(first);
+  Train_rs::m_arp[2 * first + 1] = -1000000;
+  Train_rs::m_arp[2 * second] = 0;
+  const int64_t stalls = Train::m_lStalls;
+  mc->m_dwPaintTime = ::platform().timeGetTime();
+  EXPECT_GT(mc->advanceTrain(100), 0);
+  EXPECT_EQ(Train::m_lStalls, stalls + 1);
+  EXPECT_FALSE(Train::isArrange(ti));
+  EXPECT_EQ(Heisoku::m_ti[Rail::m_iHS[0]], -1);
+  run(100);  // the step goes on without the train
+}
+
+/// A train whose event leaves it where it was (no platform ahead, nothing left to run, its head inside the
+/// segment) ends the step instead of spinning; it leaves the track and the next step runs.
+TEST_F(Running, AnEventThatChangesNothingEndsTheStep) {
+  lay(CLS_MID, 0, 0, 0, 20000);
+  int ti = train(MID, 2, 0, 10000, 0, 1);
+  Train::m_NF[ti] = -1;
+  Train::m_NP[ti] = 0;
+  Train::m_SP[ti] = 0;
+  const int64_t stalls = mc->m_lRunStalls;
+  const int64_t clock = mc->m_la[0];
+  mc->m_dwPaintTime = ::platform().timeGetTime();
+  EXPECT_EQ(mc->advanceTrain(100), 0);
+  EXPECT_EQ(mc->m_lRunStalls, stalls + 1);
+  EXPECT_EQ(mc->m_la[0], clock);
+  EXPECT_FALSE(Train::isArrange(ti));
+  run(100);
+  EXPECT_EQ(mc->m_la[0], clock + 4000);
+}
+
 }  // namespace

@@ -287,8 +287,10 @@ TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
       {4, 10000000, 2001, " 建設費用:300,064"},
       {2, 10000000, 2001, " 建設費用:300,000"},
       {30, 10000000, 2001, " 建設費用:300,064"},
-      {6, 10000000, 2000, ""},
-      {1, 10000000, 2000, ""},
+      {6, 10000000, 2000, "ここには建てられません"},
+      {1, 10000000, 2000, "ここには建てられません"},
+      {24, 10000000, 2000, "ここには建てられません"},
+      {12, 10000000, 2001, " 建設費用:300,064"},
       {4, 1000, 2000, "資金が足りません"},
   };
   for (const Case& c : cases) {
@@ -304,6 +306,42 @@ TEST_F(StationCommands, BuildingNeedsSuitableLandAndFunds) {
   }
   EXPECT_EQ(Station::count(), 0);
   EXPECT_EQ(mc->m_la[1], 1000);
+}
+
+TEST_F(StationCommands, APlatformCostsWhatItsCostWindowShows) {
+  // The piece's price is its rounded length (70.7 R units of a diagonal step → 71); land the company does
+  // not hold yet (above a tunnel, which bought none) is bought with it, a house on it bought out.
+  struct Case {
+    const char* what;
+    int kind;  // of the track under the piece: 0 ground, 3 tunnel
+    int yard;
+    int64_t piece;
+    bool house;
+  } cases[] = {
+      {"platform on ground track", 0, 0, 7100, false},
+      {"yard on ground track", 0, 1, 71, false},
+      {"platform in a tunnel under a house", 3, 0, 7100, true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    mc->addRail(c.kind, 24, 0, 10000, 10000, 0, 10500, 10500);
+    if (c.house) mc->constructBuilding(101, 101, 26, -1);
+    mc->m_iFZ = 0, mc->m_iFY = 10100, mc->m_iFX = 10100;
+    mc->m_sdwa[13] = 10150, mc->m_sdwa[14] = 10150;
+    const int64_t shown = mc->renewCostForm(c.yard);
+    int64_t land = 0;
+    JArray<int32_t> band = Sub::getUseMeshRail(10100, 10100, 10150, 10150, 19);
+    for (int i = 0; i + 1 < band.length(); i += 2) {
+      int t = mc->getMapTyp(band[i], band[i + 1]);
+      if (t != 6) land += mc->getPrice(band[i], band[i + 1]);
+    }
+    EXPECT_EQ(shown, c.piece + land) << c.what;
+    EXPECT_EQ(land > 3000, c.house) << c.what;
+    const int64_t cash = mc->m_la[1];
+    ASSERT_GE(mc->constructFoBuild(c.yard), 0) << c.what;
+    EXPECT_EQ(cash - mc->m_la[1], shown) << c.what;
+    EXPECT_EQ(mc->getMapTyp(101, 101), 6) << c.what;
+  }
 }
 
 TEST_F(StationCommands, AtTheStationLimitNothingIsBuiltOrBooked) {

@@ -548,6 +548,24 @@ void randomRun(MainCanvas& mc, unsigned seed, int base, int steps) {
   EXPECT_GT(splits, 0);
 }
 
+/// The first boundary on a closed ring leaves the ring one block (the one it had); the second one splits it.
+TEST_F(Track, TheFirstBoundaryOnARingKeepsItsBlock) {
+  lay(24, 0, 0, 0, 4000);
+  lay(24, 0, 4000, 4000, 4000);
+  lay(24, 4000, 4000, 4000, 0);
+  lay(24, 4000, 0, 0, 0);
+  ASSERT_EQ(Heisoku::count(), 1);
+  const int ring = Rail::m_iHS[0];
+  ASSERT_TRUE(mc->setSignal(0, 0, 2000));
+  EXPECT_EQ(track_check::check(), "");
+  EXPECT_EQ(Heisoku::count(), 1);
+  for (int n = 0; n < Rail::size(); n++)
+    if (Rail::isValid(n)) EXPECT_EQ(Rail::m_iHS[n], ring) << n;
+  ASSERT_TRUE(mc->setSignal(0, 4000, 2000));
+  EXPECT_EQ(track_check::check(), "");
+  EXPECT_EQ(Heisoku::count(), 2);
+}
+
 TEST_F(Track, RandomSequencesKeepTheStoresConsistent) {
   for (unsigned seed : {1u, 2u, 3u}) {
     SetUp();

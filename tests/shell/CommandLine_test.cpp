@@ -79,6 +79,30 @@ TEST(CommandLine, PathsEndAtBlanksAndAreCut) {
   EXPECT_TRUE(cl.bPopup);
 }
 
+TEST(CommandLine, LoadNamesASaveFileByItsWholeWord) {
+  struct Case {
+    std::string line;
+    std::string load;
+    int w;
+    bool popup;
+  } cases[] = {
+      {"ensen --load autosave_2.bin", "autosave_2.bin", 768, false},
+      {"ensen -w640 --load   saves/my-game.bin -p", "saves/my-game.bin", 640, true},  // its '-' starts no switch
+      {"ensen --load 保存/ゲーム.bin", "保存/ゲーム.bin", 768, false},
+      {"ensen -p --load", "", 768, true},
+      {"ensen --loading x -w500", "", 500, false},  // not the switch: passed over as before
+      {"ensen --load " + std::string(300, 'a') + "-w500", std::string(259, 'a'), 768, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CommandLine cl = parseCommandLine(c.line);
+    EXPECT_EQ(std::string(cl.sLoad), c.load);
+    EXPECT_EQ(cl.iWidth, c.w);
+    EXPECT_EQ(cl.bPopup, c.popup);
+    EXPECT_FALSE(cl.viewer());
+  }
+}
+
 TEST(CommandLine, MinusInsideTheProgramPathStartsASwitch) {
   // "/opt/e-w500/ensen": the '-' of the path is after the fifth character
   CommandLine cl = parseCommandLine(joinCommandLine(2, std::array<const char*, 2>{"/opt/e-w500/ensen", "-p"}.data()));

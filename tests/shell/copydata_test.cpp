@@ -63,8 +63,8 @@ TEST_F(CopyData, TruncatedRecordsEndTheParse) {
 TEST_F(CopyData, ClockRecordsAreRoundedDownToTheFrameGrid) {
   mc.copyData("t 7811999961");
   EXPECT_EQ(mc.m_la[0], 7811999960LL);
-  mc.copyData("t 0,t 315537983999999");  // the epoch and the last millisecond of game year 9999
-  EXPECT_EQ(mc.m_la[0], 315537983999960LL);
+  mc.copyData("t 0,t 315537983940000");  // the epoch and the last minute of game year 9999
+  EXPECT_EQ(mc.m_la[0], 315537983940000LL);
 }
 
 TEST_F(CopyData, HostileRecordsChangeNothing) {
@@ -74,6 +74,8 @@ TEST_F(CopyData, HostileRecordsChangeNothing) {
       "t 99999999999999999999",         // beyond them
       "t -40",                          // before the epoch
       "t 315537984000000",              // after game year 9999
+      "t 315537983999999",              // the last millisecond of game year 9999: past the clock's end
+      "t 315537983940001",              // just past the clock's end
       "p 0;0;0;9223372036854775807;0",  // z, whose product with the mesh would overflow
       "p 0;9223372036854775807;0;0;0",
       "p 0;0;-9223372036854775808;0;0",

@@ -1,6 +1,7 @@
 /** @file tick_test.cpp  Frame scheduling on the virtual clock: speed, stalls, pause, two-hour updates. */
 #include <gtest/gtest.h>
 
+#include "economy/Calendar.h"
 #include "platform/headless/Driver.h"
 #include "shell/MainCanvas.h"
 
@@ -107,6 +108,26 @@ TEST_F(Tick, TheStepStopsAtTheEndOfTheFifthFiscalYear) {
   EXPECT_EQ(mc->m_la[0], end);
   EXPECT_EQ(done, 90000);
   EXPECT_GT(mc->nextFrame(25, true), 0);  // the clock runs on after it
+}
+
+/// The clock stops at the last minute of game year 9999: the step ends there, and the next one pauses the
+/// game with a message instead of running into year 10000. A clock off the frame grid stops short of it.
+TEST_F(Tick, TheClockStopsAtTheLastMinuteOfYear9999) {
+  for (int64_t start : {Calendar::LAST_CLOCK - 3600000, Calendar::LAST_CLOCK - 3600000 - 7}) {
+    SCOPED_TRACE(start);
+    mc->m_sba[2] = 0;
+    mc->m_iMsgWait = 0;
+    mc->m_la[0] = start;
+    EXPECT_EQ(mc->nextFrame(1000000, true), 90000);
+    EXPECT_LE(mc->m_la[0], Calendar::LAST_CLOCK);
+    EXPECT_GT(mc->m_la[0], Calendar::LAST_CLOCK - 40);
+    EXPECT_EQ(mc->m_sba[2], 0);
+    EXPECT_EQ(mc->nextFrame(1000, true), 0);
+    EXPECT_LE(mc->m_la[0], Calendar::LAST_CLOCK);
+    EXPECT_EQ(mc->m_sba[2] & 1, 1);
+    EXPECT_EQ(mc->m_iMsgWait, -1);
+    EXPECT_TRUE(Calendar::isGameClock(mc->m_la[0]));
+  }
 }
 
 TEST_F(Tick, AClockOffTheFrameGridJustBeforeABoundaryStillAdvances) {

@@ -53,13 +53,18 @@ TEST_F(Input, KeysOfTheKeypadTable) {
   struct Case {
     int key;
     std::vector<int> logical;
+    bool shift = false;
   } cases[] = {
-      {ESC, {5, 10}}, {X, {5, 8}}, {F1, {11}}, {44, {4}}, {284, {4}}, {328, {0}}, {78, {9}}, {40, {6}}, {4, {7}},
+      {ESC, {5, 10}}, {X, {5, 8}}, {F1, {11}}, {44, {4}}, {284, {4}}, {328, {0}}, {78, {9}}, {40, {6}},
+      // The top-row digits are the number keys 0–9 (key 0 also cancels); the 3 key with Shift is "#".
+      {2, {11}}, {4, {13}}, {4, {7}, true}, {8, {17}}, {10, {19}}, {11, {5, 10}}, {74, {7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);
+    SCOPED_TRACE(c.shift);
     MainCanvas m;
     m.initKey();
+    if (c.shift) m.m_btaKey[42] = 1;
     m.m_btaKey[c.key] = 1;
     m.m_scanKey(40);
     for (int i = 0; i < 20; i++) {

@@ -1,6 +1,8 @@
 // Title-side states: the value each menu entry sets, the stage choice, the login rows and the stage end.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <memory>
 
 #include "shell/MainCanvas.h"
@@ -128,6 +130,8 @@ TEST_F(TitleFlow, LoginRowsTakeTheTypedTextCutTo15Bytes) {
 }
 
 TEST_F(TitleFlow, LoggedInAccountMenu) {
+  // No server answers on this port: the download fails at once.
+  setenv("ENSEN_ONLINE_URL", "http://127.0.0.1:1/", 1);
   mc->m_bLogin = true;
   enter(2, mc->m_iWndTitleMenu, 2);
   press(SELECT);
@@ -136,7 +140,11 @@ TEST_F(TitleFlow, LoggedInAccountMenu) {
   EXPECT_EQ(mc->m_iState, 8);
   EXPECT_EQ(text(mc->m_iWndMsg, 0), "データ送信中……");
   mc->execTitleState();
+  EXPECT_EQ(mc->m_iState, 8);  // nothing is sent before a paint has shown the message
+  mc->m_bMsgPainted = true;
+  mc->execTitleState();
   EXPECT_EQ(mc->m_iState, 7);
+  EXPECT_NE(text(mc->m_iWndMsg, 0), "データ送信中……");
   press(DOWN);  // a shown message is dismissed first; the menu stays put
   EXPECT_EQ(mc->m_iMsgWait, -1);
   press(CANCEL);
@@ -145,6 +153,9 @@ TEST_F(TitleFlow, LoggedInAccountMenu) {
   press(DOWN);
   press(SELECT);  // データ受信
   EXPECT_EQ(mc->m_iState, 9);
+  mc->execTitleState();
+  EXPECT_EQ(mc->m_iState, 9);
+  mc->m_bMsgPainted = true;
   mc->execTitleState();
   EXPECT_EQ(mc->m_iState, 7);
   EXPECT_EQ(text(mc->m_iWndMsg, 0), "受信できませんでした");
@@ -155,6 +166,7 @@ TEST_F(TitleFlow, LoggedInAccountMenu) {
   mc->m_iState = 5;
   mc->execTitleState();
   EXPECT_EQ(mc->m_iState, 7);
+  unsetenv("ENSEN_ONLINE_URL");
 }
 
 TEST_F(TitleFlow, StageEndMenu) {

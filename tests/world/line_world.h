@@ -54,14 +54,14 @@ struct Built {
   int stations = 0, platforms = 0, signals = 0, trains = 0, buildings = 0;
 };
 
-/// A fresh empty-land game of side × side cells of 10 m at 1/32 with plenty of money, set up as the
-/// game start leaves it, in play.
-inline std::unique_ptr<MainCanvas> emptyLand(int side) {
+/// A fresh empty-land game of side × side cells of 10 m (or mesh / 10 m) at 1/32 with plenty of money, set up
+/// as the game start leaves it, in play.
+inline std::unique_ptr<MainCanvas> emptyLand(int side, int mesh = 100) {
   auto mc = std::make_unique<MainCanvas>();
   mc->m_sba[6] = 0;
   mc->m_sba[17] = 6;
   mc->m_swa[0] = mc->m_swa[1] = static_cast<int16_t>(side);
-  mc->setMeshSize(100);
+  mc->setMeshSize(mesh);
   mc->setMapSize(side, side);
   mc->constructTrack();
   mc->initTrips();
@@ -235,6 +235,18 @@ inline void town(MainCanvas& mc, int perStation, Built& built) {
       built.buildings += mc.constructBuilding(by, bx, typ, -1) >= 0;
     }
   }
+}
+
+/// Ends the world of mc: its trip tables, the game object and the railway tables, which outlive it.
+inline void clear(std::unique_ptr<MainCanvas>& mc) {
+  if (mc) mc->initTrips();
+  mc.reset();
+  Train::init();
+  Rail::resize(0);
+  Form::resize(0);
+  FoBuild::resize(0);
+  StBuild::resize(0);
+  Station::resize(0);
 }
 
 /// Trains in service.

@@ -10,14 +10,7 @@ namespace {
 class LineWorld : public ::testing::Test {
  protected:
   void TearDown() override {
-    if (mc) mc->initTrips();
-    mc.reset();
-    Train::init();
-    Rail::resize(0);
-    Form::resize(0);
-    FoBuild::resize(0);
-    StBuild::resize(0);
-    Station::resize(0);
+    line_world::clear(mc);
   }
   std::unique_ptr<MainCanvas> mc;
 };

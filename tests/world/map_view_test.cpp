@@ -2,6 +2,7 @@
  *  scans and the colours of the 2D map and the overview. */
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <set>
 #include <string>
@@ -470,6 +471,41 @@ TEST_F(MapPaint, CursorFramesAndFirstPoints) {
   mc->putCursorR(g);
   EXPECT_EQ(g.getPixel((px + qx) / 2 + 4, (py + qy) / 2 + 4), 0x0000ffu);
   EXPECT_EQ(g.getPixel((px + qx) / 2, (py + qy) / 2), 0x000000u) << "black centre line";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapView, StationNamesKeepClearOfLabelsAndTheClock) {
+  QVWnd2::init();
+  mc->setScreen();
+  mc->m_bPutDate = 1;
+  mc->m_iPutChar = 0;
+  const std::array<int, 4> date = QVWnd2::getPaintedBox(mc->m_iWndDate, mc->getFontSize());
+  const std::array<int, 4> time = QVWnd2::getPaintedBox(mc->m_iWndTime, mc->getFontSize());
+  const int dateBottom = date[0] + date[2], timeLeft = time[1], timeRight = time[1] + time[3];
+  ASSERT_GT(dateBottom, 2);
+  mc->m_vMapLabels.clear();
+  // Nothing in the way: the name stays where it stands.
+  EXPECT_EQ(mc->placeStationName(200, 100, 10, 60), 200);
+  // Under the date or the time it goes below the clock line; beside it (right of the time) it stays.
+  EXPECT_EQ(mc->placeStationName(2, 10, 10, 60), dateBottom);
+  EXPECT_EQ(mc->placeStationName(2, timeLeft + 5, 10, 60), dateBottom);
+  EXPECT_EQ(mc->placeStationName(2, timeRight, 10, 60), 2);
+  // Without the date shown the clock is no obstacle.
+  mc->m_bPutDate = 0;
+  EXPECT_EQ(mc->placeStationName(2, 10, 10, 60), 2);
+  // A train's label and a name drawn before: below them both, each step below what it would cover.
+  mc->m_vMapLabels.push_back({0, J_String("12"), 200, 120, 12, 14});
+  mc->m_vMapLabels.push_back({1, J_String("x"), 210, 90, 12, 60});
+  EXPECT_EQ(mc->placeStationName(195, 100, 10, 60), 222);
+  // Touching edges do not cover each other.
+  EXPECT_EQ(mc->placeStationName(188, 100, 12, 60), 188);
+  // A crowd of labels: the search stops after four steps.
+  mc->m_vMapLabels.clear();
+  for (int k = 0; k < 8; k++) mc->m_vMapLabels.push_back({1, J_String("x"), 300 + 10 * k, 100, 10, 60});
+  EXPECT_EQ(mc->placeStationName(300, 100, 10, 60), 340);
 }
 
 }  // namespace

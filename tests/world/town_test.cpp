@@ -88,6 +88,23 @@ TEST_F(Town, LandPriceDoublesEvery32ValuesWithoutWrapping) {
   EXPECT_GT(MainCanvas::getLandValue(32767), 0);
 }
 
+/// Company land at the highest land price in more blocks than 64 bits can sum: the land assets, a purchase
+/// preview and a sale stop at the largest amount instead of wrapping.
+TEST_F(Town, TheLandAssetsStopAtTheLargestAmount) {
+  make(64, 64, 25);  // 2 × 2 blocks of 32 × 32 cells
+  for (int my = 0; my < 64; my++)
+    for (int mx = 0; mx < 64; mx++) mc->setMapTyp(my, mx, 2);
+  const int64_t top = MainCanvas::getLandValue(32767);
+  for (int b = 0; b < 4; b++) mc->setMapVal_byx(b / 2, b % 2, 32767);
+  EXPECT_GT(static_cast<__int128>(top) * 64 * 64, static_cast<__int128>(INT64_MAX));
+  EXPECT_EQ(mc->m_la[7], INT64_MAX);
+  mc->m_iFY = 0, mc->m_iFX = 0, mc->m_swa[4] = 63, mc->m_swa[5] = 63;
+  mc->m_la[1] = 0;
+  mc->sellTochi();
+  EXPECT_EQ(mc->m_la[1], INT64_MAX / 100 * 95 + INT64_MAX % 100 * 95 / 100);
+  EXPECT_EQ(mc->m_la[7], 0);
+}
+
 TEST_F(Town, PurchasePriceByType) {
   mc->setMapVal_byx(0, 0, 32);
   struct Case {

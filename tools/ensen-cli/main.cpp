@@ -54,12 +54,17 @@ const char kScript[] =
     "  truncate FILE BYTES    cuts a file of the working folder to BYTES\n"
     "  poke FILE OFFSET VALUE sets one byte of a file of the working folder\n"
     "  include FILE           the lines of FILE (beside the including file) run in place\n"
+    "  load FILE              the program starts again with a save file (ensen --load FILE)\n"
+    "  history FILE           the company history as CSV\n"
+    "  graph NAME FILE        one chart of the graph window as a PNG (NAME: 資金 ... or cash, balance,\n"
+    "                         fares, passengers, trains, town)\n"
+    "  diskfull on|off        files stop growing (every write fails as on a full disk) or grow again\n"
     "  shot FILE              paint now and write the client area as a PNG\n"
     "  dump FILE              the state as JSON (- for standard output)\n"
     "  expect PATH OP VALUE   compare a state value (OP: == != < <= > >=; VALUE a number or \"text\")\n"
     "\n"
-    "Keys: up down left right enter z x esc space shift f1..f12 kp0..kp9 kpenter kpplus kpminus kpstar\n"
-    "kpslash colon hash, and sc:N for key-table index N.\n";
+    "Keys: up down left right enter z x esc space shift 0..9 (top row) f1..f12 kp0..kp9 kpenter kpplus\n"
+    "kpminus kpstar kpslash colon hash (the top-row 3), and sc:N for key-table index N.\n";
 
 /// Prints the usage and returns 2.
 int usage() {

@@ -24,6 +24,7 @@ class DesktopPlatform : public Platform {
   /// The password of the online store in the Secret Service (libsecret), keyed by the login ID.
   bool storePassword(const std::string& login, const std::string& password) override;
   bool lookupPassword(const std::string& login, std::string& password) override;
+  bool openUrl(const std::string& url) override;
 
   /// Posts a user event with code and optional heap data (the receiver frees it).
   void post(int code, void* data = nullptr);

@@ -502,6 +502,7 @@ namespace {
 /// What `ensen --help` prints.
 const char kUsage[] =
     "usage: ensen [-wW] [-hH] [-xX] [-yY] [-p] [-t] [-a[ALPHA]] [-c] [-XFILE] [-DFILE] [-CFILE] [-sPATH]\n"
+    "             [--load FILE]\n"
     "       ensen --help | --version\n"
     "\n"
     "  -wW, -hH     client width and height in pixels (default 768 x 432)\n"
@@ -514,6 +515,7 @@ const char kUsage[] =
     "  -DFILE       track file for the viewer\n"
     "  -CFILE       station file for the viewer\n"
     "  -sPATH       the viewer's copy-data socket\n"
+    "  --load FILE  start with this save file (savedata_256.bin, autosave_1.bin, ...) instead of the title\n"
     "\n"
     "Numbers and paths follow the letter directly; a path ends at a blank. --help and --version are\n"
     "recognised only as the whole first argument.\n"

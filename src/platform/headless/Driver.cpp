@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -13,6 +14,11 @@
 #include <sstream>
 #include <utility>
 #include <vector>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstring>
 
 #include "platform/ViewerSocket.h"
 #include "platform/headless/OffscreenGL.h"
@@ -35,6 +41,8 @@ constexpr KeyName KEY_NAMES[] = {
     {"f12", 88},    {"kp0", 82},      {"kp1", 79},   {"kp2", 80},    {"kp3", 81},      {"kp4", 75},    {"kp5", 76},
     {"kp6", 77},    {"kp7", 71},      {"kp8", 72},   {"kp9", 73},    {"kpenter", 284}, {"kpplus", 78}, {"kpminus", 74},
     {"kpstar", 55}, {"kpslash", 309}, {"colon", 40}, {"hash", 4},
+    // The top-row digits.
+    {"1", 2}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6}, {"6", 7}, {"7", 8}, {"8", 9}, {"9", 10}, {"0", 11},
 };
 
 /// Decimal integer of the whole word; false if it is not one.
@@ -127,6 +135,7 @@ void Driver::ensureGame() {
   if (cl.bH) m_iHeight = cl.height();
   cl.iWidth = m_iWidth;
   cl.iHeight = m_iHeight;
+  if (!m_sLoad.empty()) std::snprintf(cl.sLoad, sizeof cl.sLoad, "%s", m_sLoad.c_str());
   WndProc::create(cl);
   bindOpenGL();
   WndProc::size(m_iWidth, m_iHeight);
@@ -266,6 +275,28 @@ ScriptLine parseScriptLine(const std::string& raw) {
       return fail(cmd + (cut ? ": expected FILE BYTES" : ": expected FILE OFFSET VALUE"));
     l.cmd = cut ? ScriptLine::Cmd::Truncate : ScriptLine::Cmd::Poke;
     l.text = w[1];
+    return l;
+  }
+  if (cmd == "load" || cmd == "history") {
+    // load: the program starts again with a save file (ensen --load FILE); history: the history as CSV.
+    if (w.size() != 2) return fail(cmd + ": expected FILE");
+    l.text = w[1];
+    l.cmd = cmd == "load" ? ScriptLine::Cmd::Load : ScriptLine::Cmd::History;
+    return l;
+  }
+  if (cmd == "graph") {
+    // One chart of the graph window as a PNG of the window.
+    if (w.size() != 3) return fail("graph: expected NAME FILE");
+    l.name = w[1];
+    l.text = w[2];
+    l.cmd = ScriptLine::Cmd::Graph;
+    return l;
+  }
+  if (cmd == "diskfull") {
+    // Files stop growing (a write fails as on a full disk) or grow again.
+    if (w.size() != 2 || (w[1] != "on" && w[1] != "off")) return fail("diskfull: expected on or off");
+    l.down = w[1] == "on";
+    l.cmd = ScriptLine::Cmd::DiskFull;
     return l;
   }
   if (cmd == "include") {
@@ -426,15 +457,41 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       return r;
     }
     case Cmd::Restart:
-      if (m_bStarted) WndProc::destroy();
-      m_bStarted = false;
-      m_platform.m_bDestroyed = false;
-      m_platform.m_bPaintPending = false;
-      m_platform.m_bTimer1 = false;
-      m_platform.m_bEntryOpen = false;
-      m_platform.m_sLastBox.clear();
-      ensureGame();
+      restartGame("");
       return 0;
+    case Cmd::Load:
+      restartGame(l.text);
+      return 0;
+    case Cmd::History: {
+      ensureGame();
+      std::ofstream f(l.text, std::ios::binary);
+      f << g_mcp->m_history.toCsv();
+      if (!f) return fail("history: cannot write " + l.text);
+      return 0;
+    }
+    case Cmd::Graph: {
+      const int chart = MainCanvas::findGraphChart(l.name);
+      if (chart < 0) return fail("graph: unknown chart " + l.name);
+      ensureGame();
+      std::string err;
+      if (!writeGraphPng(chart, l.text, err)) return fail("graph: " + err);
+      return 0;
+    }
+    case Cmd::DiskFull: {
+      // The file-size limit of the process: 0 lets no file grow; the write fails with EFBIG instead of a signal.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit lim{};
+      getrlimit(RLIMIT_FSIZE, &lim);
+      if (l.down && !m_bDiskFull) {
+        m_lFileLimit = static_cast<long long>(lim.rlim_cur);
+        lim.rlim_cur = 0;
+      } else if (!l.down && m_bDiskFull) {
+        lim.rlim_cur = static_cast<rlim_t>(m_lFileLimit);
+      }
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) return fail(std::string("diskfull: ") + std::strerror(errno));
+      m_bDiskFull = l.down;
+      return 0;
+    }
     case Cmd::Truncate:
     case Cmd::Poke: {
       const bool cut = l.cmd == Cmd::Truncate;
@@ -509,13 +566,21 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     case Cmd::Dump: {
       std::string json = state().toJson() + "\n";
       if (l.text == "-") {
-        std::fputs(json.c_str(), stdout);
-        std::fflush(stdout);
-      } else {
-        std::ofstream f(l.text, std::ios::binary);
-        if (!f) return fail("dump: cannot write " + l.text);
-        f << json;
+        errno = 0;
+        if (std::fputs(json.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
+          return fail(std::string("dump: cannot write the standard output: ") + std::strerror(errno ? errno : EIO));
+        return 0;
       }
+      // The whole text must reach the file: a failed open, write or close is a script error with its reason.
+      std::FILE* f = std::fopen(l.text.c_str(), "wb");
+      if (f == nullptr) return fail("dump: cannot write " + l.text + ": " + std::strerror(errno));
+      errno = 0;
+      const bool written = std::fwrite(json.data(), 1, json.size(), f) == json.size();
+      const int writeErr = errno;
+      errno = 0;
+      const bool closed = std::fclose(f) == 0;
+      if (!written || !closed)
+        return fail("dump: cannot write " + l.text + ": " + std::strerror(!written && writeErr ? writeErr : errno ? errno : EIO));
       return 0;
     }
     case Cmd::Expect: {
@@ -530,4 +595,18 @@ int Driver::runLine(const std::string& raw, int lineNo) {
     }
   }
   return 0;
+}
+
+/// Ends the running game and starts a new one in the same folder, continuing loadFile when it is given.
+void Driver::restartGame(const std::string& loadFile) {
+  if (m_bStarted) WndProc::destroy();
+  m_bStarted = false;
+  m_platform.m_bDestroyed = false;
+  m_platform.m_bPaintPending = false;
+  m_platform.m_bTimer1 = false;
+  m_platform.m_bEntryOpen = false;
+  m_platform.m_sLastBox.clear();
+  m_sLoad = loadFile;
+  ensureGame();
+  m_sLoad.clear();
 }

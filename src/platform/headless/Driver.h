@@ -12,37 +12,18 @@
 /// One script line read and checked, before anything is carried out.
 struct ScriptLine {
   enum class Cmd {
-    None,
-    Size,
-    Seed,
-    Wait,
-    Press,
-    Down,
-    Up,
-    Move,
-    Click,
-    Button,
-    Wheel,
-    Type,
-    CopyData,
-    Shot,
-    Dump,
-    Expect,
-    Restart,
-    Truncate,
-    Poke,
-    Include,
-    Args,
-    Gltf
+    None, Size, Seed, Wait, Press, Down, Up, Move, Click, Button, Wheel, Type, CopyData, Shot, Dump, Expect,
+    Restart, Truncate, Poke, Include, Load, History, Graph, DiskFull, Args, Gltf
   };
-  Cmd cmd = Cmd::None;     ///< None: a blank or comment line (or an error)
+  Cmd cmd = Cmd::None;  ///< None: a blank or comment line (or an error)
   long long a = 0, b = 0;  ///< size W H, seed N, wait MS, press hold MS, move/click X Y, wheel N, truncate BYTES,
                            ///< poke OFFSET VALUE
   int key = -1;            ///< press, down, up: key-table index
   int button = 0;          ///< click, button: 0 left, 1 right, 2 middle
-  bool down = false;       ///< button: down or up
+  bool down = false;       ///< button: down or up; diskfull: on or off
   std::string text;        ///< type, copydata and args: the rest of the line; shot, gltf, dump, truncate, poke,
-                           ///< include: the file; expect: the path
+                           ///< include, load, history, graph: the file; expect: the path
+  std::string name;        ///< graph: the chart
   std::string op;          ///< expect: the operator
   bool isText = false;     ///< expect: VALUE is a quoted text (in textValue), else a number (in a)
   std::string value;       ///< expect: VALUE as written
@@ -84,6 +65,11 @@ class Driver {
   bool writePng(const std::string& file, std::string& error);
   /// Paints a 3D frame again, recording its scene, and writes it as a glTF file; false with a message.
   bool writeGltf(const std::string& file, std::string& error);
+  /// Writes chart c of the graph window as a PNG of the window; false with a message when it cannot.
+  bool writeGraphPng(int chart, const std::string& file, std::string& error);
+  /// The program ends (when it runs) and starts again in the same folder, with a save file to continue
+  /// (--load) or none.
+  void restartGame(const std::string& loadFile);
 
   HeadlessPlatform m_platform;
   int m_iWidth = 768, m_iHeight = 432;
@@ -94,6 +80,9 @@ class Driver {
   /// Folder of the script being run: an include names its file relative to it ("" the working folder).
   std::string m_sDir;
   int m_iIncludeDepth = 0;  ///< includes open around the line being run
+  std::string m_sLoad;      ///< --load file of the next start ("" none)
+  bool m_bDiskFull = false; ///< files may not grow (diskfull on)
+  long long m_lFileLimit = -1;  ///< the file-size limit before diskfull on
   /// Whether the game gets the off-screen OpenGL context (set before the game is made; the fuzz
   /// programs go without).
   bool m_bOpenGL = true;

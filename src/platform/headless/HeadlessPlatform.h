@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -36,6 +37,12 @@ class HeadlessPlatform : public Platform {
     return true;
   }
 
+  /// The browser of a headless run: the address is recorded, nothing is started.
+  bool openUrl(const std::string& url) override {
+    m_aOpened.push_back(url);
+    return true;
+  }
+
   uint64_t m_now = 0;            ///< virtual clock (ms)
   bool m_bPaintPending = false;  ///< a paint was requested
   bool m_bDestroyed = false;     ///< the game asked for the window to be destroyed
@@ -45,4 +52,5 @@ class HeadlessPlatform : public Platform {
   std::string m_sLastBox;        ///< text of the last message box
   std::map<std::string, std::string> m_aPasswords;  ///< stored passwords by login
   bool m_bNoStore = false;                          ///< no credential store answers
+  std::vector<std::string> m_aOpened;               ///< addresses given to the browser, in order
 };
