@@ -106,10 +106,13 @@ bool MainCanvas::setNormal(bool normals) {
   return true;
 }
 
-void MainCanvas::enterMode4() {
+void MainCanvas::enterMode4(int eye, int turn) {
   setNormal(true);
   m_sba[5] = 4 | 8;
   m_iVA = 8000;
+  m_iVV = eye;
+  m_iVH = 0;
+  m_iVR = turn;
   m_bRepaint = true;
 }
 
@@ -119,28 +122,19 @@ void MainCanvas::startTrainView(int view) {
   if (view == 0) view = 1;
   m_bTrainLock = 1;
   m_iTrainView = view;
-  enterMode4();
-  m_iVV = 27;
-  m_iVH = 0;
-  m_iVR = (view - 1) * 180;
+  enterMode4(27, (view - 1) * 180);
 }
 
 void MainCanvas::startTravelerView() {
   m_bTravelerLock = 1;
   m_bTravelerView = 1;
-  enterMode4();
-  m_iVV = 15;
-  m_iVH = 0;
-  m_iVR = 0;
+  enterMode4(15, 0);
 }
 
 void MainCanvas::startCarView() {
   m_bCarLock = 1;
   m_bCarView = 1;
-  enterMode4();
-  m_iVV = 12;
-  m_iVH = 0;
-  m_iVR = 0;
+  enterMode4(12, 0);
 }
 
 void MainCanvas::leaveRidingView() {
@@ -220,8 +214,7 @@ void MainCanvas::startDrive() {
   const int ms = Map::m_ms;
   m_bDrive = 1;
   m_bCursorM = m_bCursorR = 0;
-  enterMode4();
-  m_iVR = 0;
+  enterMode4(m_iVV, 0);
   m_la[15] = static_cast<int64_t>(m_swa[4]) * ms * 1000 + ms * 500;
   m_la[16] = static_cast<int64_t>(m_swa[5]) * ms * 1000 + ms * 500;
   m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);

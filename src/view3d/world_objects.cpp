@@ -56,35 +56,11 @@ struct RoadTile {
   int poles;     ///< 0 none, 1 the pair of lines (straight), 2 the single line (corner)
 };
 RoadTile roadTile(int kind) {
-  switch (kind) {
-    case 8:
-    case 9:
-    case 12:
-    case 13:
-      return {0, 0, 1};
-    case 10:
-    case 16:
-    case 18:
-      return {0, 90, 1};
-    case 15:
-      return {2, 180, 0};
-    case 19:
-      return {2, 90, 0};
-    case 21:
-      return {2, 0, 0};
-    case 22:
-      return {2, 270, 0};
-    case 23:
-      return {3, 0, 0};
-    case 11:
-      return {1, 270, 2};
-    case 14:
-      return {1, 0, 2};
-    case 17:
-      return {1, 180, 2};
-    default:
-      return {1, 90, 2};
-  }
+  static constexpr RoadTile kTiles[16] = {
+      {0, 0, 1},  {0, 0, 1},   {0, 90, 1}, {1, 270, 2}, {0, 0, 1},  {0, 0, 1}, {1, 0, 2},   {2, 180, 0},  // 8–15
+      {0, 90, 1}, {1, 180, 2}, {0, 90, 1}, {2, 90, 0},  {1, 90, 2}, {2, 0, 0}, {2, 270, 0}, {3, 0, 0},    // 16–23
+  };
+  return kind >= 8 && kind <= 23 ? kTiles[kind - 8] : RoadTile{1, 90, 2};
 }
 
 }  // namespace

@@ -446,13 +446,7 @@ void MainCanvas::putLabels3D(int W, int H) {
       const int ry = my * ms + ms / 2, rx = mx * ms + ms / 2;
       int px, py;
       if (!project3D(rx, ry, Map::getZ_RYX(ry, rx) + 200, px, py) || !inWindow(px, py)) continue;
-      J_String s;
-      if (m_sba[13] == 1 && !Station::isYard(n)) {
-        s += "[";
-        s += static_cast<int32_t>(Station::m_pfnWaiting(n));
-        s += "]";
-      }
-      s += Station::getName(n);
+      const J_String s = getStationLabel(n);
       const int v = std::min(Station::m_PDH[n], Station::m_PDO[n]);
       m_tug.drawStringEx(s, px, py, 0, 0, v < 0 ? v * 513 + 0xFFFF80 : 0xFFFFFF, 0x10000FF);
     }

@@ -51,7 +51,7 @@ for m in d["meshes"]:
         check(m["name"] + " heights", -10 < min(ys) and max(ys) < 60)
 terrain = next(m for m in d["meshes"] if m["name"] == "terrain")
 colours = [tuple(round(x * 255) for x in d["materials"][p["material"]]["pbrMetallicRoughness"]["baseColorFactor"][:3]) for p in terrain["primitives"]]
-check("rice fields and sea among the terrain colours", (0x80, 0xBB, 0x33) in colours and (0, 0, 0x99) in colours)
+check("rice fields and forest among the terrain colours", (0x80, 0xBB, 0x33) in colours and (0x44, 0x99, 0x55) in colours)
 sys.exit(0 if ok else 1)
 PY
 printf 'wait 500\ngltf title.gltf\n' > title.ens

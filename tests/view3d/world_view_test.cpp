@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../gl_context.h"
+#include "exchange/PluginModel.h"
 #include "platform/headless/Driver.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
@@ -232,6 +233,27 @@ TEST(WorldView, PickingAGroundPoint) {
   EXPECT_EQ(mc.m_sdwa[13], 1250);
   EXPECT_EQ(mc.m_sdwa[14], 550);
   EXPECT_EQ(mc.m_sdwa[12], 80);
+}
+
+TEST(WorldView, CopyDataRecordsDrawTheirPlugInModels) {
+  Driver d;
+  MainCanvas& mc = emptyLand(d);
+  mc.m_iPutChar = 2;
+  // One plug-in model (instead of any the game found): an unlit square of 20 m at 30 m, facing up.
+  mc.m_modelPlugin.clear();
+  mc.m_texPlugin.clear();
+  PluginModel square;
+  square.quadN.vertices = {-100, -100, 300, 100, -100, 300, 100, 100, 300, -100, 100, 300};
+  mc.m_modelPlugin.push_back(square);
+  // Record 0 stands at (12800, 12800) and is followed; record 1 names a model that is not loaded.
+  run(d, {"copydata p 0;12800;12800;0;30,p 7;12600;12600;0;0,"});
+  d.paintNow();
+  EXPECT_EQ(mc.m_frame3D.records, 2);
+  int px, py;
+  ASSERT_TRUE(mc.project3D(12800, 12800, 300, px, py));
+  EXPECT_EQ(pixel(d, px, py), 0xFFFFFFu);
+  ASSERT_TRUE(mc.project3D(12600, 12600, 300, px, py));
+  EXPECT_NE(pixel(d, px, py), 0xFFFFFFu);
 }
 
 TEST(WorldView, AFailingFrameGoesBackToThe2DMap) {
