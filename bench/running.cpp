@@ -29,9 +29,11 @@ std::unique_ptr<MainCanvas> g_mc;
 /// A fresh game object with empty tables on a large map.
 MainCanvas& fresh(int timesc) {
   g_mc = std::make_unique<MainCanvas>();
-  Map::m_my = Map::m_mx = 8192;
-  Map::m_ms = 400;
-  Sub::init(8192, 8192, 400);
+  // A map that holds every loop (a train whose record is full gets its window, and the panel then looks up
+  // the land under its head).
+  g_mc->m_swa[7] = 50;
+  g_mc->setMeshSize(400);
+  g_mc->setMapSize(512, 1536);
   g_mc->constructTrack();
   g_mc->constructTrains();
   Station::resize(0);

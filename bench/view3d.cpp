@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -33,6 +34,7 @@ constexpr int W = 1280, H = 720;
 /// 512), 50 rows of 20 segments of 120 R with a 10-car train on each row there, and with far, 950 further rows
 /// outside the view (19 000 segments, 950 trains).
 std::unique_ptr<Driver> makeWorld(bool far) {
+  setenv("ENSEN_PLUGIN_DIR", "", 1);  // the buildings are the game's own models
   auto d = std::make_unique<Driver>();
   const char* lines[] = {"size 1280 720", "wait 500",    "press enter", "press down", "press down",
                          "press enter",   "press enter", "press down",  "press down", "press enter",
