@@ -102,7 +102,7 @@ fuzz_one() {
 fuzz_all() {
   local secs="$1"; shift
   local failed=0 name results="$here/build/fuzz/run/results.$$"
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   mkdir -p "$results"
   for name in "$@"; do
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
@@ -131,8 +131,12 @@ case "$cmd" in
     install_deps
     build build/test Debug -DENSEN_SANITIZE=ON
     cd build/test
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0" UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/tests/lsan.supp"
+    # LeakSanitizer (gcc 12) misreads the thread-local block of a library loaded at run time when glibc has
+    # put it into the spare static TLS (Mesa's drivers, depending on what the program links) and then crashes
+    # in its check at exit; without that spare the blocks are allocated the ordinary way.
+    export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.rtld.optional_static_tls=0"
     # The unit tests that draw through OpenGL use the off-screen EGL context (no display needed); the
     # desktop tests start their own virtual X server.
     ctest --output-on-failure -j "$jobs" "$@"

@@ -1,7 +1,10 @@
 /** @file canvas_types.h  Headers whose types the exchange members of MainCanvas use. */
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "exchange/ImportJob.h"
 #include "exchange/PluginModel.h"
+#include "platform/FileDialog.h"

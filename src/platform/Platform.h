@@ -37,6 +37,9 @@ class Platform {
     (void)login, (void)password;
     return false;
   }
+  /// Whether the desktop's file chooser (zenity or kdialog) may be used; without it, and always under the
+  /// headless driver, the game asks for a path in its own text entry.
+  virtual bool fileDialogs() { return false; }
   /// Opens url (http or https) in the user's web browser without waiting for it; false when no browser
   /// could be started.
   virtual bool openUrl(const std::string& url) {

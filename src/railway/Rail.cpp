@@ -283,12 +283,6 @@ void Rail::init_ary() {
   rebuildIndex();
 }
 
-/// Whether the index (direction flag masked off) names a slot in use.
-bool Rail::isValid(int i) {
-  i &= RAIL_MASK;
-  return i < size() && !(m_iFY[i] == m_iTY[i] && m_iFX[i] == m_iTX[i]);
-}
-
 /// The entry point for new track: extends a collinear segment or stores a new one; index or −1.
 int Rail::add(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx) {
   if (fy > Map::getRYMax() || ty > Map::getRYMax() || fx > Map::getRXMax() || tx > Map::getRXMax()) return -1;
@@ -1000,6 +994,25 @@ bool Rail::crossesSide(int n, int fy, int fx, int ty, int tx, bool useZ, int lo,
   if (!useZ) return true;
   int z = getZ(n, static_cast<int>(y), static_cast<int>(x));
   return z >= lo && z <= hi;
+}
+
+/// Segments on the line of a planar segment whose stretch along it overlaps the segment's, ascending.
+std::vector<int32_t> Rail::getAll_Along(int fy, int fx, int ty, int tx) {
+  std::vector<int32_t> c, out;
+  candidatesRect(fy, fx, ty, tx, c);
+  using W = __int128;
+  const int64_t dy = int64_t{ty} - fy, dx = int64_t{tx} - fx;
+  const W len2 = W(dy) * dy + W(dx) * dx;
+  if (len2 == 0) return out;
+  for (int32_t n : c) {
+    const int64_t ay = int64_t{m_iFY[n]} - fy, ax = int64_t{m_iFX[n]} - fx;
+    const int64_t by = int64_t{m_iTY[n]} - fy, bx = int64_t{m_iTX[n]} - fx;
+    if (W(dy) * ax - W(dx) * ay != 0 || W(dy) * bx - W(dx) * by != 0) continue;
+    W pa = W(ay) * dy + W(ax) * dx, pb = W(by) * dy + W(bx) * dx;
+    if (pa > pb) std::swap(pa, pb);
+    if (std::max<W>(pa, 0) < std::min<W>(pb, len2)) out.push_back(n);
+  }
+  return out;
 }
 
 /// Segments crossing at least two sides, in order of their first crossing (side order, then index).

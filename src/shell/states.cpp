@@ -77,6 +77,10 @@ static bool dismissMessage(MainCanvas& mc) {
 /// The first applicable rule handles the tick; "step" rules then let the simulation run.
 void MainCanvas::execGame(int ms) {
   bool step = false;
+  if (checkImportKey()) {
+    // 0. a file dialog, the path entry or an import: the clock stands
+    return;
+  }
   if (m_sba[5] == 0) {
     // 1. whole-map overview
     if (checkCursorKeyS(ms) == 1) to2D();

@@ -5,6 +5,7 @@
 #include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
@@ -29,8 +30,13 @@ void MainCanvas::wm_timer() {
 
 /// Steps 1–15 of the tick.
 void MainCanvas::wm_timer_main() {
-  // 1. text entry
+  // 1. text entry (the picture under the entry line is brought up to date first)
   if (m_b2IME == 1) {
+    if (m_bWaitingPaint) return;
+    if (m_bRepaint && !m_bPaint && m_iState >= 2) {
+      prePaint();
+      return;
+    }
     int k = m_scanKey(1);
     if ((k & m_iaKA[4]) == 0) {
       m_b2IME = 2;
@@ -66,6 +72,8 @@ void MainCanvas::wm_timer_main() {
     prePaint();
     return;
   }
+  // an import's slice, between paints (play stays paused meanwhile)
+  if (m_pImportJob && m_iState == 17) runImport();
   // 6. viewer mode
   if (m_b3DView) {
     if (m_iMouseL == -1) {
@@ -187,6 +195,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     return 0;
   }
   m_bWaitNF = 0;
+  const Train::DiaStep step;
   int done = 0;
   while (done < ft && (bNoPaint || platform().timeGetTime() - m_dwPaintTime < 500)) {
     int chunk = std::min(ft - done, 180000);
@@ -214,6 +223,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
       // end and no paint can run.
       if (m_bAutoSaveDue) autoSave();
       if (yearEnd) {
+        flushFundFigures();
         m_bNextFrame = 0;
         m_bRepaint = true;
         return done;
@@ -224,6 +234,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
   }
   putDT();
   if (m_bAutoSaveDue) autoSave();
+  flushFundFigures();
   m_bNextFrame = 0;
   if (done > 0 || platform().timeGetTime() - m_dwPaintTime > 500) m_bRepaint = true;
   return done;

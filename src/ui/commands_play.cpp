@@ -508,9 +508,12 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     }
     return;
   }
-  // The underlay and the exchange files come with their data: the menus open and close.
-  for (Leaf l : {Leaf{m_bCFCDXF, m_iWndCFCDXF}, Leaf{m_bCFCCSV, m_iWndCFCCSV},
-                 Leaf{m_bCFCXML, m_iWndCFCXML}}) {
+  if (m_bCFCXML) {
+    checkXMLWndKey();
+    return;
+  }
+  // The track and station files come with their libraries: the menus open and close.
+  for (Leaf l : {Leaf{m_bCFCDXF, m_iWndCFCDXF}, Leaf{m_bCFCCSV, m_iWndCFCCSV}}) {
     if (!l.open) continue;
     if (checkWndKey(l.wnd) < 0) {
       closeMenu(l.open, l.wnd);
@@ -527,19 +530,7 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     return;
   }
   if (m_bCFCSketch) {
-    int r = checkWndKey(m_iWndCFCSketch);
-    if (r == 0) return;
-    if (r == 4) {
-      m_bSketch = 0;
-      m_aBMP.clear();
-      m_iBmpHeight = m_iBmpWidth = 0;
-      m_iaSketchW = JArray<int32_t>();
-      m_iaSketchR = JArray<int32_t>();
-      closeMenu(m_bCFCSketch, m_iWndCFCSketch);
-    } else if (r < 0) {
-      closeMenu(m_bCFCSketch, m_iWndCFCSketch);
-    }
-    m_bRepaint = true;
+    checkSketchWndKey();
     return;
   }
   if (m_bCFCEtc) {

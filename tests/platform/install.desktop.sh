@@ -14,6 +14,7 @@ fail() { echo "$@"; exit 1; }
 cmake --install "$build" --prefix "$work/P" >"$work/install.txt" 2>&1 || { cat "$work/install.txt"; fail "install failed"; }
 P="$work/P"
 for f in bin/ensen bin/ensen-cli; do [ -x "$P/$f" ] || fail "$f is not installed"; done
+[ -f "$P/lib/ensen/libary2xml.so" ] || fail "lib/ensen/libary2xml.so is not installed"
 [ -d "$P/share/ensen/resource" ] || fail "share/ensen/resource is not installed"
 [ -f "$P/share/ensen/fonts/ipag.ttf" ] || fail "share/ensen/fonts/ipag.ttf does not lead to the font"
 entry="$P/share/applications/ensen.desktop"
@@ -53,4 +54,36 @@ SCRIPT
 grep -qF "\"font\": \"$Q/bin/../share/ensen/fonts/ipag.ttf\"" "$work/run/title.json" ||
   { grep '"font"' "$work/run/title.json"; fail "the font is not the prefix's"; }
 [ "$(python3 "$here/window_pixels.py" size "$work/run/title.png")" = "768 432" ] || fail "the title shot is not 768 × 432"
+# The installed XML library is found in the moved prefix: an import of the road sketch works.
+mkdir -p "$work/run2"
+printf '<a xmlns:gml="g"><gml:posList>35.001 139.001 35.002 139.002</gml:posList></a>\n' >"$work/run2/roads.xml"
+cat >"$work/sketch.ens" <<'SCRIPT'
+wait 500
+press enter
+press down
+press enter
+press enter
+press enter
+press enter
+wait 80
+press x
+press up
+press up
+press enter
+press up
+press up
+press enter
+press down
+press down
+press down
+press down
+press enter
+press down
+press enter
+wait 200
+type roads.xml
+wait 80
+expect msg == "読込完了"
+SCRIPT
+"$Q/bin/ensen-cli" run --dir "$work/run2" "$work/sketch.ens" || fail "the installed ensen-cli did not find its XML library"
 echo "install test passed"

@@ -25,6 +25,18 @@ class Track : public EmptyMapTest {
 };
 
 // ---------------------------------------------------------------- geometry of segments
+TEST_F(Track, ABranchWhereARingClosesFreesTheRingsOldBlock) {
+  // A triangle closed at A, then a branch from A: the switch divides the ring there and its segments go to a
+  // new block; the old one, left without a segment, is freed.
+  const int p[5][2] = {{686, 47}, {0, 664}, {715, 0}, {686, 47}, {482, 381}};
+  for (int i = 0; i < 4; i++) {
+    lay(12, p[i][0], p[i][1], p[i + 1][0], p[i + 1][1], 80, 80);
+    EXPECT_EQ(track_check::check(), "") << "after piece " << i;
+  }
+  EXPECT_EQ(Bunki::count(), 1);
+  EXPECT_EQ(Heisoku::count(), 2);
+}
+
 
 TEST_F(Track, ZeroLengthPieceIsNotStored) {
   EXPECT_EQ(Rail::add(0, 24, 0, 100, 100, 5, 100, 100), -1);

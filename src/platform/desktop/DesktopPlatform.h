@@ -24,6 +24,8 @@ class DesktopPlatform : public Platform {
   /// The password of the online store in the Secret Service (libsecret), keyed by the login ID.
   bool storePassword(const std::string& login, const std::string& password) override;
   bool lookupPassword(const std::string& login, std::string& password) override;
+  /// zenity or kdialog when installed.
+  bool fileDialogs() override { return true; }
   bool openUrl(const std::string& url) override;
 
   /// Posts a user event with code and optional heap data (the receiver frees it).

@@ -333,6 +333,9 @@ bool WndProc_event(const SDL_Event& e) {
         break;
       case EV_TIMER1:
         g_platform.m_bTimerPosted = false;
+        // A tick the timer posted before it was stopped: the worker runs the tick again, and starting it
+        // once more would wait for the running one forever.
+        if (g_platform.m_timer1 == 0) break;
         if (WndProc::timer1()) {
           g_platform.stopTimer1();
           startExecThread();
