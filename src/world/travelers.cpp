@@ -359,7 +359,12 @@ void MainCanvas::trainGetOff(int ti, int st) {
   }
   int off = 0, hp = 0, op = 0;
   if (Station::isValid(st)) {
-    for (int32_t g : Traveler::getRiders(ti, st)) {
+    const std::vector<int32_t> riders = Traveler::getRiders(ti, st);
+    for (size_t i = 0; i < riders.size(); i++) {
+      // The riders after this one are fetched into the cache meanwhile, their plans a little later.
+      if (i + 4 < riders.size()) Traveler::prefetchGroup(riders[i + 4]);
+      if (i + 2 < riders.size() && Traveler::isValid(riders[i + 2])) Destination::prefetchPlan(Traveler::obj[riders[i + 2]].m_swDI);
+      const int32_t g = riders[i];
       const int np = Traveler::obj[g].m_swNP;
       const int d = Traveler::obj[g].m_swDI;
       off += np;
