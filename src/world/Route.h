@@ -44,6 +44,8 @@ class Route {
   /// Angle in whole degrees of the vector (getVX, getVY), counter-clockwise from east.
   static int getAngle(int n);
   /// Ticks of 40 ms the section takes: Manhattan length × 15360000 / 40 / m_timesc.
+  /// Starts fetching the index slot of the section (fy, fx)–(ty, tx) (no effect on any result).
+  static void prefetch(int fy, int fx, int ty, int tx) { s_index.prefetch(key(fy, fx, ty, tx)); }
   static int getScheduledSpeed(int n) {
     if (isValid(n) && m_timesc > 0 && m_timesc == s_byLengthScale) {
       const size_t d = static_cast<size_t>(std::abs(getVY(n)) + std::abs(getVX(n)));

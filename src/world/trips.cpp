@@ -48,7 +48,10 @@ bool MainCanvas::createTransferW(int typ, int fy, int fx, int ty, int tx, bool m
   auto release = [&routes] {
     for (int32_t r : routes) Transfer::removeRoute(r);
   };
-  for (const auto& r : getWalkRuns(fmy, fmx, tmy, tmx)) {
+  const auto runs = getWalkRuns(fmy, fmx, tmy, tmx);
+  // The sections' index slots are fetched together before the look-ups walk them one by one.
+  for (const auto& r : runs) Route::prefetch(r[0], r[1], r[2], r[3]);
+  for (const auto& r : runs) {
     const int rn = Route::add(r[0], r[1], r[2], r[3]);
     if (rn < 0) {
       release();
