@@ -24,8 +24,9 @@ struct Heights {
 };
 
 /// A segment of kind typ and class spd, split into equal pieces of at most MAX_PIECE, each laid through
-/// addRail unless the track rules leave it out: a fourth end at a point, running along track, a switch
-/// needed that cannot be made, a station building on its land. The import's figures count every piece
+/// addRail unless the track rules leave it out: a fourth way at a point (a segment passing through it
+/// counts twice), running along track or through the end of other track, a switch needed that cannot be
+/// made, a station building on its land. The import's figures count every piece
 /// laid (segments) or left out (skipped).
 void segment(MainCanvas& mc, int typ, int spd, Heights h, int fz, int fy, int fx, int tz, int ty, int tx);
 

@@ -14,13 +14,35 @@ namespace rail_pieces {
 
 namespace {
 
-/// Whether track may end at point P on a piece leaving it towards (w, v) (the probe of a switch): not a
-/// fourth end, and where two ends meet or a segment passes, a switch must be possible.
+/// Whether track may end at point P on a piece leaving it towards (w, v) (the probe of a switch): the point
+/// must not get a fourth way (a segment passing through it counts twice, as dividing it there makes two), and
+/// where it gets a third, a switch must be possible.
 bool endAllowed(int z, int y, int x, int a, int w, int v) {
-  size_t ends = Rail::getAll_StartEnd(z, y, x).size();
-  if (ends >= 3) return false;
-  if (ends == 2 || (ends == 0 && !Rail::getAll_RZYX(z, y, x).empty())) return Bunki::isSet(z, y, x, a, w, v);
+  const size_t ends = Rail::getAll_StartEnd(z, y, x).size();
+  const size_t ways = ends + 2 * (Rail::getAll_RZYX(z, y, x).size() - ends);
+  if (ways >= 3) return false;
+  if (ways == 2) return Bunki::isSet(z, y, x, a, w, v);
   return true;
+}
+
+/// Whether the piece F–T runs through an end of existing track at its own height between its own ends: the
+/// point would join without a switch, and four ways once a division there cuts the piece.
+bool passesAnEnd(int fz, int fy, int fx, int tz, int ty, int tx) {
+  const int64_t len = QVJLib::getLength(fy, fx, ty, tx), dz = int64_t{tz} - fz;
+  for (int32_t n : Rail::getAll_Cross(fy, fx, ty, tx)) {
+    for (int e = 0; e < 2; e++) {
+      const int64_t y = e ? Rail::m_iTY[n] : Rail::m_iFY[n], x = e ? Rail::m_iTX[n] : Rail::m_iFX[n];
+      const int64_t z = e ? Rail::m_iTZ[n] : Rail::m_iFZ[n];
+      if ((y == fy && x == fx) || (y == ty && x == tx)) continue;
+      if (y < std::min(fy, ty) || y > std::max(fy, ty) || x < std::min(fx, tx) || x > std::max(fx, tx)) continue;
+      if ((int64_t{ty} - fy) * (x - fx) - (int64_t{tx} - fx) * (y - fy) != 0) continue;
+      // The piece's height there, as the track store reckons it.
+      const int64_t h = QVJLib::getLength(fy, fx, static_cast<int>(y), static_cast<int>(x));
+      const int64_t pz = fz + (dz * h + (len / 2) * (dz > 0 ? 1 : dz < 0 ? -1 : 0)) / len;
+      if (pz == z) return true;
+    }
+  }
+  return false;
 }
 
 /// One piece through addRail, unless the track rules leave it out.
@@ -30,7 +52,7 @@ void piece(MainCanvas& mc, int typ, int spd, int fz, int fy, int fx, int tz, int
   const int w = 4 * (dy / g), v = 4 * (dx / g);
   const int a = QVJLib::getAngleYX360(dy, dx);
   bool ok = endAllowed(fz, fy, fx, a, fy + w, fx + v) && endAllowed(tz, ty, tx, (a + 180) % 360, ty - w, tx - v) &&
-            Rail::getAll_Along(fy, fx, ty, tx).empty();
+            Rail::getAll_Along(fy, fx, ty, tx).empty() && !passesAnEnd(fz, fy, fx, tz, ty, tx);
   if (ok) {
     JArray<int32_t> land = mc.getRailLand(typ, fy, fx, ty, tx);
     for (int i = 0; i + 1 < land.length() && ok; i += 2) ok = mc.getMapTyp(land[i], land[i + 1]) != 24;

@@ -159,18 +159,25 @@ TEST_F(DxfCsvGame, HeightsKindsAndClassesOfADrawing) {
 }
 
 // Pieces with an end off the map or beyond ±3276.7 m are skipped and counted; a segment longer than 16384 R
-// goes in equal pieces; a piece along track is skipped.
+// goes in equal pieces; a piece along track, one ending where two segments cross (a fourth way) and one
+// running through the end of other track are skipped.
 TEST_F(DxfCsvGame, PiecesTheRulesLeaveOut) {
   mc = newGame(256, 256, 100);
   std::string f = dir.write("rules.dxf", dxfDrawing({}, dxfLine("a", -10, 100, 0, 100, 100, 0, 12) +
                                                         dxfLine("a", 100, 200, 3300, 200, 200, 3300, 12) +
                                                         dxfLine("a", 10, 300, 8, 2000, 300, 8, 24) +
-                                                        dxfLine("a", 100, 300, 8, 300, 300, 8, 24)));
+                                                        dxfLine("a", 100, 300, 8, 300, 300, 8, 24) +
+                                                        // a crossing, then an end at it and a piece through an end
+                                                        dxfLine("a", 100, 400, 8, 200, 400, 8, 24) +
+                                                        dxfLine("a", 150, 350, 8, 150, 450, 8, 24) +
+                                                        dxfLine("a", 150, 400, 8, 180, 430, 8, 24) +
+                                                        dxfLine("a", 200, 380, 8, 200, 420, 8, 24)));
   mc->loadRail(f);
   finishImport(*mc);
-  EXPECT_EQ(mc->m_importStats.segments, 2);  // 1990 m in two pieces of 995 m
-  EXPECT_EQ(mc->m_importStats.skipped, 3);
-  EXPECT_EQ(track(*mc), "0: 0 24 [80 3000 100] [80 3000 10050]\n1: 0 24 [80 3000 10050] [80 3000 20000]\n");
+  EXPECT_EQ(mc->m_importStats.segments, 4);  // 1990 m in two pieces of 995 m, and the crossing
+  EXPECT_EQ(mc->m_importStats.skipped, 5);
+  EXPECT_EQ(track(*mc), "0: 0 24 [80 3000 100] [80 3000 10050]\n1: 0 24 [80 3000 10050] [80 3000 20000]\n"
+                        "2: 0 24 [80 4000 1000] [80 4000 2000]\n3: 0 24 [80 3500 1500] [80 4500 1500]\n");
   EXPECT_EQ(track_check::check(), "");
 }
 
@@ -346,4 +353,31 @@ TEST_F(DxfCsvGame, StartFilesLoadInOrder) {
   EXPECT_EQ(Station::count(), 1);
   EXPECT_EQ(shownMessage(*mc), "読み込めません(t.dxfx)");
   EXPECT_EQ(mc->m_iMsgWait, -1);
+}
+
+// Every real sample imports onto a free-size map of 10 m cells without a fault in the track stores (each is
+// a few metres at the map's south-west corner, partly below it), or is refused with its reason.
+TEST(DxfSamples, EachImportsOrIsRefused) {
+  struct Case {
+    const char* file;
+    const char* msg;
+    int segments, skipped, rails;  ///< pieces laid and left out, segments stored (pieces in line join)
+  } const cases[] = {
+      {"AC1003_LINE_Example.dxf", "読込完了", 49, 5, 26},  // arcs in 10° chords; five pieces would meet others badly
+      {"cc_dxflib.dxf", "読込完了", 0, 4, 0},              // below the map
+      {"forms.dxf", "読込完了", 0, 94, 0},                 // millimetres, below the map
+      {"small_r13.dxf", "読込完了", 16, 9, 16},            // partly below the map
+      {"ASCII_R12.dxf", "読込完了", 2, 0, 2},
+      {"Minimal_DXF_AC1009.dxf", "線データがありません(Minimal_DXF_AC1009.dxf)", 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    auto mc = newGame(64, 64, 100);
+    mc->loadRail(std::string(ENSEN_DATA_DIR) + "/dxf/" + c.file);
+    finishImport(*mc);
+    EXPECT_EQ(shownMessage(*mc), c.msg) << c.file;
+    EXPECT_EQ(mc->m_importStats.segments, c.segments) << c.file;
+    EXPECT_EQ(mc->m_importStats.skipped, c.skipped) << c.file;
+    EXPECT_EQ(Rail::count(), c.rails) << c.file;
+    EXPECT_EQ(track_check::check(), "") << c.file;
+  }
 }
