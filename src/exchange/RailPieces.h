@@ -30,4 +30,17 @@ struct Heights {
 /// laid (segments) or left out (skipped).
 void segment(MainCanvas& mc, int typ, int spd, Heights h, int fz, int fy, int fx, int tz, int ty, int tx);
 
+/// While it lives, every piece laid leaves the trains where they are; its end puts them on their blocks once
+/// (each piece would otherwise pass over every block of the network). Nothing reads the occupants meanwhile.
+class TrainsAfterPieces {
+ public:
+  TrainsAfterPieces();
+  ~TrainsAfterPieces();
+  TrainsAfterPieces(const TrainsAfterPieces&) = delete;
+  TrainsAfterPieces& operator=(const TrainsAfterPieces&) = delete;
+
+ private:
+  void (*m_renew)();
+};
+
 }  // namespace rail_pieces

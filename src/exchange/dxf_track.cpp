@@ -22,7 +22,10 @@ struct DxfSegment {
   int32_t fz, fy, fx, tz, ty, tx;
 };
 
-/// Reads a DXF file whole (the only step that may be cancelled), then lays one segment a step.
+/// Segments laid in one step of the import.
+constexpr size_t SEGMENTS_A_STEP = 64;
+
+/// Reads a DXF file whole (the only step that may be cancelled), then lays SEGMENTS_A_STEP segments a step.
 class DxfJob : public ImportJob {
  public:
   explicit DxfJob(std::string path) : m_path(std::move(path)) {}
@@ -38,8 +41,11 @@ class DxfJob : public ImportJob {
       mc.putMsg(TX("読込完了"), 3000);
       return false;
     }
-    const DxfSegment& s = m_segments[m_next++];
-    rail_pieces::segment(mc, s.typ, s.spd, {s.ground, true}, s.fz, s.fy, s.fx, s.tz, s.ty, s.tx);
+    rail_pieces::TrainsAfterPieces batch;
+    for (size_t end = std::min(m_segments.size(), m_next + SEGMENTS_A_STEP); m_next < end; m_next++) {
+      const DxfSegment& s = m_segments[m_next];
+      rail_pieces::segment(mc, s.typ, s.spd, {s.ground, true}, s.fz, s.fy, s.fx, s.tz, s.ty, s.tx);
+    }
     return true;
   }
 

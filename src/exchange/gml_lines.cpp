@@ -141,6 +141,7 @@ class LineJob : public GmlJob {
       return false;
     }
     const Line& l = m_fileLines[m_placeFile][m_placeItem++];
+    rail_pieces::TrainsAfterPieces batch;
     for (size_t k = 0; k + 3 < l.size(); k += 2) {
       int y0 = mc.getRY(l[k]), x0 = mc.getRX(l[k + 1]), y1 = mc.getRY(l[k + 2]), x1 = mc.getRX(l[k + 3]);
       switch (m_use) {

@@ -6,6 +6,7 @@
 
 #include "base/QVJLib.h"
 #include "railway/Bunki.h"
+#include "railway/Heisoku.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
@@ -103,6 +104,13 @@ void segment(MainCanvas& mc, int typ, int spd, Heights h, int fz, int fy, int fx
     else if (h.countOffMap)
       mc.m_importStats.skipped++;
   }
+}
+
+TrainsAfterPieces::TrainsAfterPieces() : m_renew(Heisoku::m_pfnRenewTrains) { Heisoku::m_pfnRenewTrains = [] {}; }
+
+TrainsAfterPieces::~TrainsAfterPieces() {
+  Heisoku::m_pfnRenewTrains = m_renew;
+  m_renew();
 }
 
 }  // namespace rail_pieces

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../railway/station_invariants.h"
 #include "../railway/track_invariants.h"
 #include "dxf_fixture.h"
 #include "exchange/ary2dxf.h"
@@ -82,7 +83,7 @@ class DxfCsvGame : public ::testing::Test {
     Station::setName(0, TX("新\"駅,東"));
     Station::setName(1, TX(" 操車 "));
     Form::m_DD[10] = 33, Form::m_DD[50] = 0, Form::m_DD[51] = 7, Form::m_DD[100] = 34;
-    ASSERT_EQ(track_check::check(), "");
+    ASSERT_EQ(track_check::check() + station_check::check(*mc), "");
   }
   std::unique_ptr<MainCanvas> mc;
   ScratchDir dir;
@@ -113,7 +114,7 @@ TEST_F(DxfCsvGame, RoundTripOntoANewMap) {
   EXPECT_EQ(track(*other), rails);
   EXPECT_EQ(part(*other, {"track.switches"}), sw);
   EXPECT_EQ(stations(*other), st);
-  EXPECT_EQ(track_check::check(), "");
+  EXPECT_EQ(track_check::check() + station_check::check(*other), "");
   // The names were written as stored (CP932) and quoted where needed.
   const std::string csv = readBytes(dir.path() + "/stations.CSV");
   EXPECT_EQ(csv.substr(0, csv.find("\r\n")), "ST,\"" + TX("新\"\"駅,東")._toCP() + "\",1500,800");
@@ -260,6 +261,7 @@ TEST_F(DxfCsvGame, StationLinesAndTheirFaults) {
     EXPECT_EQ(dd[30], 1);
     EXPECT_EQ(dd[99], 3);
     EXPECT_EQ(dd[100], 3);  // past the field's end
+    EXPECT_EQ(station_check::check(*mc), "");
   }
 }
 
@@ -283,6 +285,7 @@ TEST_F(DxfCsvGame, UnbuildablePartsAreSkipped) {
   finishImport(*mc);
   EXPECT_EQ(mc->m_importStats.skipped, 3);
   EXPECT_EQ(Station::count(), 2);
+  EXPECT_EQ(track_check::check() + station_check::check(*mc), "");
 }
 
 // A file without a station line, and one that cannot be read, are refused and change nothing.
