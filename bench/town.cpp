@@ -57,18 +57,22 @@ void BM_TownStep(benchmark::State& state) {
 // A fixed run of 200 game days, so that the town measured is the grown one and not a declined one.
 BENCHMARK(BM_TownStep)->Unit(benchmark::kMicrosecond)->Iterations(2400);
 
-/// Traffic decay of n blocks, reported per block.
+/// Traffic decay of n blocks that all carry traffic, reported per block (blocks without traffic are not
+/// visited: the counters are set again before each pass).
 void BM_BlockRestore(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   if (!Block::init(n)) {
     state.SkipWithError("not enough memory for the blocks");
     return;
   }
-  for (int i = 0; i < n; i++) {
-    Block::m_swaValue[2 * i] = static_cast<int16_t>(i & 63);
-    for (int k = 0; k < 4; k++) Block::m_sw[4 * i + k] = static_cast<int16_t>((i * 7 + k) & 1023);
-  }
   for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < n; i++) {
+      Block::m_swaValue[2 * i] = static_cast<int16_t>(i & 63);
+      for (int k = 0; k < 4; k++) Block::m_sw[4 * i + k] = static_cast<int16_t>((i * 7 + k) & 1023);
+    }
+    Block::touchAll();
+    state.ResumeTiming();
     Block::restore();
     benchmark::DoNotOptimize(Block::m_sw.data());
   }
@@ -77,7 +81,7 @@ void BM_BlockRestore(benchmark::State& state) {
       static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   Block::init(0);
 }
-BENCHMARK(BM_BlockRestore)->Arg(1024)->Arg(4096 * 4096)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BlockRestore)->Arg(1024)->Arg(4096 * 4096)->Unit(benchmark::kMicrosecond)->Iterations(5);
 
 /// One building added and one removed in a table of n buildings.
 void BM_BuildingAddRemove(benchmark::State& state) {

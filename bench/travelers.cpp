@@ -5,7 +5,9 @@
 // own step at the top speed over a real railway town (tests/world/line_world.h), the trains' test runs, then
 // three game days warm and game days as items, without its town (the trains alone) and with it. The
 // passenger work a game hour (passengers_ms/h, CPU time) is the whole step less the trains alone of the
-// same side: the trains run the same either way (train_digest is equal in the two cases).
+// same side: the trains run the same either way (the label's trains digest is equal in the two cases).
+// The label carries the world's digests after the timed days (tests/world/world_digest.h); digests_kept is
+// 1 when they are the ones the world gave before its step was made faster.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +16,8 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "railway/Rail.h"
@@ -28,6 +32,7 @@
 #include "world/Transfer.h"
 #include "world/Traveler.h"
 #include "../tests/world/line_world.h"
+#include "../tests/world/world_digest.h"
 
 namespace {
 
@@ -157,29 +162,6 @@ BENCHMARK(BM_IdlePass)->Arg(7000)->Arg(32768)->Unit(benchmark::kNanosecond);
 /// Milliseconds a game day of the trains alone, by map side (the trains-only case runs first).
 std::map<int, double> g_trainsMsPerDay;
 
-/// A running FNV-1a digest of 64-bit values, shown as six digits.
-struct Digest {
-  uint64_t h = 1469598103934665603ULL;
-  void mix(int64_t v) { h = (h ^ static_cast<uint64_t>(v)) * 1099511628211ULL; }
-  double value() const { return static_cast<double>((h >> 40) % 1000000); }
-};
-
-/// A digest of where every train stands and what it has recorded: equal in the two cases of one side
-/// when the passengers leave the trains untouched.
-double trainDigest() {
-  Digest d;
-  auto mix = [&](int64_t v) { d.mix(v); };
-  for (int ti = 0; ti < Train::size(); ti++) {
-    mix(Train::m_NP[ti]);
-    mix(Train::m_SP[ti]);
-    mix(Train::m_ac[ti]);
-    mix(Train::m_DiaIdx[ti]);
-    mix(Train::m_lLastMS[ti]);
-  }
-  for (int32_t v : Train::m_aDiaLe) mix(v);
-  return d.value();
-}
-
 /// CPU time of this thread in milliseconds.
 double cpuMs() {
   timespec t{};
@@ -187,27 +169,13 @@ double cpuMs() {
   return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-/// A digest of every group, every station's waiting list and every block's traffic counters and plan
-/// slots: equal before and after a change that must not alter outcomes.
-double passengerDigest() {
-  Digest d;
-  auto mix = [&](int64_t v) { d.mix(v); };
-  for (int g = 0; g < Traveler::size(); g++) {
-    const Traveler& o = Traveler::obj[g];
-    mix(o.m_swDI);
-    mix(o.m_sbDTI);
-    mix(o.m_sbTRI);
-    mix(Traveler::getFT(g));
-    mix(o.m_swNP);
-  }
-  for (const WaitingRide& w : WaitingRide::obj)
-    for (int16_t g : w.m_swT) mix(g);
-  for (int n = 0; n < Block::size(); n++) {
-    for (int i = 0; i < 4; i++) mix(Block::m_sw[4 * n + i]);
-    for (int i = 0; i < 8; i++) mix(Block::m_swaDH[8 * n + i] * 65536 + Block::m_swaDO[8 * n + i]);
-  }
-  return d.value();
-}
+/// The digests of the whole step's worlds before the step was made faster, by side and town.
+const std::map<std::pair<int, int>, std::string> KEPT = {
+    {{256, 0}, "trains=68ae618706e9dc0a passengers=b894da5b6932a86f town=5bed860c0b1e19a6 funds=1099481142326 groups=27"},
+    {{256, 1}, "trains=68ae618706e9dc0a passengers=2bbfdeb8e1a146a7 town=349ed66c775e3116 funds=1099481683565 groups=6778"},
+    {{1024, 0}, "trains=8c4b2a9757c248ab passengers=21f6da8d19e1acc4 town=a04b8defb007213f funds=1099389697333 groups=116"},
+    {{1024, 1}, "trains=8c4b2a9757c248ab passengers=a627a757fb5b18b9 town=3cb23283e11df190 funds=1099392090835 groups=32078"},
+};
 
 /// One game day through the game's step. args: map side, networks of 50 trains, town (1) or trains only.
 void BM_WholeStep(benchmark::State& state) {
@@ -233,7 +201,7 @@ void BM_WholeStep(benchmark::State& state) {
   const int service = line_world::inService(), buildings = Building::count();
   const double days = static_cast<double>(state.iterations());
   const double msPerDay = (cpu1 - cpu0) / days;
-  const double digest = trainDigest(), passengers = passengerDigest();
+  const world_digest::Digests digests = world_digest::of(*mc);
   const double fares = static_cast<double>(mc->m_la[11] - fares0) / days;
   const double handled = static_cast<double>(Traveler::m_lHandled - handled0) / days;
   int riding = 0;
@@ -258,9 +226,9 @@ void BM_WholeStep(benchmark::State& state) {
   state.counters["fares/day"] = fares;
   state.counters["handled/day"] = handled;
   state.counters["ms/day"] = msPerDay;
-  state.counters["train_digest"] = digest;
-  state.counters["passenger_digest"] = passengers;
-  state.counters["funds"] = static_cast<double>(mc->m_la[1] % 1000000000);
+  state.SetLabel(digests.text());
+  const auto kept = KEPT.find({side, static_cast<int>(state.range(2))});
+  state.counters["digests_kept"] = kept != KEPT.end() && kept->second == digests.text();
   if (state.range(2) == 0) {
     g_trainsMsPerDay[side] = msPerDay;
   } else if (g_trainsMsPerDay.count(side) != 0) {

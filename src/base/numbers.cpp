@@ -1,4 +1,6 @@
 /** @file numbers.cpp  The game's random generator and the number helpers of the game object. */
+#include <algorithm>
+
 #include "base/QVJLib.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
@@ -15,6 +17,21 @@ int MainCanvas::RND_get(int n) {
   int32_t v = (1561650090 - RND_type) / (RND_count != 0 ? RND_count : 1);
   RND_count = static_cast<int32_t>(static_cast<uint32_t>(RND_count) + static_cast<uint32_t>(n));
   return n > 0 ? v % n : 0;
+}
+
+void MainCanvas::RND_skip(int64_t k, int n) {
+  while (k > 0) {
+    // While the count stays within 1 … 2047 at the start of each draw and the type within 0 … 4095, a draw
+    // only adds n + 1 to the count.
+    if (n >= 0 && RND_count >= 1 && RND_count <= 2047 && RND_type >= 0 && RND_type <= 4095) {
+      const int64_t m = std::min<int64_t>(k, (2047 - RND_count) / (n + 1) + 1);
+      RND_count = static_cast<int32_t>(RND_count + m * (n + 1));
+      k -= m;
+    } else {
+      RND_get(n);
+      k--;
+    }
+  }
 }
 
 // The formatting helpers forward to QVJLib, which holds the one definition of each.

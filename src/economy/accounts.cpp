@@ -53,12 +53,14 @@ void MainCanvas::setFund() {
   if (m_iWndFund >= 0) {
     int64_t before = static_cast<int64_t>(m_sdwa[3 + p]) - m_sdwa[9 + p];
     int64_t now = static_cast<int64_t>(m_sdwa[p]) - m_sdwa[6 + p];
-    setWndItem(m_iWndFund, 1, LongToFundString(cash, 14), fundColor(cash));
-    setWndItem(m_iWndFund, 3, LongToFundString(getAssets(), 14));
-    setWndItem(m_iWndFund, 5, LongToFundString(before, 14), fundColor(before));
-    setWndItem(m_iWndFund, 7, LongToFundString(now, 14), fundColor(now));
-    setWndItem(m_iWndFund, 9, LongToFundString(m_sdwa[p], 14));
-    setWndItem(m_iWndFund, 11, LongToFundString(m_sdwa[6 + p], 14));
+    const FundFigures f{{cash, getAssets(), before, now, m_sdwa[p], m_sdwa[6 + p]}};
+    // Nothing paints during a step: the window gets the figures of the last call when the step ends.
+    if (m_bNextFrame) {
+      m_fundPending = f;
+      m_bFundPending = true;
+    } else {
+      putFundFigures(f);
+    }
   }
 
   if (m_iState == 17 && m_sba[6] > 0 && money::add(cash, getAssets()) >= STAGE_GOAL) {
@@ -80,6 +82,17 @@ void MainCanvas::setFund() {
                                         "自己資本比率10%未満", "債務超過！！！"};
     putMsg(TX(kText[st]), 3000);
   }
+}
+
+void MainCanvas::putFundFigures(const FundFigures& f) {
+  static constexpr bool COLOURED[6] = {true, false, true, true, false, false};
+  for (int i = 0; i < 6; i++)
+    setWndItem(m_iWndFund, 2 * i + 1, LongToFundString(f.v[i], 14), COLOURED[i] ? fundColor(f.v[i]) : -1);
+  m_bFundPending = false;
+}
+
+void MainCanvas::flushFundFigures() {
+  if (m_bFundPending) putFundFigures(m_fundPending);
 }
 
 /// Adds v to the expenses of the day, month and period.

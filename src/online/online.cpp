@@ -32,11 +32,14 @@ bool readSlot(ByteArray& data) {
   }
 }
 
-/// Replaces the local save slot with data (temporary file, then rename); false when that failed.
+/// Replaces the local save slot with data (temporary file, then rename); false when that failed. After a
+/// success the temporaries that interrupted writes left beside the slots go, as after a local save.
 bool writeSlot(const ByteArray& data) {
   DataOutputStream out = Connector::openDataOutputStream(J_String(kGameSlot));
   out.write(data);
-  return out.close();
+  if (!out.close()) return false;
+  Connector::removeStaleTemporaries(Connector::slotFileName(J_String(kGameSlot)));
+  return true;
 }
 
 }  // namespace

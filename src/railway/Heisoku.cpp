@@ -1,6 +1,8 @@
 /** @file Heisoku.cpp  Blocks: new track, divisions at points, detector and signal upkeep, occupancy. */
 #include "railway/Heisoku.h"
 
+#include <algorithm>
+
 #include "railway/Antenna.h"
 #include "railway/Bunki.h"
 #include "railway/Form.h"
@@ -300,6 +302,52 @@ void Heisoku::delTrain(int ti) {
       renewSignal(b);
     }
   h.clear();
+}
+
+/// The block of segment ri, −1 for an invalid segment or block.
+static int blockOf(int ri) {
+  if (!Rail::isValid(ri)) return -1;
+  const int b = Rail::m_iHS[seg(ri)];
+  return Heisoku::isValid(b) ? b : -1;
+}
+
+bool Heisoku::renewTrain(int ti, const int32_t* refs, int cars) {
+  // The blocks delTrain and then the car-by-car setting would give the train: every block of its cars
+  // from the first, up to a car one of whose blocks another train holds.
+  int32_t now[64];
+  int n = 0;
+  bool all = true;
+  for (int c = 0; c < cars && all; c++) {
+    const int b0 = blockOf(refs[2 * c]), b1 = blockOf(refs[2 * c + 1]);
+    for (int b : {b0, b1})
+      if (b >= 0 && m_ti[b] >= 0 && m_ti[b] != ti) all = false;
+    if (!all) break;
+    for (int b : {b0, b1})
+      if (b >= 0 && std::find(now, now + n, b) == now + n) {
+        if (n == 64) return false;
+        now[n++] = b;
+      }
+  }
+  (void)all;
+  // Only the blocks that change hands change, and their signals: none when the train holds just these.
+  std::vector<int32_t>& h = held(ti);
+  if (static_cast<int>(h.size()) == n && std::equal(now, now + n, h.begin())) {
+    bool same = true;
+    for (int i = 0; i < n && same; i++) same = m_ti[now[i]] == ti;
+    if (same) return true;
+  }
+  for (int32_t b : h)
+    if (b < size() && m_ti[b] == ti && std::find(now, now + n, b) == now + n) {
+      m_ti[b] = -1;
+      renewSignal(b);
+    }
+  h.assign(now, now + n);
+  for (int i = 0; i < n; i++)
+    if (m_ti[now[i]] != ti) {
+      m_ti[now[i]] = static_cast<int16_t>(ti);
+      renewSignal(now[i]);
+    }
+  return true;
 }
 
 /// Sets the occupant of a segment's block.

@@ -37,6 +37,10 @@ class Heisoku {
   static void checkRail();
   /// Frees the blocks of train ti (those it was given through setTI_Rail and still holds).
   static void delTrain(int ti);
+  /// delTrain, then the blocks of the cars' wheel references (refs: two per car, first car first) set car
+  /// by car up to a car one of whose blocks another train holds, changing only the blocks that change
+  /// hands. False (nothing changed) when the cars hold more than 64 blocks.
+  static bool renewTrain(int ti, const int32_t* refs, int cars);
   static void setTI_Rail(int ri, int ti);
   static int getTI_ri(int ri);
   static void renewSignal(int b);
@@ -53,9 +57,11 @@ class Heisoku {
   /// Rebuilds the free-slot pool from the arrays (after loading).
   static void init_ary();
 
+  /// Blocks given to each train, so that freeing a train's blocks does not scan the store (a block freed
+  /// elsewhere may still be listed).
+  static std::vector<int32_t>& held(int ti);
+
  private:
   static FreeSlots s_free;
-  /// Blocks given to each train, so that freeing a train's blocks does not scan the store.
   static std::vector<std::vector<int32_t>> s_held;
-  static std::vector<int32_t>& held(int ti);
 };

@@ -283,12 +283,6 @@ void Rail::init_ary() {
   rebuildIndex();
 }
 
-/// Whether the index (direction flag masked off) names a slot in use.
-bool Rail::isValid(int i) {
-  i &= RAIL_MASK;
-  return i < size() && !(m_iFY[i] == m_iTY[i] && m_iFX[i] == m_iTX[i]);
-}
-
 /// The entry point for new track: extends a collinear segment or stores a new one; index or −1.
 int Rail::add(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx) {
   if (fy > Map::getRYMax() || ty > Map::getRYMax() || fx > Map::getRXMax() || tx > Map::getRXMax()) return -1;

@@ -42,7 +42,11 @@ class Rail {
   static void init_ary();
   static int size() { return static_cast<int>(m_typ.size()); }
   static int count() { return s_count; }
-  static bool isValid(int i);
+  /// Whether the index (direction flag masked off) names a slot in use.
+  static bool isValid(int i) {
+    i &= RAIL_MASK;
+    return i < size() && !(m_iFY[i] == m_iTY[i] && m_iFX[i] == m_iTX[i]);
+  }
   static int add(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx);
   static int add_main(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx);
   static int extend(int typ, int spd, int fz, int fy, int fx, int tz, int ty, int tx);

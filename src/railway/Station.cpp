@@ -3,6 +3,7 @@
 #include "railway/Station.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdlib>
 
 #include "railway/Form.h"
@@ -16,6 +17,7 @@ int32_t Station::m_max = 1000;
 int Station::s_count = 0;
 FreeSlots Station::s_free;
 MultiIndex Station::s_loc;
+MultiIndex Station::s_area;
 std::vector<std::vector<int32_t>> Station::s_builds, Station::s_forms;
 
 const char* const Station::m_sPlaceName[64] = {
@@ -62,6 +64,7 @@ bool Station::resize(int n) {
   if (n == 0) {
     s_count = 0;
     s_loc.clear();
+    s_area.clear();
   }
   s_free.refill(n, [](int i) { return m_y[i] == -1; });
   return true;
@@ -73,6 +76,7 @@ void Station::init_ary() {
   s_count = 0;
   s_free.clear();
   s_loc.clear();
+  s_area.clear();
   s_builds.assign(size(), {});
   s_forms.assign(size(), {});
   for (int i = 0; i < size(); i++) {
@@ -82,6 +86,7 @@ void Station::init_ary() {
     }
     s_count++;
     s_loc.insert(MultiIndex::cellKey(m_y[i], m_x[i]), i);
+    s_area.insert(areaKey(m_y[i], m_x[i]), i);
   }
 }
 
@@ -94,11 +99,13 @@ void Station::ensureLists(int n) {
 void Station::locate(int n, int y, int x) {
   if (m_y[n] != -1) {
     s_loc.erase(MultiIndex::cellKey(m_y[n], m_x[n]), n);
+    s_area.erase(areaKey(m_y[n], m_x[n]), n);
   }
   if (y == -1) return;
   m_y[n] = static_cast<int16_t>(y);
   m_x[n] = static_cast<int16_t>(x);
   s_loc.insert(MultiIndex::cellKey(y, x), n);
+  s_area.insert(areaKey(y, x), n);
 }
 
 int Station::add(bool yard, int y, int x) {
@@ -234,10 +241,25 @@ std::vector<int32_t> Station::getList() {
   return out;
 }
 
-std::vector<int32_t> Station::getStList(int my, int mx, int len) {
+std::vector<int32_t> Station::scanStList(int my, int mx, int len) {
   std::vector<int32_t> out;
   for (int n = size() - 1; n >= 0; n--)
     if (isValid(n) && !isYard(n) && std::abs(m_y[n] - my) + std::abs(m_x[n] - mx) <= len) out.push_back(n);
+  return out;
+}
+
+std::vector<int32_t> Station::getStList(int my, int mx, int len) {
+  // A reach of many squares, or a cell off the map's range, is answered by the scan.
+  if (len < 0 || len > 4 << AREA_SHIFT || my < 0 || mx < 0 || my > 0x7FFF || mx > 0x7FFF) return scanStList(my, mx, len);
+  std::vector<int32_t> out;
+  const int y0 = std::max(0, my - len) >> AREA_SHIFT, y1 = (my + len) >> AREA_SHIFT;
+  const int x0 = std::max(0, mx - len) >> AREA_SHIFT, x1 = (mx + len) >> AREA_SHIFT;
+  for (int ay = y0; ay <= y1; ay++)
+    for (int ax = x0; ax <= x1; ax++)
+      for (int32_t n : s_area.get(MultiIndex::cellKey(ay, ax)))
+        if (isValid(n) && !isYard(n) && std::abs(m_y[n] - my) + std::abs(m_x[n] - mx) <= len) out.push_back(n);
+  std::sort(out.begin(), out.end(), std::greater<int32_t>());
+  assert(out == scanStList(my, mx, len));
   return out;
 }
 

@@ -103,6 +103,11 @@ class Station {
   static int s_count;
   static FreeSlots s_free;
   static MultiIndex s_loc;
+  /// The stations of each square of AREA × AREA cells (key: cellKey of the square).
+  static constexpr int AREA_SHIFT = 5;
+  static MultiIndex s_area;
+  static uint32_t areaKey(int my, int mx) { return MultiIndex::cellKey(my >> AREA_SHIFT, mx >> AREA_SHIFT); }
+  static std::vector<int32_t> scanStList(int my, int mx, int len);
   static std::vector<std::vector<int32_t>> s_builds, s_forms;
   static void locate(int n, int y, int x);
   static void ensureLists(int n);

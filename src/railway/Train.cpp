@@ -149,6 +149,7 @@ void Train::sell(int ti) {
   m_iPassenger[ti] = 0;
   s_count--;
   s_free.push(ti);
+  touchDia(ti);
 }
 
 int Train::toIndex(int no) {
@@ -180,6 +181,7 @@ bool Train::setRail(int ti, int z, int y, int x, int w, int v) {
   m_iNextCount[ti] = 0;
   m_NF[ti] = -1;
   m_NP[ti] = 0;
+  touchDia(ti);
   m_pfnSearchForm(ti);
   for (int c = obj[ti].m_rs; c >= 0; c = Train_rs::next(c)) Train_rs::renewRZYX(c);
   return true;
@@ -190,6 +192,7 @@ void Train::setNonPlacement(int ti) {
   Heisoku::delTrain(ti);
   m_NP[ti] = 0;
   m_NF[ti] = -3;
+  touchDia(ti);
   m_iPassenger[ti] = 0;
   m_iNextCount[ti] = 0;
   for (int c = obj[ti].m_rs; c >= 0; c = Train_rs::next(c)) Train_rs::clearAS4(c);
@@ -357,10 +360,11 @@ int Train::getGYM(int ti) { return isValid(ti) ? Train_rs::m_gym[obj[ti].m_rs] :
 
 int Train::getCapacity(int ti) { return isValid(ti) ? obj[ti].m_rc * 100 : 0; }
 
+int Train::getRoom(int ti) { return isValid(ti) ? std::max(0, getCapacity(ti) * 255 / 100 - m_iPassenger[ti]) : 0; }
+
 int Train::addPassenger(int ti, int n) {
   if (!isValid(ti) || n <= 0) return 0;
-  int room = std::max(0, getCapacity(ti) * 255 / 100 - m_iPassenger[ti]);
-  int k = std::min(n, room);
+  int k = std::min(n, getRoom(ti));
   m_iPassenger[ti] += k;
   return k;
 }

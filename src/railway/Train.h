@@ -129,6 +129,19 @@ class Train {
     DiaBatch(const DiaBatch&) = delete;
     DiaBatch& operator=(const DiaBatch&) = delete;
   };
+  /// A simulation step, run as one DiaBatch: inside it records change only through arrive, leave, clearDia
+  /// and touchDia, placements only through setRail, setNonPlacement and sell, which mark their train (an
+  /// arrival in service marks it where it comes back to the start of its loop or stands before an entry
+  /// that ends its record), and no platform's station or yard changes: the station index is brought up to
+  /// date at the first query after a mark, and compares the platforms' stations and yards once a step.
+  struct DiaStep {
+    DiaStep();
+    ~DiaStep();
+    DiaStep(const DiaStep&) = delete;
+    DiaStep& operator=(const DiaStep&) = delete;
+   private:
+    DiaBatch m_batch;
+  };
   static bool isOnTheRail(int ti);
   static bool isOnTheWay(int ti);
   static bool isStopStation(int ti);
@@ -168,6 +181,11 @@ class Train {
   static int64_t searchArrive(int ti, int fs, int ts);
   /// The train with the earliest positive searchArrive (the higher slot on equal times); −1 none.
   static int searchFirstArrive(int fs, int ts);
+  /// False only when searchArrive(ti, fs, ts) is surely 0 (the train is not in service, or its loop does
+  /// not hold both stations): then ti is not the first to arrive.
+  static bool mayArrive(int ti, int fs, int ts);
+  /// first[k] = whether ti is searchFirstArrive(fs, ts[k]), for n stations at once.
+  static void firstArrivals(int ti, int fs, const int32_t* ts, int n, uint8_t* first);
   /// searchFirstArrive and isConnect(st0, st1) by plain scans over every train: what the kept station
   /// index answers, and its answer for station numbers outside the store.
   static int scanFirstArrive(int fs, int ts);
@@ -234,6 +252,8 @@ class Train {
   static int getCapacity(int ti);
   /// Adds up to n passengers (the load stops at 255 % of capacity); returns how many were taken.
   static int addPassenger(int ti, int n);
+  /// People addPassenger would still take: capacity × 255 / 100 less those aboard, at least 0.
+  static int getRoom(int ti);
   static int getTakeP(int ti) { return isValid(ti) ? m_iPassenger[ti] : 0; }
   /// People per car.
   static int getTakeRate(int ti);

@@ -1,12 +1,14 @@
 /** @file Train_running.cpp  Train kinematics: line speed, braking, the next event, moving the cars, the platform ahead.
  */
 #include <algorithm>
+#include <cassert>
 #include <climits>
 
 #include "base/QVJLib.h"
 #include "railway/Form.h"
 #include "railway/Heisoku.h"
 #include "railway/Rail.h"
+#include "railway/Signal.h"
 #include "railway/Station.h"
 #include "railway/Train.h"
 #include "railway/Train_rs.h"
@@ -209,8 +211,32 @@ bool Train::moveRail(int ti, int rb) {
 }
 
 void Train::renewBlocks(int ti) {
+  int32_t refs[64];
+  int cars = 0, c = obj[ti].m_rs;
+  for (; c >= 0 && cars < 32; c = Train_rs::next(c), cars++) {
+    refs[2 * cars] = Train_rs::m_ari[2 * c];
+    refs[2 * cars + 1] = Train_rs::m_ari[2 * c + 1];
+  }
+#ifndef NDEBUG
+  // The plain way first, on the live tables, then back: free every block of the train, then set them car
+  // by car.
+  const std::vector<int16_t> ti0 = Heisoku::m_ti;
+  const std::vector<int8_t> st0 = Signal::m_st;
+  const std::vector<int32_t> held0 = Heisoku::held(ti);
   Heisoku::delTrain(ti);
   Train_rs::setHeisoku(ti, obj[ti].m_rs, true);
+  const std::vector<int16_t> ti1 = Heisoku::m_ti;
+  const std::vector<int8_t> st1 = Signal::m_st;
+  Heisoku::m_ti = ti0;
+  Signal::m_st = st0;
+  Heisoku::held(ti) = held0;
+#endif
+  // Over 32 cars or 64 blocks: the plain way.
+  if (c >= 0 || !Heisoku::renewTrain(ti, refs, cars)) {
+    Heisoku::delTrain(ti);
+    Train_rs::setHeisoku(ti, obj[ti].m_rs, true);
+  }
+  assert(Heisoku::m_ti == ti1 && Signal::m_st == st1);
 }
 
 // ------------------------------------------------------------------ platform ahead

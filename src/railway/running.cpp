@@ -32,6 +32,7 @@ int MainCanvas::advanceTrain(int ft) {
   // The clock never passes the end of its range.
   ft = static_cast<int>(std::min<int64_t>(ft, std::max<int64_t>(0, (Calendar::LAST_CLOCK - m_la[0]) / 40)));
   if (ft <= 0) return 0;
+  const Train::DiaStep step;
   // Player actions between steps may have moved, turned or placed trains: their cached event counts go.
   for (int ti = 0; ti < Train::size(); ti++) Train::m_iNextCount[ti] = 0;
   int done = 0, idle = 0;

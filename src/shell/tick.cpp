@@ -5,6 +5,7 @@
 #include "economy/Calendar.h"
 #include "platform/Platform.h"
 #include "railway/Rail.h"
+#include "railway/Train.h"
 #include "shell/MainCanvas.h"
 #include "ui/QVWnd.h"
 #include "world/Map.h"
@@ -194,6 +195,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     return 0;
   }
   m_bWaitNF = 0;
+  const Train::DiaStep step;
   int done = 0;
   while (done < ft && (bNoPaint || platform().timeGetTime() - m_dwPaintTime < 500)) {
     int chunk = std::min(ft - done, 180000);
@@ -220,6 +222,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
       // end and no paint can run.
       if (m_bAutoSaveDue) autoSave();
       if (yearEnd) {
+        flushFundFigures();
         m_bNextFrame = 0;
         m_bRepaint = true;
         return done;
@@ -230,6 +233,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
   }
   putDT();
   if (m_bAutoSaveDue) autoSave();
+  flushFundFigures();
   m_bNextFrame = 0;
   if (done > 0 || platform().timeGetTime() - m_dwPaintTime > 500) m_bRepaint = true;
   return done;

@@ -2,6 +2,8 @@
 #include "world/Block.h"
 
 #include <algorithm>
+#include <bit>
+#include <cassert>
 #include <utility>
 
 #include "base/QVJLib.h"
@@ -18,6 +20,9 @@ JArray<int8_t> Block::m_sb;
 JArray<int8_t> Block::m_sbC;
 JArray<int16_t> Block::m_swC;
 JArray<int16_t> Block::m_swLVC;
+std::vector<int32_t> Block::s_live;
+std::vector<uint8_t> Block::s_inLive;
+std::vector<uint64_t> Block::s_depart, Block::s_departWords;
 int64_t Block::m_lLVSum = 0;
 
 static const bool g_countBlock = StateDump::addCount("block", [] { return int64_t{Block::count()}; });
@@ -45,6 +50,7 @@ void Block::init(Arrays&& a) {
   m_swaDO = std::move(a.dO);
   m_sb = std::move(a.sb);
   init_d();
+  touchAll();
   renewLVSum();
 }
 
@@ -83,14 +89,67 @@ void Block::addCounter(int n, int k, int v) {
   if (!isValid(n)) return;
   int c = m_sw[4 * n + k] + v;
   m_sw[4 * n + k] = static_cast<int16_t>(std::clamp(c, -1, COUNTER_MAX));
+  touch(n);
 }
 
-/// Traffic decay of every block, one pass over the counters and the points.
-void Block::restore() {
+namespace {
+bool allRest(const int16_t* c) { return c[0] == -1 && c[1] == -1 && c[2] == -1 && c[3] == -1; }
+}  // namespace
+
+void Block::touch(int n) {
+  if (static_cast<size_t>(n) >= s_inLive.size()) return;
+  if (!s_inLive[n] && !allRest(&m_sw[4 * n])) {
+    s_inLive[n] = 1;
+    s_live.push_back(n);
+  }
+  const uint64_t bit = uint64_t{1} << (n & 63);
+  uint64_t& w = s_depart[n >> 6];
+  w = mayDepart(n) ? w | bit : w & ~bit;
+  const uint64_t wbit = uint64_t{1} << ((n >> 6) & 63);
+  uint64_t& s = s_departWords[n >> 12];
+  s = w != 0 ? s | wbit : s & ~wbit;
+}
+
+void Block::touchAll() {
   const int n = size();
+  s_live.clear();
+  s_inLive.assign(n, 0);
+  s_depart.assign((static_cast<size_t>(n) + 63) / 64, 0);
+  s_departWords.assign((s_depart.size() + 63) / 64, 0);
+  for (int i = 0; i < n; i++) touch(i);
+}
+
+int Block::prevDeparting(int below) {
+  if (s_inLive.size() != static_cast<size_t>(size())) touchAll();
+  below = std::min(below, size());
+  if (below <= 0) return -1;
+  // Within the word of block below − 1, then through the summary, a word of words at a time.
+  const int n = below - 1;
+  const uint64_t w = s_depart[n >> 6] & (~uint64_t{0} >> (63 - (n & 63)));
+  if (w != 0) return (n & ~63) + 63 - std::countl_zero(w);
+  for (int word = (n >> 6) - 1; word >= 0;) {
+    const uint64_t s = s_departWords[word >> 6] & (~uint64_t{0} >> (63 - (word & 63)));
+    if (s == 0) {
+      word = (word & ~63) - 1;
+      continue;
+    }
+    word = (word & ~63) + 63 - std::countl_zero(s);
+    return word * 64 + 63 - std::countl_zero(s_depart[word]);
+  }
+  return -1;
+}
+
+/// Traffic decay of the blocks whose counters are not all −1; a block that reaches −1 everywhere leaves
+/// the list (−1 decays to −1).
+void Block::restore() {
+  if (s_inLive.size() != static_cast<size_t>(size())) touchAll();
+#ifndef NDEBUG
+  for (int i = 0; i < size(); i++) assert(s_inLive[i] || allRest(&m_sw[4 * i]));
+#endif
   int16_t* __restrict sw = m_sw.data();
   const int16_t* __restrict pts = m_swaValue.data();
-  for (int i = 0; i < n; i++) {
+  for (size_t j = 0; j < s_live.size();) {
+    const int i = s_live[j];
     const int ph = pts[2 * i] >> 4, po = pts[2 * i + 1] >> 4;
     const int p[4] = {ph, ph, po, po};
     for (int k = 0; k < 4; k++) {
@@ -98,6 +157,14 @@ void Block::restore() {
       c = c - (c >> 4);
       c = c - p[k] - 1;
       sw[4 * i + k] = static_cast<int16_t>(c < -1 ? -1 : c);
+    }
+    touch(i);
+    if (allRest(&sw[4 * i])) {
+      s_inLive[i] = 0;
+      s_live[j] = s_live.back();
+      s_live.pop_back();
+    } else {
+      j++;
     }
   }
 }
@@ -120,6 +187,7 @@ bool Block::decompress() {
   m_sb = sb;
   m_sw = sw;
   m_swLV = lv;
+  touchAll();
   renewLVSum();
   return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/JArray.h"
 
@@ -57,10 +58,14 @@ class Block {
   /// Office points of block n (sum of the office levels, plus 5 per station building); 0 outside.
   static int getOP(int n) { return isValid(n) ? m_swaValue[2 * n + 1] : 0; }
   static void addHP(int n, int v) {
-    if (isValid(n)) m_swaValue[2 * n] = static_cast<int16_t>(m_swaValue[2 * n] + v);
+    if (!isValid(n)) return;
+    m_swaValue[2 * n] = static_cast<int16_t>(m_swaValue[2 * n] + v);
+    touch(n);
   }
   static void addOP(int n, int v) {
-    if (isValid(n)) m_swaValue[2 * n + 1] = static_cast<int16_t>(m_swaValue[2 * n + 1] + v);
+    if (!isValid(n)) return;
+    m_swaValue[2 * n + 1] = static_cast<int16_t>(m_swaValue[2 * n + 1] + v);
+    touch(n);
   }
   static int getHP(int by, int bx) { return getHP(getN(by, bx)); }
   static int getOP(int by, int bx) { return getOP(getN(by, bx)); }
@@ -87,7 +92,9 @@ class Block {
   // Traffic counters k = 0 houses in, 1 houses out, 2 offices in, 3 offices out; 0 outside.
   static int getCounter(int n, int k) { return isValid(n) ? m_sw[4 * n + k] : 0; }
   static void setCounter(int n, int k, int v) {
-    if (isValid(n)) m_sw[4 * n + k] = static_cast<int16_t>(v);
+    if (!isValid(n)) return;
+    m_sw[4 * n + k] = static_cast<int16_t>(v);
+    touch(n);
   }
   /// Adds v to a counter, staying within −1 … COUNTER_MAX.
   static void addCounter(int n, int k, int v);
@@ -114,14 +121,33 @@ class Block {
   static int resOInRest(int n) { return getOP(n) * 16 - getOIn(n); }
   static int resOOutRest(int n) { return getOP(n) * 16 - getOOut(n); }
 
-  /// Traffic decay of every block: c − (c >> 4), then − (points >> 4) − 1, at least −1.
+  /// Traffic decay of every block: c − (c >> 4), then − (points >> 4) − 1, at least −1. A block whose four
+  /// counters are −1 stays so, whatever its points: only the others are visited.
   static void restore();
+
+  // The blocks kept for the two-hourly steps. Code that writes m_sw or m_swaValue other than through the
+  // operations above calls touch(n) for the block, or touchAll() after replacing the arrays.
+  /// Whether block n may send anybody out (departures): points, or an out counter below −2.
+  static bool mayDepart(int n) {
+    return m_swaValue[2 * n] != 0 || m_swaValue[2 * n + 1] != 0 || m_sw[4 * n + 1] < -2 || m_sw[4 * n + 3] < -2;
+  }
+  /// The highest block below `below` that may send anybody out; −1 none.
+  static int prevDeparting(int below);
+  /// Brings block n's place in the kept sets up to date.
+  static void touch(int n);
+  /// Rebuilds the kept sets from the arrays.
+  static void touchAll();
 
   /// Fills the compressed copies of m_sb, m_sw and m_swLV (for saving).
   static void compress();
   /// Replaces m_sb, m_sw and m_swLV by the decoded copies when each decodes to exactly the size of the
   /// block grid, then frees the copies; false (live arrays kept) otherwise.
   static bool decompress();
+  /// Blocks whose counters are not all −1 (s_live, with a flag per block), and a bit per block that may send
+  /// anybody out, with a bit per word of those bits.
+  static std::vector<int32_t> s_live;
+  static std::vector<uint8_t> s_inLive;
+  static std::vector<uint64_t> s_depart, s_departWords;
   /// Empties the compressed copies.
   static void freeCompressArea() {
     m_sbC = JArray<int8_t>();

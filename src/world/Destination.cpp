@@ -2,6 +2,7 @@
 #include "world/Destination.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include "base/QVJLib.h"
 #include "world/Block.h"
@@ -13,6 +14,7 @@
 std::vector<int16_t> Destination::m_swaP, Destination::m_swaT;
 std::unordered_multimap<uint64_t, int32_t> Destination::s_index;
 std::vector<std::vector<int32_t>> Destination::s_slots;
+std::vector<Destination::Trip> Destination::s_trips;
 FreeSlots Destination::s_free;
 int Destination::s_count = 0;
 
@@ -43,6 +45,7 @@ void Destination::init_ary() {
   s_index.clear();
   s_free.clear();
   s_slots.assign(static_cast<size_t>(size()), {});
+  s_trips.assign(static_cast<size_t>(size()), Trip());
   s_count = 0;
   m_swaT.resize(static_cast<size_t>(size()) * 8, -1);
   for (int n = 0; n < Transfer::size(); n++) Transfer::addUse(n, -Transfer::getUse(n));
@@ -95,7 +98,9 @@ int Destination::add(int fy, int fx, int ty, int tx, const std::vector<int32_t>&
     m_swaP.resize(m_swaP.size() + 4, 0);
     m_swaT.resize(m_swaT.size() + 8, -1);
     s_slots.emplace_back();
+    s_trips.emplace_back();
   }
+  s_trips[n] = Trip();
   std::copy(p, p + 4, &m_swaP[4 * n]);
   std::copy(t, t + 8, &m_swaT[8 * n]);
   s_index.emplace(h, n);
@@ -113,6 +118,7 @@ void Destination::del(int n) {
   std::fill(&m_swaT[8 * n], &m_swaT[8 * n] + 8, static_cast<int16_t>(-1));
   s_count--;
   s_free.push(n);
+  s_trips[n] = Trip();
   for (int i = 0; i < 8 && t[i] >= 0; i++) {
     Transfer::addUse(t[i], -1);
     removeTransfer(t[i]);
@@ -135,16 +141,43 @@ bool Destination::isWalk(int n) { return Transfer::isWalk(getTI(n, 0)); }
 bool Destination::isTrain(int n) { return Transfer::isTrain(getTI(n, 1)); }
 bool Destination::isTrain(int n, int i) { return Transfer::isTrain(getTI(n, i)); }
 
-std::vector<int32_t> Destination::getStationList(int n) {
-  std::vector<int32_t> out;
+int Destination::getStationList(int n, int32_t out[7]) {
   for (int i = 0; i < 8; i++) {
     const int tn = getTI(n, i);
     if (tn < 0) break;
     if (!Transfer::isTrain(tn)) continue;
-    for (int j = 0; j < 7 && Transfer::getRI(tn, j) >= 0; j++) out.push_back(Transfer::getRI(tn, j) - Transfer::STATION);
-    break;
+    int k = 0;
+    for (int j = 0; j < 7 && Transfer::getRI(tn, j) >= 0; j++) out[k++] = Transfer::getRI(tn, j) - Transfer::STATION;
+    return k;
   }
-  return out;
+  return 0;
+}
+
+std::vector<int32_t> Destination::getStationList(int n) {
+  int32_t a[7];
+  return std::vector<int32_t>(a, a + getStationList(n, a));
+}
+
+const Destination::Trip& Destination::getTrip(int n) {
+  static const Trip none;
+  // A taken trip belongs to a valid plan: freeing the plan forgets it.
+  if (n >= 0 && static_cast<size_t>(n) < s_trips.size() && s_trips[n].stations >= 0) {
+    assert(isValid(n));
+  } else if (!isValid(n) || static_cast<size_t>(n) >= s_trips.size()) {
+    return none;
+  }
+  Trip& t = s_trips[n];
+  if (t.stations < 0) {
+    t.from = getBI(n, 0);
+    t.to = getBI(n, 1);
+    t.stations = getStationList(n, t.st);
+  }
+#ifndef NDEBUG
+  int32_t st[7];
+  const int k = getStationList(n, st);
+  assert(t.from == getBI(n, 0) && t.to == getBI(n, 1) && t.stations == k && std::equal(st, st + k, t.st));
+#endif
+  return t;
 }
 
 int Destination::getBI(int n, int i) {

@@ -43,8 +43,19 @@ class Destination {
   static bool isTrain(int n, int i);
   /// Stations of the train leg (at most seven read).
   static std::vector<int32_t> getStationList(int n);
+  /// The same into out; the number of stations.
+  static int getStationList(int n, int32_t out[7]);
   /// Block of the start cell (i = 0) or end cell (i = 1); −1 for an invalid plan.
   static int getBI(int n, int i);
+  /// What a departure reads of a valid plan, which does not change while the plan exists: the blocks of
+  /// its start and end cells (getBI) and the stations of its train leg (getStationList). Kept per plan
+  /// from its first use until it is freed; an invalid plan gives a trip whose stations count is −1.
+  struct Trip {
+    int32_t from = -1, to = -1;
+    int32_t stations = -1;  ///< −1: not taken yet
+    int32_t st[7] = {};
+  };
+  static const Trip& getTrip(int n);
   static int getTypeStart(int n);
   static int getTypeEnd(int n);
   static int getFY(int n) { return m_swaP[4 * n]; }
@@ -82,6 +93,7 @@ class Destination {
   static std::unordered_multimap<uint64_t, int32_t> s_index;
   /// Block slots that were set to each plan (checked against the slot when used).
   static std::vector<std::vector<int32_t>> s_slots;
+  static std::vector<Trip> s_trips;
   static FreeSlots s_free;
   static int s_count;
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "world/Map.h"
 
@@ -78,7 +79,18 @@ int Route::getAngle(int n) {
 int Route::getScheduledSpeed(int n) {
   if (!isValid(n) || m_timesc <= 0) return 0;
   const int64_t d = std::abs(getVY(n)) + std::abs(getVX(n));
-  return static_cast<int>(d * 15360000 / 40 / m_timesc);
+  // The time depends on the length and the time scale only: kept by length for the time scale in force.
+  static std::vector<int32_t> byLength;
+  static int timesc = 0;
+  if (timesc != m_timesc) {
+    byLength.clear();
+    timesc = m_timesc;
+  }
+  if (d >= 1 << 16) return static_cast<int>(d * 15360000 / 40 / m_timesc);
+  if (d >= static_cast<int64_t>(byLength.size())) byLength.resize(static_cast<size_t>(d) + 1, -1);
+  int32_t& t = byLength[static_cast<size_t>(d)];
+  if (t < 0) t = static_cast<int32_t>(d * 15360000 / 40 / m_timesc);
+  return t;
 }
 
 namespace {

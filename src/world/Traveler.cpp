@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <climits>
 #include <cmath>
 #include <functional>
 
@@ -15,7 +16,9 @@
 
 std::vector<WaitingRide> WaitingRide::obj;
 std::vector<Traveler> Traveler::obj;
-std::vector<Traveler::Due> Traveler::s_heap;
+std::vector<std::vector<Traveler::Due>> Traveler::s_wheel(Traveler::WHEEL_SIZE);
+std::vector<Traveler::Due> Traveler::s_later;
+int64_t Traveler::s_wheelBase = 0, Traveler::s_laterMin = INT64_MAX;
 std::vector<int64_t> Traveler::s_stamp;
 std::vector<uint32_t> Traveler::s_seq;
 std::vector<uint8_t> Traveler::s_timed;
@@ -23,9 +26,51 @@ std::vector<int32_t> Traveler::s_arrive;
 std::vector<int32_t> Traveler::s_use;
 std::vector<std::vector<int32_t>> Traveler::s_ride;
 std::vector<int32_t> Traveler::s_ridePos;
-std::unordered_map<uint32_t, std::vector<int32_t>> Traveler::s_rideAt;
+std::vector<std::vector<Traveler::RideBucket>> Traveler::s_rideAt;
 std::vector<int32_t> Traveler::s_rideAtPos;
-std::unordered_map<uint64_t, int32_t> Traveler::s_wait;
+std::vector<int32_t> Traveler::s_rideSt;
+std::vector<int32_t> Traveler::s_waitSt;
+std::vector<int32_t> Traveler::s_waitNx;
+std::vector<uint8_t> Traveler::s_holder;
+std::vector<int32_t> Traveler::s_listPos;
+Traveler::WaitIndex Traveler::s_wait;
+
+Traveler::WaitIndex::Entry* Traveler::WaitIndex::find(uint64_t key) {
+  if (m_slots.empty()) return nullptr;
+  const uint32_t k = static_cast<uint32_t>(key);
+  for (size_t i = home(k);; i = (i + 1) & (m_slots.size() - 1)) {
+    Entry& e = m_slots[i];
+    if (e.first == k) return &e;
+    if (e.first == EMPTY) return nullptr;
+  }
+}
+
+std::pair<Traveler::WaitIndex::Entry*, bool> Traveler::WaitIndex::emplace(uint64_t key, int32_t v) {
+  if (Entry* e = find(key)) return {e, false};
+  if ((m_used + 1) * 2 > m_slots.size()) rehash(std::max<size_t>(64, m_size * 4));
+  const uint32_t k = static_cast<uint32_t>(key);
+  for (size_t i = home(k);; i = (i + 1) & (m_slots.size() - 1)) {
+    Entry& e = m_slots[i];
+    if (e.first != EMPTY && e.first != GONE) continue;
+    if (e.first == EMPTY) m_used++;
+    e = {k, v};
+    m_size++;
+    return {&e, true};
+  }
+}
+
+void Traveler::WaitIndex::rehash(size_t slots) {
+  size_t n = 64;
+  m_shift = 26;
+  while (n < slots) n *= 2, m_shift--;
+  std::vector<Entry> old;
+  old.swap(m_slots);
+  m_slots.assign(n, Entry{EMPTY, -1});
+  m_size = m_used = 0;
+  for (const Entry& e : old)
+    if (e.first != EMPTY && e.first != GONE) *emplace(e.first, e.second).first = e;
+}
+std::vector<std::vector<Traveler::NextBucket>> Traveler::s_buckets;
 FreeSlots Traveler::s_free;
 int64_t Traveler::s_clock = 0;
 int Traveler::s_count = 0;
@@ -47,35 +92,45 @@ WaitingRide& WaitingRide::get(int si) {
   return obj[si];
 }
 
-void WaitingRide::addTraveler(int g) {
+int WaitingRide::addTraveler(int g) {
   if (Traveler::isValid(g)) m_iNum += Traveler::obj[g].m_swNP;
-  for (int16_t& e : m_swT)
-    if (e < 0) {
-      e = static_cast<int16_t>(g);
-      return;
+  // The lowest free entry: the heap may also hold entries that were filled again or cut off the end.
+  while (!m_free.empty()) {
+    std::pop_heap(m_free.begin(), m_free.end(), std::greater<int32_t>());
+    const int32_t i = m_free.back();
+    m_free.pop_back();
+    if (i < static_cast<int32_t>(m_swT.size()) && m_swT[i] < 0) {
+      m_swT[i] = static_cast<int16_t>(g);
+      assert(std::find(m_swT.begin(), m_swT.begin() + i, int16_t{-1}) == m_swT.begin() + i);
+      return i;
     }
+  }
   m_swT.push_back(static_cast<int16_t>(g));
+  return static_cast<int>(m_swT.size()) - 1;
+}
+
+void WaitingRide::delTravelerAt(int i) {
+  const int g = m_swT[i];
+  m_swT[i] = -1;
+  if (Traveler::isValid(g)) m_iNum -= Traveler::obj[g].m_swNP;
+  m_free.push_back(i);
+  std::push_heap(m_free.begin(), m_free.end(), std::greater<int32_t>());
+  while (!m_swT.empty() && m_swT.back() < 0) m_swT.pop_back();
 }
 
 void WaitingRide::delTraveler(int g) {
   for (size_t i = m_swT.size(); i-- > 0;)
     if (m_swT[i] == g) {
-      m_swT[i] = -1;
-      if (Traveler::isValid(g)) m_iNum -= Traveler::obj[g].m_swNP;
-      break;
+      delTravelerAt(static_cast<int>(i));
+      return;
     }
-  while (!m_swT.empty() && m_swT.back() < 0) m_swT.pop_back();
 }
 
-int WaitingRide::getNum() const {
-#ifndef NDEBUG
-  // The kept count is the sum over the listed groups.
+bool WaitingRide::isNumKept() const {
   int n = 0;
   for (int16_t g : m_swT)
     if (Traveler::isValid(g)) n += Traveler::obj[g].m_swNP;
-  assert(n == m_iNum);
-#endif
-  return m_iNum;
+  return n == m_iNum;
 }
 
 // ===================================================================== table
@@ -110,7 +165,10 @@ void Traveler::init() {
 
 void Traveler::init_ary() {
   s_clock = 0;
-  s_heap.clear();
+  for (std::vector<Due>& slot : s_wheel) slot.clear();
+  s_later.clear();
+  s_wheelBase = 0;
+  s_laterMin = INT64_MAX;
   s_arrive.clear();
   s_wait.clear();
   s_free.clear();
@@ -120,6 +178,11 @@ void Traveler::init_ary() {
   s_timed.assign(obj.size(), 0);
   s_ridePos.assign(obj.size(), -1);
   s_rideAtPos.assign(obj.size(), -1);
+  s_rideSt.assign(obj.size(), -1);
+  s_listPos.assign(obj.size(), -1);
+  s_waitSt.assign(obj.size(), -1);
+  s_waitNx.assign(obj.size(), -1);
+  s_holder.assign(obj.size(), 0);
   s_use.assign(static_cast<size_t>(Destination::size()), 0);
   for (int g = 0; g < size(); g++) {
     // Any negative plan is a free slot (saves of earlier builds kept a merged group's plan with the top bit
@@ -140,7 +203,7 @@ void Traveler::init_ary() {
 }
 
 void Traveler::indexWaiting(int g) {
-  if (isWaiting(g)) s_wait.emplace(waitKey(g), g);
+  if (isWaiting(g) && s_wait.emplace(waitKey(g), g).second) s_holder[g] = 1;
 }
 
 void Traveler::resize(int n) {
@@ -163,8 +226,7 @@ void Traveler::schedule(int g) {
   s_stamp[g] = s_clock;
   const int rn = Transfer::getRI(tn, o.m_sbTRI);
   const int64_t th = rn < 0 ? 0 : Route::getScheduledSpeed(rn);
-  s_heap.push_back({s_clock + th - o.m_sdwFT, static_cast<int32_t>(g), ++s_seq[g]});
-  std::push_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
+  pushDue({s_clock + th - o.m_sdwFT, static_cast<int32_t>(g), ++s_seq[g]});
 }
 
 int Traveler::add(int di, int ft, int np) {
@@ -179,6 +241,11 @@ int Traveler::add(int di, int ft, int np) {
     s_timed.push_back(0);
     s_ridePos.push_back(-1);
     s_rideAtPos.push_back(-1);
+    s_rideSt.push_back(-1);
+    s_listPos.push_back(-1);
+    s_waitSt.push_back(-1);
+    s_waitNx.push_back(-1);
+    s_holder.push_back(0);
   }
   Traveler& o = obj[g];
   o.m_swDI = static_cast<int16_t>(di);
@@ -207,16 +274,65 @@ int Traveler::createClone(int g, int p) {
   s_arrive.erase(std::remove(s_arrive.begin(), s_arrive.end(), c), s_arrive.end());
   if (src.m_sdwFT == WAITING && !s_timed[g]) {
     s_timed[c] = 0;
-    WaitingRide::get(getStation(c)).addTraveler(c);
+    listWaiting(c, getStation(c));
   } else {
     schedule(c);
   }
   return c;
 }
 
+int32_t Traveler::nextEntry(int g) {
+  const Traveler& o = obj[g];
+  return Transfer::getRI(Destination::getTI(o.m_swDI, o.m_sbDTI), o.m_sbTRI + 1);
+}
+
+void Traveler::listWaiting(int g, int si) {
+  s_listPos[g] = WaitingRide::get(si).addTraveler(g);
+  if (si < 0) return;
+  if (si >= static_cast<int>(s_buckets.size())) s_buckets.resize(si + 1);
+  const int32_t nx = nextEntry(g);
+  // A waiting group keeps its leg and place: its station and next entry are kept for leaving the list.
+  s_waitSt[g] = si;
+  s_waitNx[g] = nx;
+  std::vector<NextBucket>& bs = s_buckets[si];
+  auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
+  if (b == bs.end()) b = bs.insert(bs.end(), NextBucket{nx, {}});
+  b->groups.insert(std::lower_bound(b->groups.begin(), b->groups.end(), g, std::greater<int32_t>()), g);
+}
+
+void Traveler::unlistWaiting(int g, int si) {
+  if (si < 0) return;
+  WaitingRide& w = WaitingRide::get(si);
+  const int p = s_listPos[g];
+  // The entry the group was given; a list rebuilt meanwhile is searched.
+  if (p >= 0 && p < static_cast<int>(w.m_swT.size()) && w.m_swT[p] == g) w.delTravelerAt(p);
+  else w.delTraveler(g);
+  s_listPos[g] = -1;
+  const int32_t nx = s_waitSt[g] == si ? s_waitNx[g] : nextEntry(g);
+  assert(nx == nextEntry(g) || getStation(g) < 0);
+  s_waitSt[g] = -1;
+  if (si >= static_cast<int>(s_buckets.size())) return;
+  std::vector<NextBucket>& bs = s_buckets[si];
+  auto b = std::find_if(bs.begin(), bs.end(), [nx](const NextBucket& k) { return k.nx == nx; });
+  if (b == bs.end()) return;
+  auto it = std::lower_bound(b->groups.begin(), b->groups.end(), g, std::greater<int32_t>());
+  if (it != b->groups.end() && *it == g) b->groups.erase(it);
+}
+
+const std::vector<Traveler::NextBucket>& Traveler::getWaitBuckets(int si) {
+  static const std::vector<NextBucket> none;
+  return si >= 0 && si < static_cast<int>(s_buckets.size()) ? s_buckets[si] : none;
+}
+
 void Traveler::unwait(int g) {
-  const int si = getStation(g);
-  if (si >= 0) WaitingRide::get(si).delTraveler(g);
+  // The station the group was listed at; its leg reads as no station only while a station's removal
+  // frees legs before their groups, and the lists are rebuilt right after that.
+  const int si = s_waitSt[g] >= 0 ? s_waitSt[g] : getStation(g);
+  assert(si == getStation(g) || getStation(g) < 0);
+  unlistWaiting(g, si);
+  // Only a group that was made the one later arrivals join can stand in the index.
+  if (!s_holder[g]) return;
+  s_holder[g] = 0;
   auto it = s_wait.find(waitKey(g));
   if (it != s_wait.end() && it->second == g) s_wait.erase(it);
 }
@@ -231,33 +347,47 @@ void Traveler::unride(int g) {
     s_ride[t].pop_back();
   }
   s_ridePos[g] = -1;
-  auto it = s_rideAt.find(rideKey(t, getStation(g)));
+  // The rider's place among those riding t to its station.
   const int q = s_rideAtPos[g];
-  if (it != s_rideAt.end() && q >= 0 && q < static_cast<int>(it->second.size()) && it->second[q] == g) {
-    const int last = it->second.back();
-    it->second[q] = last;
-    s_rideAtPos[last] = q;
-    it->second.pop_back();
-    if (it->second.empty()) s_rideAt.erase(it);
+  if (t >= 0 && t < static_cast<int>(s_rideAt.size()) && q >= 0) {
+    for (RideBucket& b : s_rideAt[t]) {
+      if (b.st != s_rideSt[g]) continue;
+      if (q < static_cast<int>(b.groups.size()) && b.groups[q] == g) {
+        const int last = b.groups.back();
+        b.groups[q] = last;
+        s_rideAtPos[last] = q;
+        b.groups.pop_back();
+      }
+      break;
+    }
   }
   s_rideAtPos[g] = -1;
+  s_rideSt[g] = -1;
 }
 
 void Traveler::addRider(int g, int t) {
   if (t >= static_cast<int>(s_ride.size())) s_ride.resize(t + 1);
+  if (t >= static_cast<int>(s_rideAt.size())) s_rideAt.resize(t + 1);
   s_ridePos[g] = static_cast<int32_t>(s_ride[t].size());
   s_ride[t].push_back(g);
-  std::vector<int32_t>& b = s_rideAt[rideKey(t, getStation(g))];
-  s_rideAtPos[g] = static_cast<int32_t>(b.size());
-  b.push_back(g);
+  const int st = getStation(g);
+  std::vector<RideBucket>& bs = s_rideAt[t];
+  auto b = std::find_if(bs.begin(), bs.end(), [st](const RideBucket& k) { return k.st == st; });
+  if (b == bs.end()) b = bs.insert(bs.end(), RideBucket{st, {}});
+  s_rideAtPos[g] = static_cast<int32_t>(b->groups.size());
+  s_rideSt[g] = st;
+  b->groups.push_back(g);
 }
 
 std::vector<int32_t> Traveler::getRiders(int t, int st) {
-  auto it = s_rideAt.find(rideKey(t, st));
-  if (it == s_rideAt.end()) return {};
-  std::vector<int32_t> v = it->second;
-  std::sort(v.begin(), v.end(), std::greater<int32_t>());
-  return v;
+  if (t < 0 || t >= static_cast<int>(s_rideAt.size())) return {};
+  for (const RideBucket& b : s_rideAt[t])
+    if (b.st == st) {
+      std::vector<int32_t> v = b.groups;
+      std::sort(v.begin(), v.end(), std::greater<int32_t>());
+      return v;
+    }
+  return {};
 }
 
 /// Frees slot g (which must be valid), leaving the waiting list or the train it is on.
@@ -327,8 +457,11 @@ void Traveler::putWaiting(int g, bool merge) {
   }
   o.m_sdwFT = WAITING;
   s_timed[g] = 0;
-  WaitingRide::get(getStation(g)).addTraveler(g);
-  if (it == s_wait.end() || !isWaiting(it->second)) s_wait[k] = g;
+  listWaiting(g, getStation(g));
+  if (it == s_wait.end() || !isWaiting(it->second)) {
+    s_wait[k] = g;
+    s_holder[g] = 1;
+  }
 }
 
 void Traveler::handleArrival(int g) {
@@ -338,20 +471,63 @@ void Traveler::handleArrival(int g) {
   putWaiting(g, true);
 }
 
+void Traveler::pushDue(const Due& d) {
+  const int64_t slot = std::max(d.at >> WHEEL_SHIFT, s_wheelBase);
+  if (slot - s_wheelBase < WHEEL_SIZE) {
+    s_wheel[slot % WHEEL_SIZE].push_back(d);
+  } else {
+    s_later.push_back(d);
+    s_laterMin = std::min(s_laterMin, slot);
+  }
+}
+
+/// Moves the entries of a slot that are due (all of them, or those due by the clock) and still current
+/// into `due`; stale entries (of a group freed or scheduled again) go too.
+void Traveler::takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool all) {
+  size_t keep = 0;
+  for (const Due& d : slot) {
+    if (!all && d.at > s_clock) {
+      slot[keep++] = d;
+      continue;
+    }
+    if (d.g < size() && s_seq[d.g] == d.seq && isValid(d.g) && s_timed[d.g]) due.push_back(d.g);
+  }
+  slot.resize(keep);
+}
+
 void Traveler::advance(int aft) {
   s_clock += std::max(aft, 0);
-  std::vector<int32_t> arrivals;
+  // Scratch lists kept between passes: the arrivals' list goes back to collect the next ones.
+  static std::vector<int32_t> arrivals, due;
+  arrivals.clear();
   arrivals.swap(s_arrive);
   std::sort(arrivals.begin(), arrivals.end(), std::greater<int32_t>());
   arrivals.erase(std::unique(arrivals.begin(), arrivals.end()), arrivals.end());
   for (int32_t g : arrivals) handleArrival(g);
-  std::vector<int32_t> due;
-  while (!s_heap.empty() && s_heap.front().at <= s_clock) {
-    std::pop_heap(s_heap.begin(), s_heap.end(), std::greater<Due>());
-    const Due d = s_heap.back();
-    s_heap.pop_back();
-    if (d.g < size() && s_seq[d.g] == d.seq && isValid(d.g) && s_timed[d.g]) due.push_back(d.g);
+  // Every entry due by the clock: whole slots before the clock's, then the entries beyond the wheel that
+  // it now reaches, then the due part of the clock's slot.
+  due.clear();
+  const int64_t now = s_clock >> WHEEL_SHIFT;
+  for (; s_wheelBase < now; s_wheelBase++) takeDue(s_wheel[s_wheelBase % WHEEL_SIZE], due, true);
+  if (s_laterMin < s_wheelBase + WHEEL_SIZE) {
+    std::vector<Due> later;
+    later.swap(s_later);
+    s_laterMin = INT64_MAX;
+    for (const Due& d : later) pushDue(d);
   }
+  takeDue(s_wheel[s_wheelBase % WHEEL_SIZE], due, false);
+#ifndef NDEBUG
+  // The plain test: exactly the groups on foot or not yet started whose route time has run out are due.
+  std::vector<int32_t> plain;
+  for (int g = 0; g < size(); g++) {
+    if (!isValid(g) || !s_timed[g]) continue;
+    const int rn = Transfer::getRI(Destination::getTI(obj[g].m_swDI, obj[g].m_sbDTI), obj[g].m_sbTRI);
+    if (getFT(g) >= (rn < 0 ? 0 : Route::getScheduledSpeed(rn))) plain.push_back(g);
+  }
+  std::vector<int32_t> sorted = due;
+  std::sort(sorted.begin(), sorted.end());
+  assert(sorted == plain);
+#endif
   std::sort(due.begin(), due.end(), std::greater<int32_t>());
   for (int32_t g : due) handleTimed(g);
 }
@@ -506,21 +682,23 @@ void Traveler::setTrainNonPlacement_RZYX(int z, int y, int x) {
 
 void Traveler::renewStationWaitingRide() {
   for (WaitingRide& w : WaitingRide::obj) w.clearTraveler();
+  s_buckets.clear();
   s_wait.clear();
   for (int g = 0; g < size(); g++)
     if (isWaiting(g)) {
       const int si = getStation(g);
       if (si < 0) continue;
-      WaitingRide::get(si).addTraveler(g);
-      s_wait.emplace(waitKey(g), g);
+      listWaiting(g, si);
+      if (s_wait.emplace(waitKey(g), g).second) s_holder[g] = 1;
     }
 }
 
 void Traveler::renewTrainPassenger() {
   s_ride.assign(static_cast<size_t>(Train::size()), {});
-  s_rideAt.clear();
+  s_rideAt.assign(static_cast<size_t>(Train::size()), {});
   s_ridePos.assign(obj.size(), -1);
   s_rideAtPos.assign(obj.size(), -1);
+  s_rideSt.assign(obj.size(), -1);
   for (int t = 0; t < Train::size(); t++) Train::clearPassenger(t);
   for (int g = 0; g < size(); g++) {
     const int t = isTrain(g);

@@ -1,8 +1,9 @@
 /** @file Traveler.h  Passenger groups and the waiting lists of the stations. */
 #pragma once
 
+#include <cassert>
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "railway/FreeSlots.h"
@@ -17,18 +18,34 @@ class WaitingRide {
   /// The list of station si (grown on demand).
   static WaitingRide& get(int si);
   static std::vector<WaitingRide> obj;
-  /// Fills the first free entry or appends.
-  void addTraveler(int g);
+  /// Fills the first free entry or appends; the entry.
+  int addTraveler(int g);
   /// Frees the matching entry (the last one if several).
   void delTraveler(int g);
+  /// Frees entry i.
+  void delTravelerAt(int i);
   /// People of the listed groups.
-  int getNum() const;
+  int getNum() const {
+    assert(isNumKept());
+    return m_iNum;
+  }
+  /// Whether the kept count is the sum over the listed groups.
+  bool isNumKept() const;
+  /// People waiting at station si (0 for a station without a list yet).
+  static int getNumAt(int si) { return si >= 0 && si < static_cast<int>(obj.size()) ? obj[si].getNum() : 0; }
   /// A listed group of this list grows or shrinks by delta people.
   void changePeople(int delta) { m_iNum += delta; }
   void clearTraveler() {
     m_swT.clear();
+    m_free.clear();
     m_iNum = 0;
   }
+
+ private:
+  /// Entries that may be free, lowest first (a heap).
+  std::vector<int32_t> m_free;
+
+ public:
 };
 
 /// One passenger group (object table obj; a free slot has m_swDI < 0).
@@ -107,6 +124,15 @@ class Traveler {
   static std::vector<int32_t> getRiders(int t, int st);
   /// Groups waiting at station si, descending.
   static std::vector<int32_t> getWaiters(int si);
+  /// The groups waiting at one station whose train leg goes on to the same entry nx (a station number
+  /// + Transfer::STATION, or negative when the leg ends there), in descending order.
+  struct NextBucket {
+    int32_t nx;
+    std::vector<int32_t> groups;
+  };
+  /// The waiting groups of station si by the entry after their station, kept as groups start and stop
+  /// waiting.
+  static const std::vector<NextBucket>& getWaitBuckets(int si);
   /// Pairs (destination station of the ride, people) for train t, by people descending.
   static std::vector<int32_t> getPassengerListSort(int t);
   static std::vector<int32_t> getPassengerList(int t);
@@ -141,6 +167,11 @@ class Traveler {
   static void handleTimed(int g);
   static void handleArrival(int g);
   static void putWaiting(int g, bool merge);
+  /// Group g joins (leaves) the waiting list of station si and its bucket there.
+  static void listWaiting(int g, int si);
+  static void unlistWaiting(int g, int si);
+  static int32_t nextEntry(int g);
+  static std::vector<std::vector<NextBucket>> s_buckets;
   static void unwait(int g);
   static void unride(int g);
   static uint64_t waitKey(int g) {
@@ -151,9 +182,16 @@ class Traveler {
     int64_t at;
     int32_t g;
     uint32_t seq;
-    bool operator>(const Due& o) const { return at != o.at ? at > o.at : g < o.g; }
   };
-  static std::vector<Due> s_heap;
+  /// The times at which timed groups are due, by slots of 2^WHEEL_SHIFT ticks: the wheel holds the
+  /// slots from s_wheelBase for WHEEL_SIZE slots, s_later the entries beyond (s_laterMin the first slot
+  /// among them). An entry already due goes into the current slot.
+  static constexpr int WHEEL_SHIFT = 12, WHEEL_SIZE = 1024;
+  static std::vector<std::vector<Due>> s_wheel;
+  static std::vector<Due> s_later;
+  static int64_t s_wheelBase, s_laterMin;
+  static void pushDue(const Due& d);
+  static void takeDue(std::vector<Due>& slot, std::vector<int32_t>& due, bool all);
   static std::vector<int64_t> s_stamp;
   static std::vector<uint32_t> s_seq;
   static std::vector<uint8_t> s_timed;
@@ -161,12 +199,51 @@ class Traveler {
   static std::vector<int32_t> s_use;
   static std::vector<std::vector<int32_t>> s_ride;
   static std::vector<int32_t> s_ridePos;
-  /// Riders by train and station they ride to (key t × 65536 + station), with each rider's place there.
-  static std::unordered_map<uint32_t, std::vector<int32_t>> s_rideAt;
-  static std::vector<int32_t> s_rideAtPos;
-  static uint32_t rideKey(int t, int st) { return static_cast<uint32_t>(t) * 65536u + static_cast<uint16_t>(st); }
+  /// Riders of each train by the station they ride to, with each rider's place there and that station.
+  struct RideBucket {
+    int32_t st;
+    std::vector<int32_t> groups;
+  };
+  static std::vector<std::vector<RideBucket>> s_rideAt;
+  static std::vector<int32_t> s_rideAtPos, s_rideSt;
+  /// The station and next entry of each listed waiting group (−1 not listed), and whether a group was
+  /// made the one later arrivals join (it may since have been replaced).
+  static std::vector<int32_t> s_waitSt, s_waitNx;
+  static std::vector<uint8_t> s_holder;
+  /// Entry of each waiting group in its station's list.
+  static std::vector<int32_t> s_listPos;
   static void addRider(int g, int t);
-  static std::unordered_map<uint64_t, int32_t> s_wait;
+  /// Waiting groups by plan, leg and place (waitKey, below 2^31): an open-addressed table with the
+  /// operations of a map that the code uses; find's pointer holds until the next insertion.
+  class WaitIndex {
+   public:
+    struct Entry {
+      uint32_t first;
+      int32_t second;
+    };
+    Entry* end() const { return nullptr; }
+    Entry* find(uint64_t key);
+    std::pair<Entry*, bool> emplace(uint64_t key, int32_t v);
+    int32_t& operator[](uint64_t key) { return emplace(key, -1).first->second; }
+    void erase(Entry* e) {
+      e->first = GONE;
+      m_size--;
+    }
+    void clear() {
+      m_slots.clear();
+      m_size = m_used = 0;
+    }
+
+   private:
+    static constexpr uint32_t EMPTY = 0xFFFFFFFF, GONE = 0xFFFFFFFE;
+    /// Fibonacci hashing: the top bits of the product.
+    size_t home(uint32_t key) const { return (key * 0x9E3779B1u) >> m_shift; }
+    void rehash(size_t slots);
+    std::vector<Entry> m_slots;
+    size_t m_size = 0, m_used = 0;  ///< live entries; live and gone ones
+    int m_shift = 32;               ///< 32 − log2(slots)
+  };
+  static WaitIndex s_wait;
   static FreeSlots s_free;
   static int64_t s_clock;
   static int s_count;

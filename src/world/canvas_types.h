@@ -8,4 +8,5 @@
 #include "world/Sub.h"
 
 #include <array>
+#include <deque>
 #include <vector>

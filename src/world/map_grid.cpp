@@ -201,6 +201,7 @@ void MainCanvas::setMapTypAll(int t) {
 void MainCanvas::setMapIdxAll() {
   std::fill_n(m_sdwaMapIdx.data(), m_sdwaMapIdx.length(), 0);
   std::fill_n(Block::m_swaValue.data(), Block::m_swaValue.length(), static_cast<int16_t>(0));
+  Block::touchAll();
   for (int b = 0; b < Building::size(); b++) {
     const Building* o = Building::obj[b].get();
     if (!o || !Map::isInMap(o->m_my, o->m_mx)) continue;

@@ -1,5 +1,6 @@
 /** @file travelers.cpp  Departures of the two-hour step, boarding, alighting and fares. */
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <unordered_map>
 
@@ -21,12 +22,34 @@ const int16_t MainCanvas::OFFICE_PROFILE[24] = {5, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
 
 // ===================================================================== departures
 
+namespace {
+
+/// Whether no block from `from` up to `to` − 1 sends anybody out at any hour (50 is the largest profile
+/// value) or enters the wave: the plain test of the kept set.
+[[maybe_unused]] bool blocksSendNobody(int from, int to) {
+  for (int n = from; n < to; n++)
+    if ((Block::getHP(n) * 16 - Block::getHOut(n)) * 50 > 100 || (Block::getOP(n) * 16 - Block::getOOut(n)) * 50 > 100 ||
+        Block::getHP(n) > 0 || Block::getOP(n) > 0)
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void MainCanvas::depart() {
   // Departures plan trips but change no train record or placement.
   const Train::DiaBatch batch;
   const int h = static_cast<int>((m_la[0] / 3600000) % 24) & ~1;
   DepartWave wave{m_la[0], {}};
-  for (int n = Block::size() - 1; n >= 0; n--) {
+  // A block without points and with its out counters at −2 or above sends nobody (its departure figures
+  // stay at 100 or below) and adds nothing to the wave: it only draws a. Such runs of blocks only move
+  // the generator on.
+  int next = Block::size();
+  for (int n = Block::prevDeparting(next); n >= 0 || next > 0; n = Block::prevDeparting(n)) {
+    assert(blocksSendNobody(n + 1, next));
+    RND_skip(next - 1 - n, 2);
+    next = n;
+    if (n < 0) break;
     const int a = RND_get(2);
     DepartRec r{n, a, Block::getHP(n), Block::getHOut(n), 0, -1, Block::getOP(n), Block::getOOut(n), 0, -1};
     int w = (Block::getHP(n) * 16 - Block::getHOut(n)) * HOUSE_PROFILE[(h + a) % 24];
@@ -44,7 +67,7 @@ void MainCanvas::depart() {
     if (r.hp > 0 || r.op > 0) wave.blocks.push_back(r);
   }
   m_aDepartWaves.push_back(std::move(wave));
-  if (m_aDepartWaves.size() > 12) m_aDepartWaves.erase(m_aDepartWaves.begin());
+  if (m_aDepartWaves.size() > 12) m_aDepartWaves.pop_front();
 }
 
 void MainCanvas::departH(int n, int p, int ha) { departMain(n, p, ha, true); }
@@ -95,10 +118,12 @@ void MainCanvas::departMain(int n, int p, int ha, bool house) {
 }
 
 int MainCanvas::createTraveler(int d, int p, int ha) {
-  if (d < 0 || !Destination::isValid(d)) return 0;
-  const int tb = Destination::getBI(d, 1), fb = Destination::getBI(d, 0);
-  if (tb < 0 || fb < 0) return 0;
-  for (int32_t si : Destination::getStationList(d)) p = std::min(p, 9999 - WaitingRide::get(si).getNum());
+  const Destination::Trip& trip = Destination::getTrip(d);
+  const int tb = trip.to, fb = trip.from;
+  if (trip.stations < 0 || tb < 0 || fb < 0) return 0;  // an invalid plan has no trip
+  // The limits are minima: the stations' room first, which needs no look at the map.
+  for (int i = 0; i < trip.stations; i++) p = std::min(p, 9999 - WaitingRide::getNumAt(trip.st[i]));
+  if (p <= 0) return 0;
   const bool toHouse = Map::isHouse(Map::getTyp(Destination::getTY(d), Destination::getTX(d)));
   p = std::min(p, toHouse ? Block::resHInRest(tb) : Block::resOInRest(tb));
   if (p <= 0) return 0;
@@ -138,6 +163,36 @@ int MainCanvas::toBl_Bu(int b) const {
 
 // ===================================================================== boarding
 
+namespace {
+
+/// Whether `order` is the list of the plain scan: every group waiting at s, from the highest number down,
+/// whose next station train ti reaches first.
+[[maybe_unused]] bool boardingOrderIsPlain(int ti, int s, const std::vector<int32_t>& order) {
+  std::vector<int32_t> plain;
+  std::unordered_map<int, int> first;
+  for (int32_t g : Traveler::getWaiters(s)) {
+    const Traveler& o = Traveler::obj[g];
+    const int nx = Transfer::getRI(Destination::getTI(o.m_swDI, o.m_sbDTI), o.m_sbTRI + 1);
+    if (nx < 0) continue;
+    auto it = first.find(nx);
+    if (it == first.end()) it = first.emplace(nx, Train::searchFirstArrive(s, nx - Transfer::STATION)).first;
+    if (it->second == ti) plain.push_back(g);
+  }
+  // Every waiting group sits in the bucket of its next entry, and only there.
+  size_t listed = 0;
+  for (const Traveler::NextBucket& b : Traveler::getWaitBuckets(s)) {
+    listed += b.groups.size();
+    for (int32_t g : b.groups) {
+      const Traveler& o = Traveler::obj[g];
+      if (!Traveler::isWaiting(g) || Transfer::getRI(Destination::getTI(o.m_swDI, o.m_sbDTI), o.m_sbTRI + 1) != b.nx)
+        return false;
+    }
+  }
+  return plain == order && listed == Traveler::getWaiters(s).size();
+}
+
+}  // namespace
+
 void MainCanvas::takeTrain(int ti) {
   if (m_iTravelerIdx >= 0 && m_iTravelerIdx == Traveler::m_iMergedFrom && !Traveler::isValid(m_iTravelerIdx)) {
     m_iTravelerIdx = Traveler::m_iMergedTo;
@@ -149,17 +204,55 @@ void MainCanvas::takeTrain(int ti) {
   int boarded = 0, hp = 0, op = 0;
   // Boarding changes no train record or placement: one station index update serves the whole stop.
   const Train::DiaBatch batch;
-  std::unordered_map<int, int> first;
-  for (int32_t g : Traveler::getWaiters(s)) {
+  // The groups that take this train: those waiting for a station where it is the first to arrive, in
+  // descending order. Their buckets are merged; a bucket whose station the train's loop does not reach
+  // is never asked about.
+  struct Cursor {
+    size_t bucket;
+    int32_t last;
+  };
+  // Scratch lists kept between stops (a stop never runs inside another).
+  static std::vector<Cursor> take;
+  static std::vector<int32_t> nexts;
+  static std::vector<uint8_t> first;
+  take.clear();
+  nexts.clear();
+  // A full train takes nobody: the first group it would take finds no room and ends the boarding.
+  const bool room = Train::getRoom(ti) > 0;
+  const std::vector<Traveler::NextBucket>& buckets = Traveler::getWaitBuckets(s);
+  for (size_t k = 0; room && k < buckets.size(); k++) {
+    const Traveler::NextBucket& b = buckets[k];
+    if (b.nx < 0 || b.groups.empty()) continue;
+    const int next = b.nx - Transfer::STATION;
+    if (!Train::mayArrive(ti, s, next)) continue;
+    take.push_back({k, INT32_MAX});
+    nexts.push_back(next);
+  }
+  first.assign(nexts.size(), 0);
+  if (!nexts.empty()) Train::firstArrivals(ti, s, nexts.data(), static_cast<int>(nexts.size()), first.data());
+  size_t kept = 0;
+  for (size_t k = 0; k < take.size(); k++)
+    if (first[k]) take[kept++] = take[k];
+  take.resize(kept);
+  assert(!room || boardingOrderIsPlain(ti, s, [&] {
+    std::vector<int32_t> all;
+    for (const Cursor& c : take) all.insert(all.end(), buckets[c.bucket].groups.begin(), buckets[c.bucket].groups.end());
+    std::sort(all.begin(), all.end(), std::greater<int32_t>());
+    return all;
+  }()));
+  for (;;) {
+    // The highest group left in the chosen buckets (each kept in descending order). Boarding takes
+    // groups out of them, and a clone left waiting joins its group's bucket.
+    int32_t g = -1;
+    Cursor* from = nullptr;
+    for (Cursor& c : take) {
+      const std::vector<int32_t>& gs = Traveler::getWaitBuckets(s)[c.bucket].groups;
+      auto it = std::upper_bound(gs.begin(), gs.end(), c.last, std::greater<int32_t>());
+      if (it != gs.end() && *it > g) g = *it, from = &c;
+    }
+    if (!from) break;
+    from->last = g;
     if (!Traveler::isWaiting(g)) continue;
-    Traveler& o = Traveler::obj[g];
-    const int tn = Destination::getTI(o.m_swDI, o.m_sbDTI);
-    const int nx = Transfer::getRI(tn, o.m_sbTRI + 1);
-    if (nx < 0) continue;
-    const int next = nx - Transfer::STATION;
-    auto it = first.find(next);
-    if (it == first.end()) it = first.emplace(next, Train::searchFirstArrive(s, next)).first;
-    if (it->second != ti) continue;
     if (!boardGroup(g, ti)) break;
     const Traveler& b = Traveler::obj[g];
     boarded += b.m_swNP;
@@ -260,7 +353,7 @@ void MainCanvas::trainGetOff(int ti, int st) {
   }
   if (P > 0) {
     m_aRides.push_back({m_la[0], ti, from, st, static_cast<int64_t>(L * 1000.0f), dt, v, P, fare, off, m_la[11]});
-    if (m_aRides.size() > 256) m_aRides.erase(m_aRides.begin());
+    if (m_aRides.size() > 256) m_aRides.pop_front();
     m_lRideCount++;
   }
   setTakeTrainInf();

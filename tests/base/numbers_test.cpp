@@ -180,6 +180,27 @@ TEST(Random, RepeatsForTheSameSeedAndBounds) {
   }
 }
 
+TEST(Random, SkippingDrawsLeavesTheStateOfDrawing) {
+  // Starting states (count, type) within and at the edges of the wraps, bounds and numbers of draws.
+  struct Case {
+    int32_t count, type;
+    int n;
+    int64_t k;
+  } cases[] = {{1, 0, 2, 1},        {1, 0, 2, 100000},  {2046, 7, 2, 5},     {2047, 4095, 2, 3000},
+               {2048, 4096, 2, 10}, {0, -3, 2, 700},    {-5000, 12, 1, 9},   {100, 200, 0, 5000},
+               {300, 4000, 40000, 50}, {1, 0, 2, 0}};
+  for (const Case& c : cases) {
+    MainCanvas a, b;
+    a.RND_count = b.RND_count = c.count;
+    a.RND_type = b.RND_type = c.type;
+    a.RND_skip(c.k, c.n);
+    for (int64_t i = 0; i < c.k; i++) b.RND_get(c.n);
+    EXPECT_EQ(a.RND_count, b.RND_count) << c.count << " " << c.type << " " << c.n << " " << c.k;
+    EXPECT_EQ(a.RND_type, b.RND_type) << c.count << " " << c.type << " " << c.n << " " << c.k;
+    EXPECT_EQ(a.RND_get(1000), b.RND_get(1000));
+  }
+}
+
 TEST(Numbers, ParseInt) {
   const std::pair<const char*, int> cases[] = {{"123", 123}, {"  -45x", -45}, {"+7", 7}, {"abc", 0},
                                                {"", 0},      {"\t12 3", 12},  {"-", 0},  {"2147483647", 2147483647}};

@@ -54,12 +54,13 @@ struct Built {
   int stations = 0, platforms = 0, signals = 0, trains = 0, buildings = 0;
 };
 
-/// A fresh empty-land game of side × side cells of 10 m (or mesh / 10 m) at 1/32 with plenty of money, set up
-/// as the game start leaves it, in play.
-inline std::unique_ptr<MainCanvas> emptyLand(int side, int mesh = 100) {
+/// A fresh empty-land game of side × side cells (of `mesh` 0.1 m, 10 m unless given) at the time scale
+/// code given (6 = 1/32 unless given, 1 = 1/1) with plenty of money, set up as the game start leaves it,
+/// in play.
+inline std::unique_ptr<MainCanvas> emptyLand(int side, int mesh = 100, int timeScale = 6) {
   auto mc = std::make_unique<MainCanvas>();
   mc->m_sba[6] = 0;
-  mc->m_sba[17] = 6;
+  mc->m_sba[17] = static_cast<int8_t>(timeScale);
   mc->m_swa[0] = mc->m_swa[1] = static_cast<int16_t>(side);
   mc->setMeshSize(mesh);
   mc->setMapSize(side, side);
@@ -208,14 +209,20 @@ inline void network(MainCanvas& mc, int oy, int ox, int trainsPerLoop, std::vect
   }
 }
 
-/// The railway of the benchmark's world: `nets` networks side by side (each 50 trains when trainsPerLoop
-/// is 10) on a map of side × side cells, centred.
+/// The railway of the benchmark's world in a game of 10 m cells: `nets` networks side by side (each 50
+/// trains when trainsPerLoop is 10), centred on the map.
+inline void railway(MainCanvas& mc, int nets, int trainsPerLoop, Built& built) {
+  const int h = Map::m_my * 100, w = Map::m_mx * 100;
+  const int x0 = (w - nets * NET_W - (nets - 1) * GAP) / 2;
+  std::vector<int> ends(5, -1);
+  for (int n = 0; n < nets; n++) network(mc, (h - NET_H) / 2, x0 + n * (NET_W + GAP), trainsPerLoop, ends, built);
+  built.stations = Station::count();
+}
+
+/// The benchmark's world: the railway on a fresh empty-land game of side × side cells.
 inline std::unique_ptr<MainCanvas> build(int side, int nets, int trainsPerLoop, Built& built) {
   auto mc = emptyLand(side);
-  const int x0 = (side * 100 - nets * NET_W - (nets - 1) * GAP) / 2;
-  std::vector<int> ends(5, -1);
-  for (int n = 0; n < nets; n++) network(*mc, (side * 100 - NET_H) / 2, x0 + n * (NET_W + GAP), trainsPerLoop, ends, built);
-  built.stations = Station::count();
+  railway(*mc, nets, trainsPerLoop, built);
   return mc;
 }
 

@@ -2,6 +2,7 @@
 // the town, groups ride and change trains, and fares are booked: the benchmark's own world (50 trains, the
 // same town), run for six hours with its travelers.
 #include "line_world.h"
+#include "world_digest.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,20 @@ TEST_F(LineWorld, TrainsServeTheTownAndGroupsRideAndPay) {
   int changing = 0;
   for (int t = 0; t < Transfer::size(); t++) changing += Transfer::isTrain(t) && Transfer::getRI(t, 2) >= 0;
   EXPECT_GT(changing, 0);
+}
+
+/// The whole-step benchmark's 1024² railway town (200 trains, the town once they serve it) run a game day:
+/// its digests (trains, passengers, town, funds, groups) match those recorded from the step before it was
+/// made faster.
+TEST_F(LineWorld, TheBenchmarkTown1024KeepsItsDigests) {
+  line_world::Built built;
+  mc = line_world::build(1024, 4, 10, built);
+  for (int h = 0; h < 48 && line_world::inService() < built.trains; h += 2) ASSERT_TRUE(line_world::run(*mc, 180000));
+  ASSERT_EQ(line_world::inService(), 200);
+  line_world::town(*mc, line_world::TOWN, built);
+  ASSERT_TRUE(line_world::run(*mc, 2160000));
+  EXPECT_EQ(world_digest::of(*mc).text(),
+            "trains=eeaf74cc70d588ab passengers=0bdf72bc8fdeb742 town=2e9907f36139a7a3 funds=1099390598032 groups=31800");
 }
 
 }  // namespace

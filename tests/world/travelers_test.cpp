@@ -264,6 +264,7 @@ TEST_F(Travelers, DeparturesFollowTheProfileAndTheCapacityLeft) {
   } cases[] = {{7, 12, 100, -1}, {7, 11, 101, 1}, {0, 0, 0, -1}};
   for (const Case& c : cases) {
     Block::m_swaValue[2 * n] = static_cast<int16_t>(c.hp);
+    Block::touch(n);
     Block::setHOut(n, c.hOut);
     mc->m_la[0] = 0;
     mc->depart();
@@ -281,6 +282,7 @@ TEST_F(Travelers, DeparturesFollowTheProfileAndTheCapacityLeft) {
   }
   // 06:00 and 22:00 read the hour of the draw a.
   Block::m_swaValue[2 * n] = 1;
+  Block::touch(n);
   Block::setHOut(n, 0);
   for (int h : {6, 22}) {
     for (int k = 0; k < 8; k++) {
@@ -298,6 +300,7 @@ TEST_F(Travelers, AWalkingTripSendsGroupsOfOneAndCountsThePeople) {
   mc->constructBuilding2(1, 1, 30, 0, -1);
   mc->constructBuilding2(3, 4, 40, 0, -1);
   Block::m_swaValue[1] = 10;  // office points of block 0
+  Block::touch(0);
   const int d = mc->createDestination(1, 1, 3, 4, true, false);
   ASSERT_TRUE(Destination::isWalk(d));
   EXPECT_EQ(mc->createTraveler(d, 25, 1), 1);
