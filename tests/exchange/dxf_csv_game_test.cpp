@@ -15,6 +15,7 @@
 #include "railway/Form.h"
 #include "railway/Rail.h"
 #include "railway/Station.h"
+#include "shell/CommandLine.h"
 #include "shell/state_dump.h"
 #include "world/Map.h"
 
@@ -326,19 +327,21 @@ TEST_F(DxfCsvGame, FailedWritesAreReportedAndKeepTheOldFile) {
   EXPECT_EQ(files, 0u);
 }
 
-// The viewer's start files load one after the other: the heights first (a 2D track drawing then lies on
-// them), the track, then the stations on it. A refused file shows its reason once the others have loaded.
+// The viewer's start files, named on the command line as the program gets them (-X, -D, -C in any order of
+// the switches), load one after the other: the heights first (a 2D track drawing then lies on them), the
+// track, then the stations on it. A refused file shows its reason once the others have loaded.
 TEST_F(DxfCsvGame, StartFilesLoadInOrder) {
   // One sample of 20 m over the whole map (its lower corner at latitude 0, where a degree is as long both ways).
   const std::string xml = dir.write("h.xml", gml_test::demXml(1, 1, "地表面,20.0\n", "0 0", "0 0", "0.0057600 0.0057600"));
   const std::string track = dir.write("t.dxf", dxfDrawing({}, dxfLine("secchi", 100, 100, 0, 300, 100, 0)));
   const std::string st = dir.write("s.csv", "ST,S,1500,800\n,SB,1500,800\n,PF\n,,FB,1200,1000,200,1600,1000,200\n");
-  mc->m_sXML = J_String(xml.c_str());
-  mc->m_sDXF = J_String(track.c_str());
-  mc->m_sCSV = J_String(st.c_str());
+  const CommandLine cl = parseCommandLine("ensen -C" + st + " -D" + track + " -X" + xml + " -p");
+  ASSERT_TRUE(cl.viewer());
+  mc->setStartFile(cl.sCSV, cl.sDXF, cl.sXML);
   mc->loadStartFiles();
   finishImport(*mc);
   EXPECT_EQ(mc->m_importQueue.size(), 0u);
+  EXPECT_EQ(Map::getZ(0, 0), 200);
   ASSERT_EQ(Rail::count(), 3);  // the piece divided the line
   EXPECT_EQ(Rail::m_iFZ[0], 200);
   EXPECT_EQ(FoBuild::count(), 1);
