@@ -16,6 +16,7 @@ std::unique_ptr<MainCanvas> booted(int state) {
   mc->initFont();
   mc->setScreen();
   mc->m_iState = state;
+  mc->m_sba[5] = 1;  // play shows the 2D map (a new game object would open the flat 3D view)
   mc->wm_size();
   return mc;
 }

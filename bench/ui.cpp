@@ -77,6 +77,7 @@ std::unique_ptr<MainCanvas> panelGame(int entries, int people) {
   m.initFont();
   m.setScreen();
   m.m_iState = 17;
+  m.m_sba[5] = 1;  // the 2D map (a new game object would open the flat 3D view)
   m.wm_size();
   Rail::resize(0);
   m.setMeshSize(100);

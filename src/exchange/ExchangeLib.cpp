@@ -8,6 +8,8 @@
 #include <map>
 #include <mutex>
 
+#include "platform/ExeDir.h"
+
 namespace {
 
 struct Loaded {
@@ -27,17 +29,9 @@ State& state() {
   return s;
 }
 
-std::string exeDir() {
-  char b[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", b, sizeof b - 1);
-  if (n <= 0) return ".";
-  std::string p(b, static_cast<size_t>(n));
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? "." : p.substr(0, slash);
-}
-
 std::vector<std::string> defaultDirs() {
   std::string d = exeDir();
+  if (d.empty()) d = ".";
   return {d, d + "/../lib/ensen"};
 }
 

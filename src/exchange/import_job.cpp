@@ -44,7 +44,8 @@ void MainCanvas::runImportQueue() {
     if (m_bImportQueued && m_iMsgWait == -1 && m_sQueueRefusal.byteLength() == 0)
       m_sQueueRefusal = QVW_Text::m_sa[QVWnd::getText(m_iWndMsg, 0)];  // the queued import just ended refused
     if (m_importQueue.empty()) {
-      if (m_bImportQueued && m_sQueueRefusal.byteLength() > 0) putMsg(m_sQueueRefusal, -1);
+      // The viewer takes no keys: there the refusal goes after a while instead of waiting to be dismissed.
+      if (m_bImportQueued && m_sQueueRefusal.byteLength() > 0) putMsg(m_sQueueRefusal, m_b3DView ? VIEWER_REFUSAL_MS : -1);
       m_bImportQueued = 0;
       m_sQueueRefusal = J_String();
       return;

@@ -12,21 +12,12 @@
 #include <vector>
 
 #include "exchange/plugin_texture.h"
+#include "platform/ExeDir.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
 #include "world/Building.h"
 
 namespace {
-
-/// The folder of the running executable ("" if unknown).
-std::string exeDir() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string p(buf, static_cast<size_t>(n));
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? "" : p.substr(0, slash);
-}
 
 /// A file name a description may use: not empty, no '/' and no "..".
 bool safeName(const std::string& name) {

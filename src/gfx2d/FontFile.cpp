@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "base/sjis.h"
+#include "platform/ExeDir.h"
 
 namespace fs = std::filesystem;
 
@@ -135,11 +136,8 @@ void GlyphBitmap::makeRuns() {
 std::string FontFile::findFontFile() {
   if (const char* env = std::getenv("ENSEN_FONT"); env && isFile(env)) return env;
   // An installed game: <prefix>/bin/ensen finds <prefix>/share/ensen/fonts/ipag.ttf (a link to the system's).
-  char exe[PATH_MAX];
-  if (ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1); n > 0) {
-    std::string dir(exe, static_cast<size_t>(n));
-    dir.resize(dir.rfind('/') == std::string::npos ? 0 : dir.rfind('/'));
-    if (std::string p = dir + "/../share/ensen/fonts/ipag.ttf"; !dir.empty() && isFile(p)) return p;
+  if (std::string dir = exeDir(); !dir.empty()) {
+    if (std::string p = dir + "/../share/ensen/fonts/ipag.ttf"; isFile(p)) return p;
   }
   static const char* const known[] = {
       "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf",  // Debian, Ubuntu

@@ -162,6 +162,8 @@ void MainCanvas::execPaint(Graphics& g) {
   // The OpenGL objects the tick asked for are made here, where the context is current and no simulation
   // step runs.
   if (m_gl.isActive()) execGLRequests();
+  // A riding view or the drive that was being entered has its models now.
+  if (m_sba[5] & 8) m_sba[5] = static_cast<int8_t>(m_sba[5] & 7);
   g.lock();
   m_tug.setGraphics(&g);
   QVWnd2::m_tug = &m_tug;

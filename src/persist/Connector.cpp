@@ -14,6 +14,7 @@
 
 #include "persist/FileHandle.h"
 #include "persist/IOException.h"
+#include "platform/ExeDir.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ constexpr size_t kMaxResourcePath = 260;
 
 /// The bytes of a location before its first zero byte.
 std::string bytesOf(const J_String& url) { return url._toCP(); }
-
-/// The folder of the running executable ("" if unknown).
-std::string exeDir() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return "";
-  std::string p(buf, static_cast<size_t>(n));
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? "" : p.substr(0, slash);
-}
 
 /// The candidate paths of a resource file, in the order they are tried.
 std::vector<std::string> resourceCandidates(const std::string& name) {

@@ -601,6 +601,10 @@ void MainCanvas::renewLoadedWorld() {
   m_bLoad = true;
   m_bRenewPutArea = 1;
   Rail::renewPutList();
+  // The 3D caches held the world before; the models are made for the loaded view mode.
+  clearGroundID();
+  clearDisplayList();
+  requestPrimitiveBuilding((m_sba[5] & 7) > 2);
 }
 
 bool MainCanvas::loadGameFile(const std::string& file) {

@@ -30,6 +30,7 @@ bool Antenna::resize(int n) {
 
 /// Rebuilds the point index.
 void Antenna::init_ary() {
+  s_iVersion++;
   s_at.clear();
   s_free.clear();
   for (int i = 0; i < size(); i++)
@@ -40,10 +41,14 @@ void Antenna::init_ary() {
 }
 
 /// Enters a detector into the point index.
-void Antenna::link(int n) { s_at[key(m_y[n], m_x[n])].push_back(n); }
+void Antenna::link(int n) {
+  s_iVersion++;
+  s_at[key(m_y[n], m_x[n])].push_back(n);
+}
 
 /// Takes a detector out of the point index.
 void Antenna::unlink(int n) {
+  s_iVersion++;
   auto it = s_at.find(key(m_y[n], m_x[n]));
   if (it == s_at.end()) return;
   auto& v = it->second;

@@ -15,6 +15,8 @@ class Antenna {
   static std::vector<int16_t> m_z;
   static std::vector<int32_t> m_y, m_x;
   static int32_t m_max;
+  /// Counts every change of a detector's place (drawings of the detectors compare it).
+  static inline int64_t s_iVersion = 0;
   static int size() { return static_cast<int>(m_t.size()); }
   static int count();
   static bool isValid(int n) { return n >= 0 && n < size() && m_t[n] != -1; }

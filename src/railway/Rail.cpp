@@ -512,6 +512,7 @@ const std::vector<int32_t>& Rail::getPutList() {
 
 /// Ground segments then elevated ones, each from the highest index down, skipping those beyond the view.
 void Rail::rebuildPutList() {
+  s_iPutVersion++;
   m_iaPutList.clear();
   for (int layer = 0; layer < 2; layer++)
     for (int n = size() - 1; n >= 0; n--) {

@@ -72,6 +72,8 @@ class Rail {
   static void renewPutList();
   /// The display list, rebuilt first when something changed since the last read.
   static const std::vector<int32_t>& getPutList();
+  /// Counts the rebuilds of the display list (drawings of it compare it).
+  static inline int64_t s_iPutVersion = 0;
 
   // ---- geometry of one segment (directed references unless noted) ----
   static int length_cm(int ref);

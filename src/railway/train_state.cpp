@@ -211,7 +211,7 @@ void MainCanvas::putTrainState() {
 void MainCanvas::putDriveState() {
   const int n = m_iWndDriveStateA;
   if (n < 0) return;
-  putSpeedItems(n, getDriveSpeed(m_iDriveSpeed, m_sba[3]));
+  putSpeedItems(n, getDriveSpeed(m_iDriveSpeed, m_sba[17]));
   QVWnd::setY(n, getSpeedWindowTop());
   QVWnd2::put(n);
 }

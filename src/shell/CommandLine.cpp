@@ -68,9 +68,11 @@ CommandLine parseCommandLine(const std::string& line) {
         p += copyPath(line, p, cl.sSocket);
         break;
       case 'w':
+        cl.bW = true;
         cl.iWidth = readInt(line, p);
         break;
       case 'h':
+        cl.bH = true;
         cl.iHeight = readInt(line, p);
         break;
       case 'x':

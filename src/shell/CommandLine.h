@@ -13,6 +13,8 @@ struct CommandLine {
   char sLoad[260] = {};    ///< --load save file continued at start (empty: the title)
   int iWidth = 768;        ///< -w client width
   int iHeight = 432;       ///< -h client height
+  bool bW = false;         ///< -w given
+  bool bH = false;         ///< -h given
   bool bX = false;         ///< -x given
   bool bY = false;         ///< -y given
   int iX = 0;              ///< -x left edge of the window

@@ -106,11 +106,16 @@ void MainCanvas::copyData(const char* s) {
 /// The map's mesh size.
 int MainCanvas::copyDataMeshSize() const { return Map::m_ms; }
 
-/// The viewer's state: the kept vehicle records, the followed record and the camera height.
+/// The viewer's state: the kept vehicle records, the followed record, the camera height, viewer mode and the
+/// presence map at the cell cursor.
 static const bool g_dumpViewer = StateDump::add("viewer", [](const MainCanvas& mc, StateValue& s) {
   StateValue v = StateValue::object();
   v.set("records", StateValue::str(mc.m_sCopyData.toUtf8()));
   v.set("follow", StateValue::num(mc.m_i3DView));
   v.set("z", StateValue::num(mc.m_lMCZ));
+  v.set("active", StateValue::num(mc.m_b3DView));
+  const int rows = Map::m_my, cols = Map::m_mx, y = mc.m_swa[4], x = mc.m_swa[5];
+  const bool in = y >= 0 && x >= 0 && y < rows && x < cols && mc.m_swa3DView.length() >= rows * cols;
+  v.set("grid", StateValue::num(in ? mc.m_swa3DView[y * cols + x] : 0));
   s.set("viewer", v);
 });

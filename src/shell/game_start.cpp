@@ -161,6 +161,10 @@ bool MainCanvas::startGame_main1() {
   m_sdwa[16] = m_swa[5] * ms;
   m_la[15] = m_sdwa[15] * 1000LL;
   m_la[16] = m_sdwa[16] * 1000LL;
+  // The 3D views look at the cursor cell's corner, on the ground.
+  m_la[17] = m_la[15];
+  m_la[18] = m_la[16];
+  m_lMCZ = static_cast<int64_t>(Map::getZ(m_swa[4], m_swa[5])) * 1000;
   setFund(getStartFund(getGameMode(), Map::getArea()));
   m_la[2] = 0;
   resetHistory();
@@ -179,6 +183,10 @@ void MainCanvas::applyTableLimits() {
 
 /// Prepares the world for play and chooses the pre-run (scenario) or entering play.
 void MainCanvas::startGame_main2() {
+  // The 3D caches of the old world go; the models are made for the view mode.
+  clearGroundID();
+  clearDisplayList();
+  requestPrimitiveBuilding((m_sba[5] & 7) > 2);
   initTimeScale();
   // The train book value is the sum of the trains' current values.
   {
@@ -191,6 +199,7 @@ void MainCanvas::startGame_main2() {
   renewBlockSize(0);
   putDT();
   putBalanceName();
+  if (m_sXML.byteLength() > 0) startViewer();
   m_iState = m_la[0] < START_TIME ? 15 : 16;
   m_iIdx = 0;
   m_bRepaint = true;
@@ -245,6 +254,34 @@ void MainCanvas::startGame_main3() {
   m_iNextCount = 0;
   m_dwLastRefresh = m_dwCount;
   m_iVA = m_sba[5] >= 2 ? 8000 : 0;
+}
+
+void MainCanvas::startViewer() {
+  const int rows = Map::m_my, cols = Map::m_mx;
+  const int64_t cells = static_cast<int64_t>(rows) * cols;
+  for (int64_t i = 0; i < cells / 200; i++) {
+    const int my = RND_get(rows), mx = RND_get(cols);
+    const int level = RND_get(2);
+    const int t = 25 + level + 12 * RND_get(2);
+    constructBuilding(my, mx, t, -1);
+  }
+  for (int64_t i = 0; i < cells / 5000; i++) {
+    const int my = RND_get(rows), mx = RND_get(cols);
+    const int t = 25 + RND_get(24);
+    constructBuilding(my, mx, t, -1);
+  }
+  m_b3DView = 1;
+  m_swa3DView = JArray<int16_t>(static_cast<int>(cells));
+  m_iaViewerCells.clear();
+  m_swa[2] = 10;
+  renewBlockSize(0);
+  m_bCursorR = 0;
+  m_bCursorM = 0;
+  m_sba[9] = 0;
+  m_bPutDate = 0;
+  // The start files load in viewer mode, which shows a refusal for a while (no key can dismiss it).
+  loadStartFiles();
+  to3D();
 }
 
 /// Stores the start files.

@@ -141,7 +141,8 @@ void MainCanvas::execGame(int ms) {
       step = true;
     } else if (m_bTrainLock || m_bTravelerLock || m_bCarLock || m_bDrive) {
       checkFunctionKey(ms);
-      if (m_sbaKey[5] == 1) endLock();
+      lookAround3D();
+      if (m_sbaKey[5] == 1 || m_iMouseR == -1) leaveRidingView();
       if (m_bTravelerLock) setCursorTraveler();
       step = true;
     } else if (m_bCursorM) {

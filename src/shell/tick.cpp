@@ -208,6 +208,7 @@ int MainCanvas::nextFrame(int ft, bool bNoPaint) {
     int64_t h = clock / TWO_HOURS * 2;
     int r = advanceTrain(chunk);
     done += r;
+    if (m_bDrive) moveDrive(r);
     if (m_la[0] / TWO_HOURS != clock / TWO_HOURS) {
       auto log = [this](int step) {
         if (m_pWorldLog) m_pWorldLog->push_back({m_la[0], step});

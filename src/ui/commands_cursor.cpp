@@ -289,6 +289,13 @@ bool MainCanvas::checkCursorMKey(int ms) {
         m_bRepaint = true;
       }
       return true;
+    case 9000:
+      // 車の運転 starts at the chosen cell
+      if (r == 1)
+        startDrive();
+      else if (r < 0)
+        returnToCmdMenu();
+      return true;
     case 6300:
       renewCostRemoveProp();
       if (r == 1) {
@@ -455,32 +462,4 @@ int MainCanvas::checkArrowKey() {
   }
   if (m_sbaKey[5] == 1 || m_iMouseR == 1) return -1;
   return 0;
-}
-
-/// Ends following a train, a group or a car: a followed train or group gets its command window back, with
-/// the clock held.
-void MainCanvas::endLock() {
-  if (m_bTrainLock) {
-    // Back to the followed train's command window, the clock held.
-    m_bTrainLock = 0;
-    if (Train::isValid(m_iTrainIdx)) {
-      m_bTrainCmd = 1;
-      m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
-      putTrainPrm();
-    } else {
-      m_bCursorR = 1;
-    }
-    m_bRepaint = true;
-    return;
-  }
-  if (m_bTravelerLock) {
-    // Back to the followed group's command window.
-    m_bTravelerLock = 0;
-    m_bTravelerView = 0;
-    m_bTravelerCmd = 1;
-    m_sba[2] = static_cast<int8_t>(m_sba[2] | 2);
-    m_bRepaint = true;
-    return;
-  }
-  m_bCarLock = m_bDrive = 0;
 }

@@ -557,9 +557,12 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
       case 8:
         openMenu(m_bCFCCSV, m_iWndCFCCSV);
         break;
+      case 1:
+        // 車の運転: where to start, with the map cursor
+        startCursorCmd(9000, true);
+        break;
       default:
         if (r < 0) closeMenu(m_bCFCEtc, m_iWndCFCEtc);
-        // 1 "車の運転" comes with the car.
         break;
     }
     return;

@@ -245,15 +245,16 @@ void MainCanvas::checkTrainCmdKey(int /*ms*/) {
       // Following.
       leave();
       m_bTrainLock = 1;
+      setTakeTrainInf();
       setCursorTrain();
       break;
     case 2:
     case 3:
-      // The cab views come with the 3D views; meanwhile the map centres on the train and answers at once.
+      // The cab view forwards or backwards.
       leave();
+      setTakeTrainInf();
       setCursorTrain();
-      m_iTrainIdx = -1;
-      m_bCursorR = 1;
+      startTrainView(r - 1);
       break;
     case 4:
       if (Train::isArrange(ti)) {
@@ -280,6 +281,7 @@ void MainCanvas::checkTrainCmdKey(int /*ms*/) {
     default:
       if (m_iMouseR > 0) m_bRightLatch = 1;
       m_iTrainIdx = -1;
+      m_iTrainView = 0;
       leave();
       m_bCursorR = 1;
       break;

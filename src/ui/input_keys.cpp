@@ -216,14 +216,15 @@ void MainCanvas::checkFunctionKey(int ms) {
     if (m_sbaKey[19] & 3) m_iVR = (m_iVR + 359) % 360;
     if (key & BIT_SELECT) m_iDriveSpeed = std::max(0, m_iDriveSpeed - 4 * t);
   } else {
-    // 7. heading and view mode
+    // 7. heading
     int step = m_sba[5] == 2 ? 45 : 3;
     if (m_sbaKey[18] & 3) m_swa[3] = static_cast<int16_t>((m_swa[3] + step) % 360), m_bRepaint = true;
     if (m_sbaKey[19] & 3) m_swa[3] = static_cast<int16_t>((m_swa[3] + 360 - step) % 360), m_bRepaint = true;
-    if (m_sbaKey[16] == 1) change3D();
-    if (m_iMouseM == 1 && !shift) {
-      m_iMouseM = 0;
-      change3D();
-    }
+  }
+  // The view mode, also from a riding view (which it suspends).
+  if (m_sbaKey[16] == 1) change3D();
+  if (m_iMouseM == 1 && !shift) {
+    m_iMouseM = 0;
+    change3D();
   }
 }

@@ -4,6 +4,8 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "view3d/SceneCapture.h"
+
 Graphics3D::Counters Graphics3D::s_count;
 int32_t Graphics3D::m_iSX = 0;
 int32_t Graphics3D::m_iSY = 0;
@@ -66,6 +68,11 @@ void Graphics3D::addLight(const Light& light, const Transform* /*t*/) {
     m_fLightDIRECTIONAL = i;
     m_vLightDIRECTIONAL = light.m_v;
   }
+}
+
+void Graphics3D::callList(uint32_t name) {
+  glCallList(name);
+  s_count.lists++;
 }
 
 void Graphics3D::m_glColor3f(int32_t c) {
@@ -156,6 +163,7 @@ bool Graphics3D::renderVertexArray(Primitive* p) {
 void Graphics3D::renderObject3D_Primitive(Primitive* p, const Transform* t) {
   const int type = p->m_iPrimitiveType;
   if (type == Primitive::PRIMITIVE_POINT_SPRITES || p->m_iCnt <= 0) return;
+  if (SceneCapture::s_active) SceneCapture::s_active->add(*p, t);
   if (t) {
     glPushMatrix();
     glTranslatef(t->m_fTranslateX, t->m_fTranslateY, t->m_fTranslateZ);
@@ -169,10 +177,7 @@ void Graphics3D::renderObject3D_Primitive(Primitive* p, const Transform* t) {
     glBindTexture(GL_TEXTURE_2D, p->m_iTex);
     glEnable(GL_ALPHA_TEST);
     glAlphaFunc(GL_GREATER, 0.5f);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Linear filtering and clamped edges are the texture's own, set when it was made.
     glEnable(GL_TEXTURE_2D);
   }
   const bool lit = p->hasNormals();

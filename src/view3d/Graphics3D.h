@@ -17,7 +17,8 @@ class Graphics3D {
     int64_t drawArrays = 0;  ///< glDrawArrays calls
     int64_t immediate = 0;   ///< glBegin … glEnd runs
     int64_t materials = 0;   ///< materials sent (each skipped repeat is not counted)
-    int64_t drawCalls() const { return drawArrays + immediate; }
+    int64_t lists = 0;       ///< display lists called
+    int64_t drawCalls() const { return drawArrays + immediate + lists; }
   };
   static Counters s_count;
 
@@ -38,6 +39,9 @@ class Graphics3D {
   void flushBuffer() { m_bLightAMBIENT = m_bLightDIRECTIONAL = false; }
   /// Draws a primitive, or every element of a group in order, each with the transform (may be null).
   void renderObject3D(Object3D* o, const Transform* t);
+
+  /// Calls display list name (counted).
+  static void callList(uint32_t name);
 
   static void m_glColor3f(int32_t c);
   static void m_glColor4f(int32_t c, float t);

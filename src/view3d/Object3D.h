@@ -9,6 +9,7 @@
 
 class InputStream;
 class Texture;
+struct PluginTexture;
 
 /// Base of every 3D object: its kind and, for textured objects, the OpenGL texture and the texture
 /// coordinates in texels (u, v per vertex, v from the image's top row) with their float form.
@@ -24,6 +25,9 @@ class Object3D : public JObject {
   static std::shared_ptr<Texture> createInstance(InputStream* is, int32_t transparent, const int32_t* replace);
   /// The same with transparent black and no replacement.
   static std::shared_ptr<Texture> createInstance(InputStream* is) { return createInstance(is, 0, nullptr); }
+  /// A texture of a decoded image (0xAARRGGBB, rows top down), placed as a BMP image is: the image in the
+  /// top rows and from the left edge of a texture whose sides are raised to powers of two.
+  static std::shared_ptr<Texture> createInstance(const PluginTexture& image);
 
   /// s = u / (width − 1), t = (height − v − 1) / (height − 1) for every pair, with the texture's size.
   void checkTextureCoord();

@@ -24,6 +24,7 @@ QV3D Put3D::s_3dHouse[12], Put3D::s_3dOffice[12];
 std::function<int(int my, int mx)> Put3D::m_pfnMapIdx;
 const void* Put3D::m_pMapIdxOwner = nullptr;
 int64_t Put3D::s_iCreated = 0;
+int64_t Put3D::s_iDrawn = 0;
 
 void Put3D::init(int blockSize, int scope, bool lit) {
   s_iBlockSize = blockSize;
@@ -82,7 +83,9 @@ bool Put3D::deleteObject(int by, int bx) {
 
 void Put3D::put(int by, int bx) {
   Put3D* p = getObj(by, bx);
-  if (p && p->m_3dg && s_g3) p->m_3dg->render(*s_g3);
+  if (!p || !p->m_3dg || !s_g3) return;
+  s_iDrawn++;
+  p->m_3dg->render(*s_g3);
 }
 
 void Put3D::putAll() {

@@ -59,6 +59,8 @@ class Put3D {
   static const void* m_pMapIdxOwner;  ///< the game object whose index m_pfnMapIdx reads
   /// Blocks built by create since the program started (benchmarks and tests count them).
   static int64_t s_iCreated;
+  /// Blocks drawn by put since the program started.
+  static int64_t s_iDrawn;
 
  private:
   static bool excluded(int my, int mx);

@@ -4,12 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "exchange/PluginModel.h"
 #include "persist/IOException.h"
 #include "persist/InputStream.h"
 #include "view3d/BMP.h"
 #include "view3d/Object3D.h"
 
 namespace {
+
+/// Linear filtering and clamped edges: the sampling every textured primitive is drawn with.
+void setSampling() {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 /// n itself when it is a power of two, else the next power of two above it.
 int32_t raise2(int32_t n) {
@@ -110,8 +119,39 @@ std::shared_ptr<Texture> Object3D::createInstance(InputStream* is, int32_t trans
     if (!same && texW < 4) glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, 4, texW, texH, 0, GL_COLOR_INDEX, GL_UNSIGNED_BYTE, src);
   }
+  setSampling();
   glPopClientAttrib();
   glPopAttrib();  // colour-map transfer back as it was, so that later uploads are not mapped
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return tex;
+}
+
+std::shared_ptr<Texture> Object3D::createInstance(const PluginTexture& image) {
+  if (image.empty() || image.w <= 0 || image.h <= 0) return nullptr;
+  auto tex = std::make_shared<Texture>();
+  tex->m_iImageW = image.w, tex->m_iImageH = image.h, tex->m_iBits = 32;
+  tex->m_iTexW = raise2(image.w);
+  tex->m_iTexH = raise2(image.h);
+  const int texW = tex->m_iTexW, texH = tex->m_iTexH;
+  // Texture row texH − 1 − r holds image row r (OpenGL rows run upwards).
+  std::vector<uint8_t> rgba(static_cast<size_t>(texW) * texH * 4, 0);
+  for (int r = 0; r < image.h; r++)
+    for (int x = 0; x < image.w; x++) {
+      const uint32_t c = image.pixels[static_cast<size_t>(r) * image.w + x];
+      uint8_t* o = rgba.data() + (static_cast<size_t>(texH - 1 - r) * texW + x) * 4;
+      o[0] = static_cast<uint8_t>(c >> 16), o[1] = static_cast<uint8_t>(c >> 8), o[2] = static_cast<uint8_t>(c);
+      o[3] = static_cast<uint8_t>(c >> 24);
+    }
+  GLuint name = 0;
+  glGenTextures(1, &name);
+  tex->m_iTex = name;
+  glBindTexture(GL_TEXTURE_2D, name);
+  glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, 4, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  setSampling();
+  glPopClientAttrib();
   glBindTexture(GL_TEXTURE_2D, 0);
   return tex;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -9,4 +10,8 @@
 #include "persist/InputStream.h"
 #include "view3d/Graphics3D.h"
 #include "view3d/Model.h"
+#include "view3d/ModelBatch.h"
 #include "view3d/Object3D.h"
+#include "view3d/Transform.h"
+
+class SceneCapture;

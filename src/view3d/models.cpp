@@ -23,7 +23,7 @@ std::shared_ptr<Group> group(std::initializer_list<std::shared_ptr<Primitive>> p
 
 void MainCanvas::setPrimitiveBuilding(bool normals) {
   using S = StructureModels;
-  m_bBuNorNow = normals;
+  m_bBuNorNow = m_bBuNorWant = normals;
   m_prPlatform = build(S::platform(), normals, m_texMain[4].get());
   m_prPfPillar = build(S::pfPillar(), normals);
   m_prYard = build(S::yard(), normals);

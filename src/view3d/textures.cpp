@@ -1,4 +1,6 @@
 /** @file textures.cpp  Start textures, train body textures and the OpenGL work handed from the tick to the paint. */
+#include <GL/gl.h>
+
 #include <algorithm>
 
 #include "persist/Connector.h"
@@ -6,6 +8,7 @@
 #include "shell/MainCanvas.h"
 #include "view3d/BMP.h"
 #include "view3d/Put3D.h"
+#include "world/Building.h"
 
 namespace {
 
@@ -111,8 +114,15 @@ void MainCanvas::create3DResources() {
 }
 
 void MainCanvas::requestPrimitiveBuilding(bool normals) {
+  m_bBuNorWant = normals;
   std::lock_guard<std::mutex> lock(m_glReq.mutex);
   m_glReq.building = normals ? 1 : 0;
+  m_glReq.pending = true;
+}
+
+void MainCanvas::requestDropLists() {
+  std::lock_guard<std::mutex> lock(m_glReq.mutex);
+  m_glReq.lists = true;
   m_glReq.pending = true;
 }
 
@@ -124,19 +134,27 @@ void MainCanvas::requestTrainClr(int type, int32_t color) {
 
 void MainCanvas::execGLRequests() {
   if (!m_glReq.pending.load()) return;
-  bool resources;
+  bool resources, lists;
   int building;
   std::vector<int32_t> keys;
   {
     std::lock_guard<std::mutex> lock(m_glReq.mutex);
     resources = m_glReq.resources;
+    lists = m_glReq.lists;
     building = m_glReq.building;
     keys.swap(m_glReq.trainKeys);
     m_glReq.resources = false;
+    m_glReq.lists = false;
     m_glReq.building = -1;
     m_glReq.pending = false;
   }
   if (resources) readTexture();
+  if (lists) {
+    for (uint32_t& name : m_uiaGroundP_DL)
+      if (name) glDeleteLists(name, 1), name = 0;
+    for (uint32_t& name : Building::m_uiDL)
+      if (name) glDeleteLists(name, 1), name = 0;
+  }
   // Models made before the textures existed get them now.
   if (building >= 0)
     setPrimitiveBuilding(building == 1);

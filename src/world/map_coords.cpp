@@ -106,7 +106,8 @@ bool MainCanvas::renewBlockSize(int a) {
   m_sdwa[16] += i32(static_cast<int64_t>(sx1 - sx0) * Map::m_ms / m_iBlockSize);
   m_la[15] = static_cast<int64_t>(m_sdwa[15]) * 1000;
   m_la[16] = static_cast<int64_t>(m_sdwa[16]) * 1000;
-  // Zooming out leaves every 3D ground patch stale once the 3D view keeps them.
+  // Zooming out leaves every 3D terrain tile stale.
+  if (a > 0) clearGroundID();
   if (m_iBlockSize != oldBlk) return true;
   if (m_iBlockSize == minimum && a > 0) return true;
   return view3d && zoom == 116;

@@ -138,7 +138,8 @@ void MainCanvas::setMapTyp(int y, int x, int t, int p) {
   // while forests and roads are laid out.
   if (p != 0 || old == 6 || old == 7 || old >= 24) m_sdwaMapIdx[y * Map::m_mx + x] = p;
   addBlockP(y, x, t, 1);
-  // The 3D placement block holding the cell is built again when it is next drawn.
+  // The cell's terrain tile and the 3D placement block holding it are built again when next drawn.
+  clearGroundID(y, x);
   if (Put3D::s_iBlockSize > 0)
     Put3D::deleteObject(y * Map::m_ms / Put3D::s_iBlockSize, x * Map::m_ms / Put3D::s_iBlockSize);
 }
@@ -235,6 +236,9 @@ void MainCanvas::setMapIdxAll() {
 void MainCanvas::changeSeaLevel(int z, int y, int x) {
   const int ms = Map::m_ms;
   for (int gy = y / ms; gy * ms < y + 100; gy++) {
-    for (int gx = x / ms; gx * ms < x + 100; gx++) Map::setSLv(gy, gx, z);
+    for (int gx = x / ms; gx * ms < x + 100; gx++) {
+      Map::setSLv(gy, gx, z);
+      clearGroundIDNode(gy, gx);
+    }
   }
 }

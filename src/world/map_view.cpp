@@ -448,6 +448,18 @@ int MainCanvas::placeStationName(int y, int x, int h, int w) const {
   return y;
 }
 
+/// "[waiting]" (waiting counts on, not for yards) and the station's name.
+J_String MainCanvas::getStationLabel(int n) const {
+  J_String s;
+  if (m_sba[13] == 1 && !Station::isYard(n)) {
+    s += "[";
+    s += static_cast<int32_t>(Station::m_pfnWaiting(n));
+    s += "]";
+  }
+  s += Station::getName(n);
+  return s;
+}
+
 /// Station names in the small font, from the last station to the first: "[waiting]" (waiting counts on,
 /// not for yards) and the name, b pixels left of and 5b / 2 above the station cell's corner, moved down
 /// where they would cover a train's label, another name or the date and time.
@@ -462,13 +474,7 @@ void MainCanvas::putStationNames2D(Graphics& g) {
     int x = getSXfromMX(Station::m_x[n]) - b;
     int y = getPYfromMY(Station::m_y[n]) - 5 * b / 2;
     if (x < 0 || y < 0 || x >= W || y >= H) continue;
-    J_String s;
-    if (m_sba[13] == 1 && !Station::isYard(n)) {
-      s += "[";
-      s += static_cast<int32_t>(Station::m_pfnWaiting(n));
-      s += "]";
-    }
-    s += Station::getName(n);
+    J_String s = getStationLabel(n);
     // The box with its shadow (a sixteenth of the font below and to the right).
     const int d = std::max(1, h / 16), w = h * s.byteLength() / 2 + d;
     y = placeStationName(y, x, h + d, w);

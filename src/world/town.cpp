@@ -143,7 +143,6 @@ int MainCanvas::constructBuilding2(int my, int mx, int t, int id, int owner) {
   int n = Building::add(my, mx, t, id, owner);
   setMapIdx(my, mx, n);
   if (road) afterRoadTaken(my, mx);
-  // The cell's 3D ground patch is marked stale here once the 3D view keeps one.
   return n;
 }
 

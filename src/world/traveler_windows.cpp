@@ -196,23 +196,23 @@ void MainCanvas::openTravelerCmd(int g) {
   m_bCursorR = 0;
 }
 
-/// ロック follows the group; 前面展望 centres the map on it until the passenger's-eye view exists; that and
-/// cancel go back to the point cursor, snapped to its cell's corner.
+/// ロック follows the group; 前面展望 follows it and looks from it; cancel goes back to the point cursor, snapped
+/// to its cell's corner.
 void MainCanvas::checkTravelerCmdKey(int /*ms*/) {
   int r = checkWndKey(m_iWndTravelerCmd);
   if (r == 0) return;
   m_bRepaint = true;
   m_bTravelerCmd = 0;
   m_sba[2] = static_cast<int8_t>(m_sba[2] & ~2);
-  if (r == 1) {
+  if (r == 1 || r == 2) {
     m_bTravelerLock = 1;
     setCursorTraveler();
+    if (r == 2 && m_bTravelerLock) startTravelerView();
     return;
   }
-  // 前面展望 comes with the 3D views; meanwhile the map centres on the group and answers at once.
-  if (r == 2) setCursorTraveler();
   const int ms = std::max(1, static_cast<int>(Map::m_ms));
   m_sdwa[13] = m_sdwa[13] / ms * ms;
   m_sdwa[14] = m_sdwa[14] / ms * ms;
+  m_bTravelerView = 0;
   m_bCursorR = 1;
 }

@@ -22,8 +22,10 @@
 
 #include "platform/ViewerSocket.h"
 #include "platform/headless/OffscreenGL.h"
+#include "shell/CommandLine.h"
 #include "shell/MainCanvas.h"
 #include "shell/WndProc.h"
+#include "view3d/SceneCapture.h"
 
 namespace {
 
@@ -126,10 +128,14 @@ Driver::~Driver() {
 void Driver::ensureGame() {
   if (m_bStarted) return;
   m_bStarted = true;
-  CommandLine cl;
+  // The command line of `args` as the game reads its own (the program name first); -w and -h give the
+  // client size.
+  CommandLine cl = parseCommandLine("ensen " + m_sArgs);
+  if (cl.bW) m_iWidth = cl.width();
+  if (cl.bH) m_iHeight = cl.height();
   cl.iWidth = m_iWidth;
   cl.iHeight = m_iHeight;
-  std::snprintf(cl.sLoad, sizeof cl.sLoad, "%s", m_sLoad.c_str());
+  if (!m_sLoad.empty()) std::snprintf(cl.sLoad, sizeof cl.sLoad, "%s", m_sLoad.c_str());
   WndProc::create(cl);
   bindOpenGL();
   WndProc::size(m_iWidth, m_iHeight);
@@ -167,6 +173,23 @@ void Driver::paintNow() {
   m_platform.m_bPaintPending = false;
   const int used = WndProc::paint(m_bGL);
   if (used >= 0) m_bLastPaintGL = used == 1;
+}
+
+/// The scene of a 3D frame painted now with the capture on.
+bool Driver::writeGltf(const std::string& file, std::string& error) {
+  if (!m_bGL) {
+    error = "no OpenGL context";
+    return false;
+  }
+  if (!g_mcp || g_mcp->m_iState != 17 || (g_mcp->m_sba[5] & 7) < 2) {
+    error = "no 3D view is shown";
+    return false;
+  }
+  SceneCapture capture;
+  g_mcp->m_pCapture = &capture;
+  paintNow();
+  g_mcp->m_pCapture = nullptr;
+  return capture.writeGltf(file, error);
 }
 
 /// The game's state and the driver's fields time, closed and box.
@@ -208,11 +231,12 @@ ScriptLine parseScriptLine(const std::string& raw) {
     l.error = msg;
     return l;
   };
-  // type and copydata: the rest of the line is the text
+  // type, copydata and args: the rest of the line is the text
   {
     size_t i = line.find_first_not_of(" \t");
     for (auto [name, cmd] : {std::pair{std::string("type"), ScriptLine::Cmd::Type},
-                             std::pair{std::string("copydata"), ScriptLine::Cmd::CopyData}}) {
+                             std::pair{std::string("copydata"), ScriptLine::Cmd::CopyData},
+                             std::pair{std::string("args"), ScriptLine::Cmd::Args}}) {
       size_t n = name.size();
       if (i != std::string::npos && line.compare(i, n, name) == 0 &&
           (i + n == line.size() || line[i + n] == ' ' || line[i + n] == '\t')) {
@@ -326,6 +350,12 @@ ScriptLine parseScriptLine(const std::string& raw) {
     l.cmd = ScriptLine::Cmd::Wheel;
     return l;
   }
+  if (cmd == "gltf") {
+    if (w.size() != 2) return fail("gltf: expected FILE");
+    l.text = w[1];
+    l.cmd = ScriptLine::Cmd::Gltf;
+    return l;
+  }
   if (cmd == "shot" || cmd == "dump") {
     if (w.size() != 2) return fail(cmd == "shot" ? "shot: expected FILE" : "dump: expected FILE or -");
     l.text = w[1];
@@ -385,6 +415,17 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       ensureGame();
       std::optional<std::string> payload = ViewerSocket::payloadOf(l.text.data(), l.text.size());
       if (payload) WndProc::copyData(payload->c_str());
+      return 0;
+    }
+    case Cmd::Args:
+      if (m_bStarted)
+        return fail("args: the game has already started (args must come before every line that needs it)");
+      m_sArgs = l.text;
+      return 0;
+    case Cmd::Gltf: {
+      ensureGame();
+      std::string err;
+      if (!writeGltf(l.text, err)) return fail("gltf: " + err);
       return 0;
     }
     case Cmd::Size:
@@ -547,8 +588,7 @@ int Driver::runLine(const std::string& raw, int lineNo) {
       const StateValue* v = s.find(l.text);
       if (!expectHolds(v, l)) {
         std::fprintf(stderr, "%s:%d: expect %s %s %s failed: the value is %s\n", m_sName.c_str(), lineNo,
-                     l.text.c_str(), l.op.c_str(), l.value.c_str(),
-                     show(v).c_str());
+                     l.text.c_str(), l.op.c_str(), l.value.c_str(), show(v).c_str());
         return 1;
       }
       return 0;

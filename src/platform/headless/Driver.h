@@ -1,8 +1,8 @@
 /** @file Driver.h  The headless driver: runs the game on a virtual clock from a script. */
 #pragma once
 
-#include <istream>
 #include <cstdint>
+#include <istream>
 #include <string>
 #include <vector>
 
@@ -13,7 +13,7 @@
 struct ScriptLine {
   enum class Cmd {
     None, Size, Seed, Wait, Press, Down, Up, Move, Click, Button, Wheel, Type, CopyData, Shot, Dump, Expect,
-    Restart, Truncate, Poke, Include, Load, History, Graph, DiskFull
+    Restart, Truncate, Poke, Include, Load, History, Graph, DiskFull, Args, Gltf
   };
   Cmd cmd = Cmd::None;  ///< None: a blank or comment line (or an error)
   long long a = 0, b = 0;  ///< size W H, seed N, wait MS, press hold MS, move/click X Y, wheel N, truncate BYTES,
@@ -21,8 +21,8 @@ struct ScriptLine {
   int key = -1;            ///< press, down, up: key-table index
   int button = 0;          ///< click, button: 0 left, 1 right, 2 middle
   bool down = false;       ///< button: down or up; diskfull: on or off
-  std::string text;        ///< type and copydata: the rest of the line; shot, dump, truncate, poke, include, load,
-                           ///< history, graph: the file; expect: the path
+  std::string text;        ///< type, copydata and args: the rest of the line; shot, gltf, dump, truncate, poke,
+                           ///< include, load, history, graph: the file; expect: the path
   std::string name;        ///< graph: the chart
   std::string op;          ///< expect: the operator
   bool isText = false;     ///< expect: VALUE is a quoted text (in textValue), else a number (in a)
@@ -50,6 +50,9 @@ class Driver {
   /// Runs one line (without its newline); returns 0, 1 or 2 as run does. lineNo names it in messages.
   int runLine(const std::string& line, int lineNo);
 
+  /// The command line the game is made with (`args`), as `ensen` reads it; "" none.
+  std::string m_sArgs;
+
   /// Constructs the game and gives the window its size (once).
   void ensureGame();
   /// Lets ms milliseconds of virtual time pass: per millisecond a pending paint, a tick, then 1 ms.
@@ -60,6 +63,8 @@ class Driver {
   StateValue state();
   /// Writes the back buffer as a PNG; false with a message when it cannot.
   bool writePng(const std::string& file, std::string& error);
+  /// Paints a 3D frame again, recording its scene, and writes it as a glTF file; false with a message.
+  bool writeGltf(const std::string& file, std::string& error);
   /// Writes chart c of the graph window as a PNG of the window; false with a message when it cannot.
   bool writeGraphPng(int chart, const std::string& file, std::string& error);
   /// The program ends (when it runs) and starts again in the same folder, with a save file to continue
