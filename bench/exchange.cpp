@@ -2,6 +2,8 @@
 // zip of eight DEM5B tiles (≤ 1 s), a grid of 4 × DEM5A's cells written by ary2xml (≤ 5 × DEM5A), line files of
 // 1 000 and 10 000 posList items (10 000 ≤ 12 × 1 000), and the 2D map paint at 1280 × 720 with a sketch of
 // 0 and 100 000 segments (≤ 5 ms more). The real files are read in place from the shared data folder.
+// Track and stations in a game: a DXF of 20 000 segments imported (≤ 2 s, ≤ 12 × 2 000), 20 000 segments written
+// (≤ 200 ms), and 1 000 stations written and read back into a game with their track (≤ 500 ms).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -13,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "exchange/ary2dxf.h"
 #include "exchange/ary2xml.h"
+#include "railway/Rail.h"
+#include "railway/Station.h"
 #include "shell/MainCanvas.h"
 #include "world/Map.h"
 
@@ -164,5 +169,93 @@ void BM_PaintSketch(benchmark::State& state) {
   state.counters["segments"] = n;
 }
 BENCHMARK(BM_PaintSketch)->ArgName("segments")->Arg(0)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+/// A DXF file of n segments laid as lines of 200 segments of 10 m, 10 m apart, whose classes change from one
+/// segment to the next (so none joins its neighbour), kinds by line.
+std::string trackFile(int n) {
+  static const char* kinds[4] = {"secchi", "kouka", "horiwari", "tunnel"};
+  static const int8_t cls[5] = {4, 6, 8, 12, 24};
+  std::vector<int32_t> xyz;
+  std::vector<char> layers(static_cast<size_t>(n) * 16, 0);
+  std::vector<int8_t> classes;
+  for (int i = 0; i < n; i++) {
+    const int line = i / 200, k = i % 200, y = 1000 + line * 100, z = line % 4 == 1 ? 150 : line % 4 == 3 ? -100 : 80;
+    int32_t seg[6] = {500 + k * 100, y, z, 600 + k * 100, y, z};
+    xyz.insert(xyz.end(), seg, seg + 6);
+    std::string kind = kinds[line % 4];
+    std::copy(kind.begin(), kind.end(), layers.begin() + static_cast<ptrdiff_t>(i) * 16);
+    classes.push_back(cls[k % 5]);
+  }
+  std::string file = scratch() + "/track" + std::to_string(n) + ".dxf";
+  ary2dxf(xyz.data(), reinterpret_cast<const char(*)[16]>(layers.data()), classes.data(), n, file.c_str());
+  return file;
+}
+
+/// loadRail of n segments onto a new empty-land game of 256 × 256 cells of 10 m, to the end of the import.
+void BM_LoadRail(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::string file = trackFile(n);
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto mc = game(256, 100);
+    state.ResumeTiming();
+    mc->loadRail(file);
+    while (mc->m_pImportJob) mc->runImport();
+    if (Rail::count() != n) state.SkipWithError("not every segment was laid");
+  }
+  state.counters["segments"] = n;
+}
+BENCHMARK(BM_LoadRail)->ArgName("segments")->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+/// saveRail of a game with n segments.
+void BM_SaveRail(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  auto mc = game(256, 100);
+  mc->loadRail(trackFile(n));
+  while (mc->m_pImportJob) mc->runImport();
+  const std::string name = scratch() + "/saved";
+  for (auto _ : state) {
+    mc->saveRail(name);
+    if (mc->m_iMsgWait < 0) state.SkipWithError("saveRail failed");
+  }
+  state.counters["segments"] = Rail::count();
+}
+BENCHMARK(BM_SaveRail)->ArgName("segments")->Arg(20000)->Unit(benchmark::kMillisecond);
+
+/// A game of 50 lines of 2 km, 40 m apart, with 20 stations each (a building beside the line and a platform
+/// piece of 20 m on it): with stations when built, else the lines alone.
+std::unique_ptr<MainCanvas> stationGame(bool built) {
+  auto mc = game(256, 100);
+  for (int l = 0; l < 50; l++) {
+    const int y = 400 + l * 400;
+    mc->addRail(0, 24, 80, y, 200, 80, y, 20200);
+    for (int s = 0; built && s < 20; s++) {
+      const int x = 500 + s * 1000;
+      mc->constructStation(y / 100 - 2, x / 100, -1);
+      mc->constructFoBuild(0, 80, y, x, 80, y, x + 200, -1, -1);
+    }
+  }
+  return mc;
+}
+
+/// saveStation of 1 000 stations, then loadStation of the file into a game with the same track.
+void BM_StationRoundTrip(benchmark::State& state) {
+  const std::string name = scratch() + "/stations.csv";
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto mc = stationGame(true);
+    if (Station::count() != 1000) state.SkipWithError("the world has not 1000 stations");
+    state.ResumeTiming();
+    mc->saveStation(name);
+    state.PauseTiming();
+    mc = stationGame(false);
+    state.ResumeTiming();
+    mc->loadStation(name);
+    while (mc->m_pImportJob) mc->runImport();
+    if (Station::count() != 1000 || mc->m_importStats.skipped != 0) state.SkipWithError("stations were lost");
+  }
+  state.counters["stations"] = Station::count();
+}
+BENCHMARK(BM_StationRoundTrip)->ArgName("stations")->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

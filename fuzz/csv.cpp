@@ -1,4 +1,5 @@
-/** @file csv.cpp  Fuzz target: CSV_division over any line, and station lines written and split again. */
+/** @file csv.cpp  Fuzz target: CSV_division over any line, station lines written and split again, and the input
+ *  as a station file read into a small game with track (a refused file changes nothing; the tables stay sound). */
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -6,6 +7,7 @@
 #include <string>
 
 #include "exchange/ary2csv.h"
+#include "support/exchange_game.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -15,7 +17,7 @@ bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string dir = fuzz::enterScratchDir();
+  fuzz::importStations(data, size);
   FuzzedDataProvider in(data, size);
   std::string line = in.ConsumeRandomLengthString(8192);
   char f[16][256];

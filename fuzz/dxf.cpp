@@ -1,10 +1,11 @@
-/** @file dxf.cpp  Fuzz target: DXF files through dxf2ary, and what it reads written back by ary2dxf. */
+/** @file dxf.cpp  Fuzz target: DXF files through dxf2ary, what it reads written back by ary2dxf, and the file
+ *  imported as track into a small game (a refused file changes nothing, an accepted one keeps the track sound). */
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "exchange/ary2dxf.h"
+#include "support/exchange_game.h"
 #include "support/fuzz_support.h"
 
 namespace {
@@ -30,8 +31,7 @@ bool readAll(const char* file, std::vector<char>& names, std::vector<int32_t>& v
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const std::string dir = fuzz::enterScratchDir();
-  std::ofstream("in.dxf", std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  fuzz::importTrack(data, size);  // writes in.dxf into the scratch folder, the working directory
   std::vector<char> names;
   std::vector<int32_t> values;
   int32_t count = 0;

@@ -56,9 +56,13 @@ J_String ImportFiles::refusal(const char* reasonUtf8, const std::string& name) {
   return m;
 }
 
-bool ImportFiles::add(const std::string& path, const std::string& memberExt) {
+bool ImportFiles::isReadableFile(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || access(path.c_str(), R_OK) != 0) {
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), R_OK) == 0;
+}
+
+bool ImportFiles::add(const std::string& path, const std::string& memberExt) {
+  if (!isReadableFile(path)) {
     m_error = refusal("読み込めません", baseName(path));
     return false;
   }

@@ -35,6 +35,8 @@ class ImportFiles {
   bool open(size_t i, std::string& path);
   const J_String& error() const { return m_error; }
 
+  /// Whether path names a regular file that can be read.
+  static bool isReadableFile(const std::string& path);
   /// The last component of a path.
   static std::string baseName(const std::string& path);
   /// "reason(name)" in the message window's text.

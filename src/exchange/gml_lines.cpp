@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "base/QVJLib.h"
 #include "exchange/ExchangeLib.h"
 #include "exchange/GmlFile.h"
 #include "exchange/GmlJob.h"
 #include "exchange/ImportFiles.h"
-#include "railway/Bunki.h"
-#include "railway/Rail.h"
+#include "exchange/RailPieces.h"
 #include "shell/MainCanvas.h"
 
 namespace {
@@ -22,8 +20,6 @@ constexpr const char* FGD_RAIL =
     "//*[local-name()='RailCL'][not(*[local-name()='type']='索道' or *[local-name()='type']='建設中の鉄道')]"
     "//*[local-name()='posList']";
 constexpr const char* ANY_POSLIST = "gml:posList";
-/// Longest piece of imported track (R); longer segments are split into equal pieces.
-constexpr int64_t MAX_PIECE = 16384;
 
 /// The lines of one item: latitude and longitude pairs in 10⁻⁹ degree.
 using Line = std::vector<int64_t>;
@@ -145,6 +141,7 @@ class LineJob : public GmlJob {
       return false;
     }
     const Line& l = m_fileLines[m_placeFile][m_placeItem++];
+    rail_pieces::TrainsAfterPieces batch;
     for (size_t k = 0; k + 3 < l.size(); k += 2) {
       int y0 = mc.getRY(l[k]), x0 = mc.getRX(l[k + 1]), y1 = mc.getRY(l[k + 2]), x1 = mc.getRX(l[k + 3]);
       switch (m_use) {
@@ -188,61 +185,9 @@ class LineJob : public GmlJob {
     for (int i = 0; i + 1 < cells.length(); i += 2) mc.setImportKind(cells[i], cells[i + 1], 1);
   }
 
-  /// Ground height at a point, truncated; false off the map or on a cell with a corner without a height.
-  static bool groundAt(int y, int x, int& z) {
-    if (y < 0 || x < 0 || y > Map::getRYMax() || x > Map::getRXMax()) return false;
-    const int my = std::min(y / Map::m_ms, Map::m_my - 1), mx = std::min(x / Map::m_ms, Map::m_mx - 1);
-    for (int gy = my; gy <= my + 1; gy++)
-      for (int gx = mx; gx <= mx + 1; gx++)
-        if (Map::getZ(gy, gx) == Map::NO_DATA) return false;
-    float f = Map::getZ_RYX(y, x);
-    if (f <= Map::NO_GROUND) return false;
-    z = static_cast<int>(f);
-    return z >= -32767 && z <= 32767;
-  }
-
-  /// Whether track may end at point P on a piece leaving it towards (w, v) (the probe of a switch): not a
-  /// fourth end, and where two ends meet or a segment passes, a switch must be possible.
-  static bool endAllowed(int z, int y, int x, int a, int w, int v) {
-    size_t ends = Rail::getAll_StartEnd(z, y, x).size();
-    if (ends >= 3) return false;
-    if (ends == 2 || (ends == 0 && !Rail::getAll_RZYX(z, y, x).empty())) return Bunki::isSet(z, y, x, a, w, v);
-    return true;
-  }
-
-  /// One piece of track through addRail, unless the track rules leave it out.
-  void piece(MainCanvas& mc, int fy, int fx, int ty, int tx) {
-    if (fy == ty && fx == tx) return;
-    int fz, tz;
-    if (!groundAt(fy, fx, fz) || !groundAt(ty, tx, tz)) return;
-    const int dy = ty - fy, dx = tx - fx;
-    const int g = static_cast<int>(QVJLib::getGCD(dy, dx));
-    const int w = 4 * (dy / g), v = 4 * (dx / g);
-    const int a = QVJLib::getAngleYX360(dy, dx);
-    bool ok = endAllowed(fz, fy, fx, a, fy + w, fx + v) && endAllowed(tz, ty, tx, (a + 180) % 360, ty - w, tx - v) &&
-              Rail::getAll_Along(fy, fx, ty, tx).empty();
-    if (ok) {
-      JArray<int32_t> land = mc.getUseMeshRail_Buy(fy, fx, ty, tx, 19);
-      for (int i = 0; i + 1 < land.length() && ok; i += 2) ok = mc.getMapTyp(land[i], land[i + 1]) != 24;
-    }
-    if (ok && mc.addRail(0, 12, fz, fy, fx, tz, ty, tx) >= 0) {
-      mc.m_importStats.segments++;
-    } else {
-      mc.m_importStats.skipped++;
-    }
-  }
-
-  /// A segment as ground track of class 12, split into equal pieces of at most MAX_PIECE.
+  /// A segment as ground track of class 12 at the ground's height.
   void rail(MainCanvas& mc, int y0, int x0, int y1, int x1) {
-    const int64_t dy = int64_t{y1} - y0, dx = int64_t{x1} - x0;
-    const double len = std::sqrt(static_cast<double>(dy * dy + dx * dx));
-    const int64_t n = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(len / MAX_PIECE)));
-    int py = y0, px = x0;
-    for (int64_t k = 1; k <= n; k++) {
-      int qy = static_cast<int>(y0 + dy * k / n), qx = static_cast<int>(x0 + dx * k / n);
-      piece(mc, py, px, qy, qx);
-      py = qy, px = qx;
-    }
+    rail_pieces::segment(mc, 0, 12, {true, false}, 0, y0, x0, 0, y1, x1);
   }
 
   void done(MainCanvas& mc) {

@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "shell/MainCanvas.h"
 #include "shell/state_dump.h"
+#include "ui/QVWnd.h"
 
 void MainCanvas::startImport(std::unique_ptr<ImportJob> job) {
   if (m_pImportJob || !job) return;
@@ -33,6 +34,27 @@ void MainCanvas::runImport() {
   }
   m_bNextFrame = 0;
   m_bRepaint = true;
+  if (!more) runImportQueue();
+}
+
+void MainCanvas::queueImport(std::function<void(MainCanvas&)> start) { m_importQueue.push_back(std::move(start)); }
+
+void MainCanvas::runImportQueue() {
+  while (!m_pImportJob) {
+    if (m_bImportQueued && m_iMsgWait == -1 && m_sQueueRefusal.byteLength() == 0)
+      m_sQueueRefusal = QVW_Text::m_sa[QVWnd::getText(m_iWndMsg, 0)];  // the queued import just ended refused
+    if (m_importQueue.empty()) {
+      // The viewer takes no keys: there the refusal goes after a while instead of waiting to be dismissed.
+      if (m_bImportQueued && m_sQueueRefusal.byteLength() > 0) putMsg(m_sQueueRefusal, m_b3DView ? VIEWER_REFUSAL_MS : -1);
+      m_bImportQueued = 0;
+      m_sQueueRefusal = J_String();
+      return;
+    }
+    std::function<void(MainCanvas&)> start = std::move(m_importQueue.front());
+    m_importQueue.pop_front();
+    m_bImportQueued = 1;
+    start(*this);
+  }
 }
 
 void MainCanvas::cancelImport() {

@@ -97,10 +97,14 @@ J_String MainCanvas::getStationName(int my, int mx) const { return Station::getN
 // ===================================================================== station buildings
 
 /// Joins or creates the station, buys the land, books the building and starts the road builders.
-int MainCanvas::constructStation() {
-  const int my = m_swa[4], mx = m_swa[5];
+int MainCanvas::constructStation() { return constructStation(m_swa[4], m_swa[5], searchStIndexNeighbor(m_swa[4], m_swa[5])); }
+
+bool MainCanvas::isStationGround(int t) {
+  return t == 2 || t == 3 || t == 4 || t == 5 || Map::isRoad(t) || (t >= 25 && t <= 48);
+}
+
+int MainCanvas::constructStation(int my, int mx, int st) {
   const int t = getMapTyp(my, mx);
-  int st = searchStIndexNeighbor(my, mx);
   int b = Station::addStBuild(false, my, mx, st, getYM());
   if (b < 0) return -1;
   if (t != 2) buyAssetsL(getLandValue_myx(my, mx));
@@ -136,10 +140,7 @@ void MainCanvas::removeStBuild() {
 
 // ===================================================================== platforms and yards
 
-namespace {
-/// The segment from the pen to the cursor that a platform may take: the first through both points at the
-/// pen's height with no piece and no switch at either point; −1 none.
-int freeSegment(int fz, int fy, int fx, int ty, int tx) {
+int MainCanvas::getFormSegment(int fz, int fy, int fx, int ty, int tx) {
   for (int32_t r : Rail::getAll_RZYX(fz, fy, fx)) {
     int n = r & RAIL_MASK;
     if (!Rail::isPointOnLine(n, ty, tx)) continue;
@@ -149,13 +150,12 @@ int freeSegment(int fz, int fy, int fx, int ty, int tx) {
   }
   return -1;
 }
-}  // namespace
 
 int64_t MainCanvas::renewCostForm(int yard) {
   int64_t cost = -1;
   if (m_iFY >= 0) {
     const int ty = m_sdwa[13], tx = m_sdwa[14];
-    int n = freeSegment(m_iFZ, m_iFY, m_iFX, ty, tx);
+    int n = getFormSegment(m_iFZ, m_iFY, m_iFX, ty, tx);
     if (n >= 0) {
       // The piece's own price (its rounded length, FoBuild::getCost) and the land it buys.
       int tz = Rail::getZ(n, ty, tx);
@@ -171,7 +171,7 @@ int64_t MainCanvas::renewCostForm(int yard) {
 
 int MainCanvas::constructFoBuild(int yard) {
   const int ty = m_sdwa[13], tx = m_sdwa[14];
-  int n = freeSegment(m_iFZ, m_iFY, m_iFX, ty, tx);
+  int n = getFormSegment(m_iFZ, m_iFY, m_iFX, ty, tx);
   if (n < 0) return -1;
   return constructFoBuild(yard, m_iFZ, m_iFY, m_iFX, Rail::getZ(n, ty, tx), ty, tx, -1, -1);
 }

@@ -270,7 +270,6 @@ void MainCanvas::startViewer() {
     const int t = 25 + RND_get(24);
     constructBuilding(my, mx, t, -1);
   }
-  loadStartFiles();
   m_b3DView = 1;
   m_swa3DView = JArray<int16_t>(static_cast<int>(cells));
   m_iaViewerCells.clear();
@@ -280,6 +279,8 @@ void MainCanvas::startViewer() {
   m_bCursorM = 0;
   m_sba[9] = 0;
   m_bPutDate = 0;
+  // The start files load in viewer mode, which shows a refusal for a while (no key can dismiss it).
+  loadStartFiles();
   to3D();
 }
 

@@ -491,10 +491,6 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     }
     return;
   }
-  struct Leaf {
-    int8_t& open;
-    int wnd;
-  };
   if (m_bCFCInit) {
     int r = checkWndKey(m_iWndCFCInit);
     if (r == 0) return;
@@ -512,13 +508,12 @@ void MainCanvas::checkCmdSubMenuKey(int /*ms*/) {
     checkXMLWndKey();
     return;
   }
-  // The track and station files come with their libraries: the menus open and close.
-  for (Leaf l : {Leaf{m_bCFCDXF, m_iWndCFCDXF}, Leaf{m_bCFCCSV, m_iWndCFCCSV}}) {
-    if (!l.open) continue;
-    if (checkWndKey(l.wnd) < 0) {
-      closeMenu(l.open, l.wnd);
-      m_bRepaint = true;
-    }
+  if (m_bCFCDXF) {
+    checkDXFWndKey();
+    return;
+  }
+  if (m_bCFCCSV) {
+    checkCSVWndKey();
     return;
   }
   if (m_bCFCRRate) {

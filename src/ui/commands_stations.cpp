@@ -10,9 +10,6 @@
 #include "world/Map.h"
 
 namespace {
-/// Whether a station building may stand on a cell of type t.
-bool isStationGround(int t) { return t == 2 || t == 3 || t == 4 || t == 5 || Map::isRoad(t) || (t >= 25 && t <= 48); }
-
 /// Height of the first track through the planar point, INT32_MIN without track.
 int trackZ(int y, int x) {
   std::vector<int32_t> at = Rail::getAll_RYX(y, x);

@@ -12,6 +12,7 @@
 #include "exchange/ExchangeLib.h"
 #include "exchange/GmlFile.h"
 #include "platform/Platform.h"
+#include "exchange_game.h"
 #include "gml_fixture.h"
 #include "railway/Rail.h"
 #include "shell/MainCanvas.h"
@@ -31,23 +32,12 @@ namespace {
 class GmlGame : public ::testing::Test {
  protected:
   void newMap(int size, int ms) {
-    mc = std::make_unique<MainCanvas>();
-    mc->setScreen();
-    QVWnd2::_wm_size(432, 768, 32);
-    mc->m_iWidth = 768;
-    mc->m_iHeight = 432;
-    mc->m_swa[7] = 50;
-    mc->setMeshSize(ms);
-    ASSERT_TRUE(mc->setMapSize(size, size));
-    mc->setMapTypAll(4);
-    mc->m_sba[5] = 1;
-    mc->m_la[1] = 100000000;
+    mc = exchange_test::newGame(size, size, ms);
+    ASSERT_TRUE(mc);
   }
   void SetUp() override { newMap(64, 100); }
   /// Runs the import under way to its end.
-  void finish() {
-    while (mc->m_pImportJob) mc->runImport();
-  }
+  void finish() { exchange_test::finishImport(*mc); }
   void topogr(const std::vector<std::string>& files, bool kinds = true) {
     mc->loadTopogr(files, kinds);
     finish();
@@ -56,9 +46,7 @@ class GmlGame : public ::testing::Test {
     mc->loadLines(files, use);
     finish();
   }
-  std::string msg() const {
-    return mc->m_iMsgWait != 0 ? QVW_Text::m_sa[QVWnd::getText(mc->m_iWndMsg, 0)].toUtf8() : "";
-  }
+  std::string msg() const { return exchange_test::shownMessage(*mc); }
   /// The dumped state without the message.
   std::string state() const {
     StateValue s = StateDump::build(*mc);
