@@ -137,6 +137,9 @@ case "$cmd" in
     # put it into the spare static TLS (Mesa's drivers, depending on what the program links) and then crashes
     # in its check at exit; without that spare the blocks are allocated the ordinary way.
     export GLIBC_TUNABLES="${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.rtld.optional_static_tls=0"
+    # Its tracking of those blocks through __tls_get_addr reads stale entries of the thread's table of
+    # dynamic TLS blocks in some builds and crashes the same way (a GL test under ctest after it passed).
+    export ASAN_OPTIONS="$ASAN_OPTIONS:intercept_tls_get_addr=0"
     # The unit tests that draw through OpenGL use the off-screen EGL context (no display needed); the
     # desktop tests start their own virtual X server.
     ctest --output-on-failure -j "$jobs" "$@"
