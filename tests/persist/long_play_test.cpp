@@ -3,6 +3,7 @@
 // money keeps its rules and whose yearly saves load. Every save loads.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -59,6 +60,12 @@ TEST_F(LongPlay, SixtyDaysWithMergesSaveLoadPlayAndSaveAgain) {
   ASSERT_TRUE(mc->writeSaveChecked("first.bin")) << mc->m_sSaveError;
   const ByteArray first = readFile("first.bin");
   ASSERT_EQ(mc->loadGameFrom(first, 0), MainCanvas::LOAD_OK) << mc->m_sLoadError;
+  // Saved again before anything runs, the loaded game writes the same bytes: the tables rebuilt from the
+  // file (free slots, waiting lists, kept trips and indexes) hold what the file held.
+  ASSERT_TRUE(mc->writeSaveChecked("again.bin")) << mc->m_sSaveError;
+  const ByteArray again = readFile("again.bin");
+  ASSERT_EQ(again.length(), first.length());
+  EXPECT_EQ(std::memcmp(again.data(), first.data(), static_cast<size_t>(first.length())), 0);
   for (int d = 0; d < 10; d++) ASSERT_TRUE(line_world::run(*mc, DAY)) << "day " << d << " after loading";
   ASSERT_TRUE(mc->writeSaveChecked("second.bin")) << mc->m_sSaveError;
   const ByteArray second = readFile("second.bin");
